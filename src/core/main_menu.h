@@ -1,0 +1,18 @@
+#pragma once
+// Start-up, the main screen and the main menu.
+
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+
+namespace corvane {
+
+// The whole program after the console exists: start-up, then the main menu. Returns the exit code.
+int RunCorvane(App& app, const std::vector<std::string>& args);
+
+void MainMenu(App& app);
+void MainScreen(App& app);
+void TitlePanel(App& app);
+
+}  // namespace corvane

@@ -1,0 +1,85 @@
+#include "core/prompts.h"
+
+#include <string>
+
+#include "core/universe.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr long NumberBound = 1'000'000'000L;
+
+int DigitValue(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+}  // namespace
+
+std::optional<long> ConvertNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i >= text.size()) return std::nullopt;
+    long value = 0;
+    for (; i < text.size(); ++i) {
+        int digit = DigitValue(text[i], base);
+        if (digit < 0) return std::nullopt;
+        value = value * base + digit;
+        if (value > NumberBound) value = NumberBound;
+    }
+    return negative ? -value : value;
+}
+
+int16_t ReadNumber(App& app) {
+    for (;;) {
+        std::string line = app.con.ReadLine(255);
+        if (line.empty()) line = "0";
+        std::optional<long> value = ConvertNumber(line);
+        if (value && *value >= -32768 && *value <= 32767) return static_cast<int16_t>(*value);
+        app.con.Write("Invalid Numerical Entry.  Please try again.  ");
+    }
+}
+
+int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels) {
+    for (;;) {
+        app.con.Write(prompt);
+        int16_t sector = ReadNumber(app);
+        if (zeroCancels && sector == 0) return 0;
+        if (app.u.IsSector(sector)) return sector;
+        app.con.WriteLine("Sectors are numbered 1 to " + std::to_string(app.u.SectorCount) + ".");
+    }
+}
+
+void WriteCentered(Console& con, std::string_view text) {
+    int pad = (80 - static_cast<int>(text.size())) / 2;
+    if (pad > 0) con.Write(std::string(static_cast<std::size_t>(pad), ' '));
+    con.WriteLine(text);
+}
+
+void PagePrompt(App& app, int& position, int last) {
+    app.con.SetColor(7);
+    app.con.Write("Press ESC to abort, or any other key to continue...");
+    if (app.con.ReadKey() == KeyEscape) position = last;
+    app.con.ClearWindow();
+    app.LineCount = 0;
+}
+
+void ShowSpinner(Console& con, int n) {
+    con.Write(SpinnerFrames[((n % 8) + 8) % 8]);
+    con.Write('\b');
+}
+
+void WaitForEnter(Console& con) { con.ReadLine(0); }
+
+}  // namespace corvane

@@ -1,0 +1,123 @@
+#pragma once
+// The database of one Trade Wars universe: plain records in fixed 1-based tables.
+// Fields are named as the game's players know them and read and written in place.
+
+#include <cstdint>
+#include <string>
+
+#include "core/table.h"
+
+namespace corvane {
+
+constexpr int MaxSectors = 5000;
+constexpr int MaxWarps = 6;
+constexpr int MaxBackDoors = 100;
+constexpr int MaxBusts = 56;
+constexpr int MaxLanes = 8;
+constexpr int LaneLength = 50;
+constexpr int MaxPlanets = 20;
+constexpr int MaxTitleLength = 80;
+constexpr int MaxFileNameLength = 12;
+constexpr int MaxPlanetNameLength = 20;
+
+// Products are numbered 1 Fuel Ore, 2 Organics, 3 Equipment.
+constexpr int ProductCount = 3;
+
+struct PortRecord {
+    Table<int16_t, ProductCount> Amount;   // negative: the port buys; positive: it sells
+    Table<int16_t, ProductCount> Percent;
+    uint8_t PortClass = 0;                 // 0..10, see PortClassNames
+    bool operator==(const PortRecord&) const = default;
+};
+
+struct WarpList {
+    Table<int16_t, MaxWarps> Warp;         // outgoing warps in the game's order, 0 = none
+    bool operator==(const WarpList&) const = default;
+};
+
+struct SectorStatus {
+    uint8_t EnemyFlag = 0;
+    int16_t Fighters = 0;      // positive: confirmed by the last import; negative: older
+    int16_t ArmidMines = 0;
+    int16_t LimpetMines = 0;
+    bool operator==(const SectorStatus&) const = default;
+};
+
+struct BackDoorEntry {
+    int16_t FromSector = 0;
+    int16_t ToSector = 0;
+    bool operator==(const BackDoorEntry&) const = default;
+};
+
+struct BustRecord {
+    int16_t Sector = 0;        // 0 = free slot
+    uint32_t BustDate = 0;     // packed MS-DOS date and time
+    bool operator==(const BustRecord&) const = default;
+};
+
+struct PlanetRecord {
+    std::string Name;          // at most 20 characters
+    int16_t Sector = 0;        // 0 = free slot
+    int16_t Colonists = 0;     // thousands
+    int16_t CitadelLevel = 0;
+    char PlanetClass = 0;
+    bool operator==(const PlanetRecord&) const = default;
+};
+
+struct GameStatusRecord {
+    int16_t PlanetCount = 0;
+    int16_t CitadelCount = 0;
+    int16_t DaysRunning = 0;
+};
+
+struct BigPortSectors {
+    int16_t SgaSector = 0;
+    int16_t SolSector = 0;
+    int16_t ClassZero1Sector = 0;
+    int16_t ClassZero2Sector = 0;
+};
+
+using LaneRow = Table<int16_t, LaneLength>;
+
+struct Universe {
+    int16_t SectorCount = 0;
+    std::string FileTitle;     // at most 80 characters
+    std::string FileName;      // at most 12 characters
+    int16_t CurrentSector = 0;
+    uint8_t DirtyFlag = 0;
+    GameStatusRecord GameStatus;
+
+    Table<PortRecord, MaxSectors> PortTable;
+    Table<WarpList, MaxSectors> WarpTable;
+    Table<SectorStatus, MaxSectors> SectorStatusTable;
+    Table<BackDoorEntry, MaxBackDoors> BackDoorList;
+    Table<BustRecord, MaxBusts> BustTable;
+    Table<LaneRow, MaxLanes> SpaceLaneTable;
+    Table<PlanetRecord, MaxPlanets> PlanetTable;
+
+    BigPortSectors BigPorts;   // derived, never saved
+
+    // True for a sector number that names a sector of this universe.
+    bool IsSector(int s) const { return s >= 1 && s <= SectorCount; }
+};
+
+// Assigns with the field's length limit, as the game's fixed strings do.
+void AssignFileName(Universe& u, const std::string& name);
+void AssignFileTitle(Universe& u, const std::string& title);
+
+// The index of the last non-zero warp slot; a 0 between two warps is counted.
+int WarpCount(const WarpList& warps);
+inline int WarpCount(const Universe& u, int s) { return WarpCount(u.WarpTable[s]); }
+inline bool IsExplored(const Universe& u, int s) { return WarpCount(u, s) > 0; }
+
+// Clears the per-sector tables and the saved lists, as a new universe starts.
+void ClearUniverseTables(Universe& u);
+
+extern const char* const ProductNames[ProductCount + 1];    // 1-based
+extern const char ProductLetters[ProductCount + 1];          // 1-based
+extern const char* const PortClassNames[11];                 // by PortClass 0..10
+extern const char PlanetClassLetters[7];
+extern const char* const MonthNames[13];                     // 1-based
+extern const char SpinnerFrames[8];
+
+}  // namespace corvane

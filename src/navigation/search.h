@@ -1,0 +1,55 @@
+#pragma once
+// Breadth-first search over the warp graph, and the shortest-route trace built on it.
+//
+// Distances in a hop table: 0 for the start sector, 1..251 warps, 255 unreachable. A sector first
+// reached from one at distance 251 counts from 1 again, as the original tables did; every analysis
+// that reads these tables relies on exactly these values.
+
+#include <array>
+#include <cstdint>
+
+#include "core/table.h"
+#include "core/universe.h"
+
+namespace corvane {
+
+using SectorTable = Table<int16_t, MaxSectors>;
+using PathList = Table<int16_t, MaxSectors>;
+
+constexpr int16_t Unreachable = 255;
+
+// Work space of one trace, kept with the search tables so a trace allocates nothing.
+struct TraceScratch {
+    SectorTable work;
+    SectorTable toTarget;                                   // true distance to the destination, or -1
+    std::array<int32_t, MaxSectors + 2> reverseStart{};     // reversed warps, packed by target
+    std::array<int16_t, MaxSectors * MaxWarps> reverseFrom{};
+    std::array<int16_t, MaxSectors> queue{};
+};
+
+struct SearchTables {
+    SectorTable HopTable;        // result of the last search
+    SectorTable DistanceTable;   // distances from the current sector
+    TraceScratch trace;
+};
+
+// Fills hops[1..SectorCount] with the distances from start (1 <= start <= SectorCount).
+// Warps outside 1..SectorCount are never followed. Allocates nothing.
+void SearchFrom(const Universe& u, int start, SectorTable& hops);
+
+// One shortest route: path[1] = from, path[D+1] = to, zeros elsewhere; where routes tie, each step
+// takes the lowest-numbered next sector. An unreachable destination gives D = 255 with only
+// path[1] and path[256] set. Leaves hops in an unspecified state.
+void TracePath(const Universe& u, int from, int to, PathList& path, SectorTable& hops, TraceScratch& scratch);
+
+inline void TracePath(const Universe& u, SearchTables& tables, int from, int to, PathList& path) {
+    TracePath(u, from, to, path, tables.HopTable, tables.trace);
+}
+
+// Search from the current sector and keep the result as the distance table.
+void RefreshDistances(const Universe& u, SearchTables& tables);
+
+// The hop-table value of a sector whose true distance is d (d >= 0), with the 251 wrap.
+inline int16_t WrappedDistance(int d) { return static_cast<int16_t>(d == 0 ? 0 : (d - 1) % 251 + 1); }
+
+}  // namespace corvane

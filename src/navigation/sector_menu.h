@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/app.h"
+
+namespace corvane {
+
+void SectorFunctionsMenu(App& app);
+
+}  // namespace corvane

@@ -1,0 +1,38 @@
+#include "platform/console.h"
+
+namespace corvane {
+
+std::string Console::ReadLine(int maxLength) {
+    std::string line;
+    for (;;) {
+        int key = ReadKey();
+        if (key == KeyEnter || key == '\n') {
+            Write('\n');
+            return line;
+        }
+        if (key == KeyBackspace || key == 127) {
+            if (!line.empty()) {
+                line.pop_back();
+                Write("\b \b");
+            }
+            continue;
+        }
+        if (key < 32 || key > 255) continue;
+        if (static_cast<int>(line.size()) >= maxLength) continue;
+        line.push_back(static_cast<char>(key));
+        Write(static_cast<char>(key));
+    }
+}
+
+int ScriptedConsole::ReadKey() {
+    if (!busyKeys_.empty()) {
+        int key = static_cast<unsigned char>(busyKeys_.front());
+        busyKeys_.erase(0, 1);
+        return key;
+    }
+    if (position_ >= keys_.size())
+        throw ScriptExhausted("scripted console: the keys ran out; the screen was:\n" + Text());
+    return static_cast<unsigned char>(keys_[position_++]);
+}
+
+}  // namespace corvane

@@ -1,0 +1,138 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace corvane {
+
+Screen::Screen() = default;
+
+Screen::Cell& Screen::CellAt(int column, int row) {
+    return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+const Screen::Cell& Screen::At(int column, int row) const {
+    static const Cell outside{};
+    if (column < 1 || column > Width || row < 1 || row > Height) return outside;
+    return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+void Screen::SetWindow(int left, int top, int right, int bottom) {
+    left = std::clamp(left, 1, Width);
+    right = std::clamp(right, left, Width);
+    top = std::clamp(top, 1, Height);
+    bottom = std::clamp(bottom, top, Height);
+    left_ = left;
+    top_ = top;
+    right_ = right;
+    bottom_ = bottom;
+    cursorX_ = left_;
+    cursorY_ = top_;
+}
+
+void Screen::ClearWindow() {
+    for (int row = top_; row <= bottom_; ++row)
+        for (int column = left_; column <= right_; ++column) CellAt(column, row) = Cell{' ', color_};
+    cursorX_ = left_;
+    cursorY_ = top_;
+    ++version_;
+}
+
+void Screen::ClearToEndOfLine() {
+    for (int column = cursorX_; column <= right_; ++column) CellAt(column, cursorY_) = Cell{' ', color_};
+    ++version_;
+}
+
+void Screen::GotoXY(int x, int y) {
+    int column = left_ + x - 1;
+    int row = top_ + y - 1;
+    if (x < 1 || y < 1 || column > right_ || row > bottom_) return;
+    cursorX_ = column;
+    cursorY_ = row;
+    ++version_;
+}
+
+void Screen::ScrollWindow() {
+    for (int row = top_; row < bottom_; ++row)
+        for (int column = left_; column <= right_; ++column) CellAt(column, row) = CellAt(column, row + 1);
+    for (int column = left_; column <= right_; ++column) CellAt(column, bottom_) = Cell{' ', color_};
+}
+
+void Screen::NewLine() {
+    cursorX_ = left_;
+    if (cursorY_ < bottom_) {
+        ++cursorY_;
+    } else {
+        ScrollWindow();
+    }
+}
+
+void Screen::Write(char c) {
+    transcript_.push_back(c);
+    ++version_;
+    switch (c) {
+        case '\n':
+            NewLine();
+            return;
+        case '\r':
+            cursorX_ = left_;
+            return;
+        case '\b':
+            if (cursorX_ > left_) --cursorX_;
+            return;
+        case '\a':
+            return;
+        default:
+            break;
+    }
+    CellAt(cursorX_, cursorY_) = Cell{static_cast<unsigned char>(c), color_};
+    if (cursorX_ < right_) {
+        ++cursorX_;
+    } else {
+        NewLine();
+    }
+}
+
+void Screen::Write(std::string_view text) {
+    for (char c : text) Write(c);
+}
+
+void Screen::WriteLine(std::string_view text) {
+    Write(text);
+    Write('\n');
+}
+
+void Screen::WriteNumber(long value, int width) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%*ld", std::max(width, 0), value);
+    Write(buffer);
+}
+
+void Screen::WriteReal(double value, int width, int decimals) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%*.*f", std::clamp(width, 0, 80), std::clamp(decimals, 0, 20), value);
+    Write(buffer);
+}
+
+std::string Screen::RowText(int row) const {
+    std::string text;
+    for (int column = 1; column <= Width; ++column) text.push_back(static_cast<char>(At(column, row).ch));
+    return text;
+}
+
+std::string Screen::RowTextTrimmed(int row) const {
+    std::string text = RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string Screen::Text() const {
+    std::string text;
+    for (int row = 1; row <= Height; ++row) {
+        text += RowTextTrimmed(row);
+        text.push_back('\n');
+    }
+    return text;
+}
+
+}  // namespace corvane

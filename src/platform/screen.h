@@ -1,0 +1,79 @@
+#pragma once
+// The 80 x 25 colour text screen, kept in memory. It follows the rules of a DOS text console:
+// output goes to the current window, wraps at its right edge and scrolls only the window.
+// It is pure: the terminal backend shows it, tests read it back.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+class Screen {
+public:
+    static constexpr int Width = 80;
+    static constexpr int Height = 25;
+
+    struct Cell {
+        unsigned char ch = ' ';
+        uint8_t color = 7;
+    };
+
+    Screen();
+    virtual ~Screen() = default;
+
+    // Window corners are absolute and 1-based; the cursor goes to the window's top-left corner.
+    void SetWindow(int left, int top, int right, int bottom);
+    void ClearWindow();
+    void ClearToEndOfLine();
+    // Window-relative, 1-based; a position outside the window is ignored.
+    void GotoXY(int x, int y);
+    int WhereX() const { return cursorX_ - left_ + 1; }
+    int WhereY() const { return cursorY_ - top_ + 1; }
+    void SetColor(int color) { color_ = static_cast<uint8_t>(color & 15); }
+    int Color() const { return color_; }
+
+    // '\n' is a line break, '\r' returns to the window's left edge, '\b' steps back one column.
+    void Write(std::string_view text);
+    void Write(char c);
+    void WriteLine(std::string_view text = {});
+    // Right-aligned in width columns; a longer number is written whole.
+    void WriteNumber(long value, int width = 0);
+    // Fixed point, rounded to decimals, right-aligned in width columns.
+    void WriteReal(double value, int width, int decimals);
+
+    // Read-back, absolute 1-based coordinates.
+    const Cell& At(int column, int row) const;
+    std::string RowText(int row) const;          // all 80 characters
+    std::string RowTextTrimmed(int row) const;   // without trailing blanks
+    std::string Text() const;                    // 25 trimmed rows, each ended by '\n'
+    int ColorAt(int column, int row) const { return At(column, row).color; }
+    int CursorColumn() const { return cursorX_; }
+    int CursorRow() const { return cursorY_; }
+    int WindowLeft() const { return left_; }
+    int WindowTop() const { return top_; }
+    int WindowRight() const { return right_; }
+    int WindowBottom() const { return bottom_; }
+
+    // Everything written since the start, line breaks included, scrolled-away text too.
+    const std::string& Transcript() const { return transcript_; }
+    void ClearTranscript() { transcript_.clear(); }
+
+    // Bumped on every change, so a presenter can tell whether the screen needs redrawing.
+    uint64_t Version() const { return version_; }
+
+private:
+    void NewLine();
+    void ScrollWindow();
+    Cell& CellAt(int column, int row);
+
+    std::array<std::array<Cell, Width>, Height> cells_{};
+    int left_ = 1, top_ = 1, right_ = Width, bottom_ = Height;
+    int cursorX_ = 1, cursorY_ = 1;
+    uint8_t color_ = 7;
+    std::string transcript_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,12 @@
+#pragma once
+// The real terminal, through ncurses.
+
+#include <memory>
+
+#include "platform/console.h"
+
+namespace corvane {
+
+std::unique_ptr<Console> MakeTerminalConsole();
+
+}  // namespace corvane

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "console_harness.h"
+#include "navigation/search.h"
+
+namespace corvane {
+namespace {
+
+using testing::SetWarps;
+
+// The route trace exactly as first written: a new search from every candidate neighbour.
+void ReferenceTracePath(const Universe& u, int from, int to, PathList& path) {
+    auto hops = std::make_unique<SectorTable>();
+    auto work = std::make_unique<SectorTable>();
+    path.Fill(0);
+    path[1] = static_cast<int16_t>(from);
+    SearchFrom(u, from, *hops);
+    *work = *hops;
+    int D = (*work)[to];
+    for (int r = 1; r <= D; ++r) {
+        for (int s = 1; s <= u.SectorCount; ++s) {
+            if ((*work)[s] != 1) continue;
+            SearchFrom(u, s, *hops);
+            if ((*hops)[to] == D - r) {
+                path[r + 1] = static_cast<int16_t>(s);
+                *work = *hops;
+                break;
+            }
+        }
+    }
+    path[D + 1] = static_cast<int16_t>(to);
+}
+
+struct SearchFixture : ::testing::Test {
+    std::unique_ptr<Universe> u = std::make_unique<Universe>();
+    std::unique_ptr<SearchTables> t = std::make_unique<SearchTables>();
+    PathList path;
+};
+
+TEST_F(SearchFixture, StartWithoutWarpsReachesNothing) {
+    u->SectorCount = 5;
+    SetWarps(*u, 2, {3});
+    SearchFrom(*u, 1, t->HopTable);
+    EXPECT_EQ(t->HopTable[1], 0);
+    for (int s = 2; s <= 5; ++s) EXPECT_EQ(t->HopTable[s], 255) << s;
+}
+
+TEST_F(SearchFixture, OneWayWarpsAreFollowedForwardOnly) {
+    u->SectorCount = 4;
+    SetWarps(*u, 1, {2, 0, 3});   // a hole in the slots is no warp
+    SetWarps(*u, 2, {4});
+    SetWarps(*u, 4, {9999});      // a damaged warp is never followed
+    SearchFrom(*u, 1, t->HopTable);
+    EXPECT_EQ(t->HopTable[2], 1);
+    EXPECT_EQ(t->HopTable[3], 1);
+    EXPECT_EQ(t->HopTable[4], 2);
+    SearchFrom(*u, 4, t->HopTable);
+    EXPECT_EQ(t->HopTable[1], 255);
+}
+
+TEST_F(SearchFixture, DistancesWrapAfter251) {
+    u->SectorCount = 600;
+    for (int s = 1; s < 600; ++s) SetWarps(*u, s, {s + 1});
+    SearchFrom(*u, 1, t->HopTable);
+    EXPECT_EQ(t->HopTable[252], 251);
+    EXPECT_EQ(t->HopTable[253], 1);
+    EXPECT_EQ(t->HopTable[503], 251);
+    EXPECT_EQ(t->HopTable[504], 1);
+    for (int s = 1; s <= 600; ++s) EXPECT_EQ(t->HopTable[s], WrappedDistance(s - 1)) << s;
+}
+
+TEST_F(SearchFixture, TraceTakesLowestNumberedTie) {
+    u->SectorCount = 4;
+    SetWarps(*u, 1, {3, 2});
+    SetWarps(*u, 2, {4});
+    SetWarps(*u, 3, {4});
+    TracePath(*u, *t, 1, 4, path);
+    EXPECT_EQ(path[1], 1);
+    EXPECT_EQ(path[2], 2);
+    EXPECT_EQ(path[3], 4);
+    EXPECT_EQ(path[4], 0);
+}
+
+TEST_F(SearchFixture, TraceToSelfAndToUnreachable) {
+    u->SectorCount = 300;
+    SetWarps(*u, 1, {2});
+    TracePath(*u, *t, 1, 1, path);
+    EXPECT_EQ(path[1], 1);
+    EXPECT_EQ(path[2], 0);
+    TracePath(*u, *t, 1, 3, path);
+    EXPECT_EQ(path[1], 1);
+    for (int i = 2; i <= 255; ++i) EXPECT_EQ(path[i], 0) << i;
+    EXPECT_EQ(path[256], 3);
+}
+
+// The trace that shares one reversed search must pick the same route as the literal one,
+// also on long corridors where distances wrap.
+TEST_F(SearchFixture, TraceMatchesReferenceOnRandomUniverses) {
+    std::mt19937 random(7);
+    auto expected = std::make_unique<PathList>();
+    for (int round = 0; round < 40; ++round) {
+        int n = round < 30 ? 60 + round * 7 : 700;
+        *u = Universe{};
+        u->SectorCount = static_cast<int16_t>(n);
+        for (int s = 1; s <= n; ++s) {
+            int count = round < 30 ? 1 + static_cast<int>(random() % 3) : 1;
+            for (int k = 1; k <= count; ++k) {
+                int w = round < 30 ? 1 + static_cast<int>(random() % n) : (s % n) + 1;
+                if (round >= 30 && random() % 50 == 0) w = 1 + static_cast<int>(random() % n);
+                u->WarpTable[s].Warp[k] = static_cast<int16_t>(w);
+            }
+        }
+        for (int q = 0; q < 10; ++q) {
+            int from = 1 + static_cast<int>(random() % n), to = 1 + static_cast<int>(random() % n);
+            ReferenceTracePath(*u, from, to, *expected);
+            TracePath(*u, *t, from, to, path);
+            ASSERT_EQ(path, *expected) << "round " << round << " from " << from << " to " << to;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane
