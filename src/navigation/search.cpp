@@ -38,9 +38,6 @@ void SearchFrom(const Universe& u, int start, SectorTable& hops) {
     }
 }
 
-namespace {
-
-// True distances from every sector to target, over the reversed warps (-1: cannot reach it).
 void DistancesTo(const Universe& u, int target, TraceScratch& scratch) {
     const int n = u.SectorCount;
     auto& start = scratch.reverseStart;
@@ -75,8 +72,6 @@ void DistancesTo(const Universe& u, int target, TraceScratch& scratch) {
         }
     }
 }
-
-}  // namespace
 
 void TracePath(const Universe& u, int from, int to, PathList& path, SectorTable& hops, TraceScratch& scratch) {
     const int n = u.SectorCount;

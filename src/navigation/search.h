@@ -46,6 +46,10 @@ inline void TracePath(const Universe& u, SearchTables& tables, int from, int to,
     TracePath(u, from, to, path, tables.HopTable, tables.trace);
 }
 
+// True distances from every sector to target over the reversed warps, into scratch.toTarget
+// (-1: cannot reach it). Unwrapped: WrappedDistance turns one into a hop-table value.
+void DistancesTo(const Universe& u, int target, TraceScratch& scratch);
+
 // Search from the current sector and keep the result as the distance table.
 void RefreshDistances(const Universe& u, SearchTables& tables);
 

@@ -1,6 +1,8 @@
 #pragma once
 // The system clock, behind a plain function so tests can fix the date.
 
+#include <cstdint>
+
 namespace corvane {
 
 struct DateTime {
@@ -8,5 +10,10 @@ struct DateTime {
 };
 
 DateTime SystemNow();
+
+// The MS-DOS packed date and time: high word bits 15-9 year - 1980, 8-5 month, 4-0 day; low word
+// bits 15-11 hour, 10-5 minute, 4-0 seconds / 2. Fields are taken as stored, unchecked.
+uint32_t PackDosDateTime(const DateTime& t);
+DateTime UnpackDosDateTime(uint32_t packed);
 
 }  // namespace corvane

@@ -1,0 +1,39 @@
+#pragma once
+// Reading a screen back for golden comparisons: trimmed rows, and the colour of a text on a row.
+
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace corvane::testing {
+
+// Rows first..last, trimmed, each ended by '\n', with the empty rows at the end dropped.
+inline std::string Rows(const Screen& screen, int first = 1, int last = Screen::Height) {
+    std::string text;
+    for (int row = first; row <= last; ++row) text += screen.RowTextTrimmed(row) + "\n";
+    while (text.size() >= 2 && text.ends_with("\n\n")) text.pop_back();
+    return text == "\n" ? std::string() : text;
+}
+
+// The colour of the occurrence-th appearance of text on row: -1 when it is not there, -2 when its
+// characters are not all of one colour. Blanks inside the text are not checked.
+inline int ColorOfText(const Screen& screen, int row, std::string_view text, int occurrence = 1) {
+    std::string line = screen.RowText(row);
+    std::size_t at = std::string::npos, from = 0;
+    for (int n = 0; n < occurrence; ++n) {
+        at = line.find(text, from);
+        if (at == std::string::npos) return -1;
+        from = at + 1;
+    }
+    int color = -1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') continue;
+        int c = screen.ColorAt(static_cast<int>(at + i) + 1, row);
+        if (color == -1) color = c;
+        else if (c != color) return -2;
+    }
+    return color;
+}
+
+}  // namespace corvane::testing
