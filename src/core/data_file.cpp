@@ -1,12 +1,277 @@
 #include "core/data_file.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "core/prompts.h"
+#include "platform/files.h"
+
 namespace corvane {
 
-// Placeholders until the data file lands.
-std::vector<uint8_t> EncodeDataFile(const Universe&) { return {}; }
-Status DecodeDataFile(const std::vector<uint8_t>&, Universe&) { return Status::Error("not built yet"); }
-Status SaveDataFile(const Universe&) { return Status::Error("not built yet"); }
-void OpenDataFile(App&) {}
-void NewDataFile(App&) {}
+// Data file layout. No magic number, version or checksum; integers are little-endian, records
+// packed, each field written and read on its own. N = SectorCount (1..5000).
+//
+//   offset       size    content
+//   0            2       SectorCount, signed
+//   2            1       length of FileTitle, 0..80
+//   3            80      FileTitle characters; bytes after the last one are written as 0, ignored
+//   83           13 N    PortRecord 1..N:   Amount[1..3], Percent[1..3] (signed 16), PortClass (8)
+//   83 + 13 N    12 N    WarpList 1..N:     Warp[1..6] (signed 16), 0 = none
+//   83 + 25 N    7 N     SectorStatus 1..N: EnemyFlag (8), Fighters, ArmidMines, LimpetMines (signed 16)
+//   83 + 32 N    336     BustRecord 1..56:  Sector (signed 16), BustDate (32, packed MS-DOS date/time)
+//   419 + 32 N   800     SpaceLaneTable:    8 rows of 50 signed 16-bit sectors, row 1 first
+//   1219 + 32 N  560     PlanetRecord 1..20: name length (8, 0..20), 20 name bytes, Sector,
+//                        Colonists, CitadelLevel (signed 16), PlanetClass (one character)
+//
+// The file is exactly 1779 + 32 N bytes. A file is refused whole, before anything changes, when
+// its SectorCount lies outside 1..5000, its length is not exactly that, or a PortClass is above
+// 10 (every screen names a port by its class). A title length above 80 or a name length above 20
+// is read as 80 or 20: the characters are there, only the length byte is damaged.
+
+namespace {
+
+constexpr std::size_t HeaderSize = 83;
+constexpr std::size_t BustSize = 6;
+constexpr std::size_t PlanetSize = 28;
+constexpr int MaxPortClass = 10;
+
+class ByteWriter {
+public:
+    explicit ByteWriter(std::size_t size) { bytes_.reserve(size); }
+    void U8(unsigned v) { bytes_.push_back(static_cast<uint8_t>(v)); }
+    void I16(int16_t v) {
+        auto u = static_cast<uint16_t>(v);
+        U8(u & 0xFFu);
+        U8(u >> 8);
+    }
+    void U32(uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8) U8((v >> shift) & 0xFFu);
+    }
+    // A length byte and width character bytes.
+    void Text(const std::string& text, std::size_t width) {
+        std::size_t length = std::min(text.size(), width);
+        U8(static_cast<unsigned>(length));
+        for (std::size_t i = 0; i < width; ++i) U8(i < length ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    std::vector<uint8_t> Take() { return std::move(bytes_); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+// Reads a buffer whose length was checked beforehand.
+class ByteReader {
+public:
+    explicit ByteReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    uint8_t U8() { return bytes_[at_++]; }
+    int16_t I16() {
+        unsigned lo = U8();
+        unsigned hi = U8();
+        return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+    }
+    uint32_t U32() {
+        uint32_t v = 0;
+        for (int shift = 0; shift < 32; shift += 8) v |= static_cast<uint32_t>(U8()) << shift;
+        return v;
+    }
+    std::string Text(std::size_t width) {
+        std::size_t length = std::min<std::size_t>(U8(), width);
+        std::string text(bytes_.begin() + static_cast<long>(at_), bytes_.begin() + static_cast<long>(at_ + length));
+        at_ += width;
+        return text;
+    }
+    void Skip(std::size_t n) { at_ += n; }
+
+private:
+    const std::vector<uint8_t>& bytes_;
+    std::size_t at_ = 0;
+};
+
+// Port classes stand at offset 12 of every 13-byte port record.
+Status CheckPortClasses(const std::vector<uint8_t>& bytes, int n) {
+    for (int s = 1; s <= n; ++s) {
+        int portClass = bytes[HeaderSize + 13u * static_cast<std::size_t>(s - 1) + 12u];
+        if (portClass > MaxPortClass)
+            return Status::Error("sector " + std::to_string(s) + " has port class " + std::to_string(portClass));
+    }
+    return Status::Ok();
+}
+
+Status CheckLayout(const std::vector<uint8_t>& bytes) {
+    const std::size_t size = bytes.size();
+    if (size < HeaderSize) return Status::Error(std::to_string(size) + " bytes, shorter than a header");
+    const int n = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+    if (n < 1 || n > MaxSectors) return Status::Error("its header gives " + std::to_string(n) + " sectors");
+    const auto expected = static_cast<std::size_t>(DataFileSize(n));
+    if (size > static_cast<std::size_t>(DataFileSize(MaxSectors)))
+        return Status::Error("more than " + std::to_string(DataFileSize(MaxSectors)) + " bytes");
+    if (size != expected)
+        return Status::Error(std::to_string(size) + " bytes, " + std::to_string(expected) + " expected");
+    return CheckPortClasses(bytes, n);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeDataFile(const Universe& u) {
+    // Never past the tables, whatever SectorCount holds; SaveDataFile refuses such a universe.
+    const int n = std::clamp<int>(u.SectorCount, 0, MaxSectors);
+    ByteWriter out(static_cast<std::size_t>(DataFileSize(n)));
+    out.I16(u.SectorCount);
+    out.Text(u.FileTitle, MaxTitleLength);
+    for (int s = 1; s <= n; ++s) {
+        const PortRecord& p = u.PortTable[s];
+        for (int k = 1; k <= ProductCount; ++k) out.I16(p.Amount[k]);
+        for (int k = 1; k <= ProductCount; ++k) out.I16(p.Percent[k]);
+        out.U8(p.PortClass);
+    }
+    for (int s = 1; s <= n; ++s)
+        for (int k = 1; k <= MaxWarps; ++k) out.I16(u.WarpTable[s].Warp[k]);
+    for (int s = 1; s <= n; ++s) {
+        const SectorStatus& st = u.SectorStatusTable[s];
+        out.U8(st.EnemyFlag);
+        out.I16(st.Fighters);
+        out.I16(st.ArmidMines);
+        out.I16(st.LimpetMines);
+    }
+    for (const BustRecord& b : u.BustTable) {
+        out.I16(b.Sector);
+        out.U32(b.BustDate);
+    }
+    for (const LaneRow& row : u.SpaceLaneTable)
+        for (int16_t sector : row) out.I16(sector);
+    for (const PlanetRecord& p : u.PlanetTable) {
+        out.Text(p.Name, MaxPlanetNameLength);
+        out.I16(p.Sector);
+        out.I16(p.Colonists);
+        out.I16(p.CitadelLevel);
+        out.U8(static_cast<unsigned char>(p.PlanetClass));
+    }
+    return out.Take();
+}
+
+Status DecodeDataFile(const std::vector<uint8_t>& bytes, Universe& u) {
+    // Every check comes first; after it nothing can fail, so u is either untouched or fully read.
+    Status layout = CheckLayout(bytes);
+    if (!layout) return layout;
+
+    ByteReader in(bytes);
+    u.SectorCount = in.I16();
+    u.FileTitle = in.Text(MaxTitleLength);
+    const int n = u.SectorCount;
+    for (int s = 1; s <= n; ++s) {
+        PortRecord& p = u.PortTable[s];
+        for (int k = 1; k <= ProductCount; ++k) p.Amount[k] = in.I16();
+        for (int k = 1; k <= ProductCount; ++k) p.Percent[k] = in.I16();
+        p.PortClass = in.U8();
+    }
+    for (int s = 1; s <= n; ++s)
+        for (int k = 1; k <= MaxWarps; ++k) u.WarpTable[s].Warp[k] = in.I16();
+    for (int s = 1; s <= n; ++s) {
+        SectorStatus& st = u.SectorStatusTable[s];
+        st.EnemyFlag = in.U8();
+        st.Fighters = in.I16();
+        st.ArmidMines = in.I16();
+        st.LimpetMines = in.I16();
+    }
+    for (BustRecord& b : u.BustTable) {
+        b.Sector = in.I16();
+        b.BustDate = in.U32();
+    }
+    for (LaneRow& row : u.SpaceLaneTable)
+        for (int16_t& sector : row) sector = in.I16();
+    for (PlanetRecord& p : u.PlanetTable) {
+        p.Name = in.Text(MaxPlanetNameLength);
+        p.Sector = in.I16();
+        p.Colonists = in.I16();
+        p.CitadelLevel = in.I16();
+        p.PlanetClass = static_cast<char>(in.U8());
+    }
+    return Status::Ok();
+}
+
+std::string WithDefaultExtension(std::string_view name) {
+    std::string result(name);
+    if (result.find('.') == std::string::npos) result += ".crv";
+    return result.substr(0, MaxFileNameLength);
+}
+
+Status SaveDataFile(const Universe& u) {
+    if (u.SectorCount < 1 || u.SectorCount > MaxSectors)
+        return Status::Error("Could not save " + u.FileName + ": a universe has 1 to 5000 sectors.");
+    Status written = WriteFileAtomically(u.FileName, EncodeDataFile(u));
+    if (!written) return Status::Error("Could not save " + u.FileName + ": " + written.message() + ".");
+    return Status::Ok();
+}
+
+namespace {
+
+// Reads FileName into the database, or says on one line why it cannot.
+bool TryOpen(App& app) {
+    const std::string& name = app.u.FileName;
+    if (!FileExists(name)) {
+        app.con.WriteLine("File " + name + " was not found.");
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    Status read = ReadWholeFile(name, bytes, static_cast<std::size_t>(DataFileSize(MaxSectors)));
+    if (!read) {
+        app.con.WriteLine("File " + name + " could not be read: " + read.message() + ".");
+        return false;
+    }
+    Status decoded = DecodeDataFile(bytes, app.u);
+    if (!decoded) {
+        app.con.WriteLine("File " + name + " is not a Corvane data file (" + decoded.message() + ").");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void OpenDataFile(App& app) {
+    while (!TryOpen(app)) {
+        app.con.Write("Enter the name of the data file, blank for new:  ");
+        std::string answer = app.con.ReadLine(MaxFileNameLength);
+        if (answer.empty())
+            NewDataFile(app);
+        else
+            AssignFileName(app.u, WithDefaultExtension(answer));
+    }
+}
+
+void NewDataFile(App& app) {
+    Console& con = app.con;
+    Universe& u = app.u;
+    con.WriteLine();
+    con.WriteLine("Enter an identifing String for this data file:  ");
+    AssignFileTitle(u, con.ReadLine(MaxTitleLength));
+
+    int16_t sectors = 0;
+    for (;;) {
+        con.Write("How many sectors in this bbs' universe?  ");
+        sectors = ReadNumber(app);
+        if (sectors >= 1 && sectors <= MaxSectors) break;
+        con.WriteLine("A universe has 1 to 5000 sectors.");
+    }
+    ClearUniverseTables(u);
+    u.SectorCount = sectors;
+
+    // A name that cannot be written is asked again, so the dialog never ends without a file.
+    for (;;) {
+        con.WriteLine();
+        con.WriteLine("The new data files have been initialized.  What file name");
+        con.WriteLine("do you want to use for this data?  (no extension)  ");
+        std::string name = con.ReadLine(MaxFileNameLength);
+        con.WriteLine();
+        con.WriteLine("Stand by, initializing data file...");
+        AssignFileName(u, name + ".crv");
+        Status saved = SaveDataFile(u);
+        if (saved) break;
+        con.WriteLine(saved.message());
+    }
+    con.WriteLine();
+    con.WriteLine("Finished.  Entering Main Program.");
+    con.WriteLine();
+}
 
 }  // namespace corvane

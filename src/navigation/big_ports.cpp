@@ -1,11 +1,109 @@
 #include "navigation/big_ports.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace corvane {
 
-// Placeholders until the big ports land.
-void FindBigPorts(Universe&) {}
-void TraceSpaceLanes(App&) {}
-void RecordLane(Universe&, int, const PathList&) {}
-void StatusPanel(App&) {}
+namespace {
+
+constexpr int StargateClass = 9;
+constexpr int ClassZeroClass = 10;
+// Sectors 1..10 are the Federation's; a port there is never a big port.
+constexpr int FirstBigPortSector = 11;
+
+struct LanePair {
+    const char* line;
+    int16_t BigPortSectors::*first;
+    int16_t BigPortSectors::*second;
+    int row;   // the way there; the way back is the next row
+};
+
+constexpr LanePair LanePairs[] = {
+    {"MSL :  SGA <> Sol", &BigPortSectors::SgaSector, &BigPortSectors::SolSector, 1},
+    {"MSL :  SGA <> C1", &BigPortSectors::SgaSector, &BigPortSectors::ClassZero1Sector, 3},
+    {"MSL :  SGA <> C2", &BigPortSectors::SgaSector, &BigPortSectors::ClassZero2Sector, 5},
+    {"MSL :  C1 <> C2", &BigPortSectors::ClassZero1Sector, &BigPortSectors::ClassZero2Sector, 7},
+};
+
+int16_t DistanceOf(const App& app, int sector) {
+    return app.u.IsSector(sector) ? app.search.DistanceTable[sector] : Unreachable;
+}
+
+}  // namespace
+
+void FindBigPorts(Universe& u) {
+    BigPortSectors& big = u.BigPorts;
+    big = BigPortSectors{};
+    big.SolSector = 1;
+    for (int s = FirstBigPortSector; s <= u.SectorCount; ++s) {
+        const int portClass = u.PortTable[s].PortClass;
+        if (portClass == StargateClass) big.SgaSector = static_cast<int16_t>(s);
+        if (portClass == ClassZeroClass) {
+            if (big.ClassZero1Sector == 0)
+                big.ClassZero1Sector = static_cast<int16_t>(s);
+            else
+                big.ClassZero2Sector = static_cast<int16_t>(s);
+        }
+    }
+}
+
+void TraceSpaceLanes(App& app) {
+    // A route can be as long as the universe: too big for the stack of every caller.
+    auto path = std::make_unique<PathList>();
+    const BigPortSectors& big = app.u.BigPorts;
+    for (const LanePair& pair : LanePairs) {
+        const int first = big.*pair.first;
+        const int second = big.*pair.second;
+        if (first == 0 || second == 0) continue;
+        // A Stargate read from a status display may lie outside the sectors this file knows.
+        if (!app.u.IsSector(first) || !app.u.IsSector(second)) continue;
+        app.con.WriteLine(pair.line);
+        TracePath(app.u, app.search, first, second, *path);
+        RecordLane(app.u, pair.row, *path);
+        TracePath(app.u, app.search, second, first, *path);
+        RecordLane(app.u, pair.row + 1, *path);
+    }
+}
+
+void RecordLane(Universe& u, int row, const PathList& path) {
+    LaneRow& lane = u.SpaceLaneTable[row];
+    lane.Fill(0);
+    // A route longer than a row is cut at the row's end.
+    for (int k = 1; k <= LaneLength && path[k] != 0; ++k) lane[k] = path[k];
+}
+
+void StatusPanel(App& app) {
+    Console& con = app.con;
+    const BigPortSectors& big = app.u.BigPorts;
+    con.SetWindow(1, 22, 40, 25);
+    con.ClearWindow();
+    con.SetColor(7);
+    con.WriteLine("Class 0 ports are in:");
+    for (int sector : {big.SolSector, big.ClassZero1Sector, big.ClassZero2Sector}) {
+        if (sector == 0) continue;
+        con.SetColor(10);
+        con.Write(' ');
+        con.WriteNumber(sector);
+        con.SetColor(12);
+        con.Write('(');
+        con.WriteNumber(DistanceOf(app, sector));
+        con.Write(')');
+    }
+    con.WriteLine();
+    con.SetColor(7);
+    con.Write("Stargate Alpha is in: ");
+    if (big.SgaSector != 0) {
+        con.SetColor(9);
+        con.WriteNumber(big.SgaSector);
+        con.SetColor(12);
+        con.Write('(');
+        con.WriteNumber(DistanceOf(app, big.SgaSector));
+        con.Write(')');
+        con.WriteLine();
+    }
+    con.SetColor(7);
+    con.SetWindow(1, 1, 80, 21);
+}
 
 }  // namespace corvane

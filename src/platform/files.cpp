@@ -1,0 +1,111 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+
+// The system's reason alone; the caller names the file and the operation.
+Status SystemError() { return Status::Error(std::strerror(errno)); }
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit) {
+    // Non-blocking, so that a named pipe without a writer cannot stall the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return SystemError();
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        Status s = SystemError();
+        ::close(fd);
+        return s;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return SystemError();
+        }
+        return Status::Error("Not a regular file");
+    }
+    bytes.clear();
+    uint8_t buffer[65536];
+    while (bytes.size() <= limit) {
+        std::size_t want = std::min(sizeof buffer, limit + 1 - bytes.size());
+        ssize_t n = ::read(fd, buffer, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Status s = SystemError();
+            ::close(fd);
+            return s;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return Status::Ok();
+}
+
+Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    ::unlink(temp.c_str());  // a leftover of an earlier run with the same process id
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return SystemError();
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+        Status s = SystemError();
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return s;
+    }
+    if (::close(fd) != 0) {
+        Status s = SystemError();
+        ::unlink(temp.c_str());
+        return s;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        Status s = SystemError();
+        ::unlink(temp.c_str());
+        return s;
+    }
+    // Make the rename itself durable; a failure here no longer endangers either file.
+    int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return Status::Ok();
+}
+
+}  // namespace corvane

@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reads and atomic writes. An error's message is the system's reason alone, such as
+// "Permission denied"; the caller names the file and what it was doing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/status.h"
+
+namespace corvane {
+
+// True when path names something that exists (a file, a directory, ...).
+bool FileExists(const std::string& path);
+
+// Reads the regular file at path into bytes. At most limit + 1 bytes are read, so a caller can
+// tell that a file is too long without reading all of it (or hanging on a device).
+Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit);
+
+// Writes bytes to a temporary file beside path, flushes it to disk, then renames it over path:
+// the old file stays whole whatever fails.
+Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace corvane

@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "console_harness.h"
+#include "core/data_file.h"
+#include "platform/files.h"
+#include "random_universe.h"
+
+namespace corvane {
+namespace {
+
+using testing::TestApp;
+
+// Every field that a file read may change, or must leave alone.
+void ExpectSameDatabase(const Universe& a, const Universe& b) {
+    EXPECT_EQ(a.SectorCount, b.SectorCount);
+    EXPECT_EQ(a.FileTitle, b.FileTitle);
+    EXPECT_TRUE(a.PortTable == b.PortTable);
+    EXPECT_TRUE(a.WarpTable == b.WarpTable);
+    EXPECT_TRUE(a.SectorStatusTable == b.SectorStatusTable);
+    EXPECT_TRUE(a.BustTable == b.BustTable);
+    EXPECT_TRUE(a.SpaceLaneTable == b.SpaceLaneTable);
+    EXPECT_TRUE(a.PlanetTable == b.PlanetTable);
+    EXPECT_TRUE(a.BackDoorList == b.BackDoorList);
+}
+
+// Random values in every saved field, the lists included.
+void FillEverything(Universe& u, int sectors, uint32_t seed) {
+    testing::RandomUniverseOptions options;
+    options.sectorCount = sectors;
+    testing::FillRandomUniverse(u, seed, options);
+    std::mt19937 random(seed);
+    auto any16 = [&] { return static_cast<int16_t>(static_cast<uint16_t>(random())); };
+    for (int s = 1; s <= sectors; ++s) {
+        SectorStatus& st = u.SectorStatusTable[s];
+        st = {static_cast<uint8_t>(random() % 2), any16(), any16(), any16()};
+        u.PortTable[s].Percent[2] = any16();
+    }
+    for (BustRecord& b : u.BustTable) b = {any16(), static_cast<uint32_t>(random())};
+    for (LaneRow& row : u.SpaceLaneTable)
+        for (int16_t& s : row) s = any16();
+    int i = 0;
+    for (PlanetRecord& p : u.PlanetTable) {
+        p = {std::string(static_cast<std::size_t>(i % 21), static_cast<char>('A' + i)), any16(), any16(), any16(),
+             "MKOLCHU"[i % 7]};
+        ++i;
+    }
+    u.FileTitle = "The Final Frontier";
+}
+
+TEST(DataFileCodec, SizeFollowsSectorCount) {
+    auto u = std::make_unique<Universe>();
+    for (int n : {1, 3, 100, 5000}) {
+        u->SectorCount = static_cast<int16_t>(n);
+        EXPECT_EQ(EncodeDataFile(*u).size(), static_cast<std::size_t>(DataFileSize(n))) << n;
+    }
+    EXPECT_EQ(DataFileSize(3), 1875);
+    EXPECT_EQ(DataFileSize(5000), 161779);
+}
+
+TEST(DataFileCodec, FieldsStandAtTheirOffsets) {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 3;
+    u->FileTitle = "Ab";
+    u->PortTable[2].Amount[1] = -2;
+    u->PortTable[3].Percent[3] = 0x1234;
+    u->PortTable[3].PortClass = 9;
+    u->WarpTable[1].Warp[2] = 300;
+    u->SectorStatusTable[2].EnemyFlag = 1;
+    u->SectorStatusTable[2].Fighters = -300;
+    u->SectorStatusTable[3].LimpetMines = 7;
+    u->BustTable[1] = {2, 0x1C6A6000u};
+    u->BustTable[56].Sector = 3;
+    u->SpaceLaneTable[2][1] = 0x0102;
+    u->SpaceLaneTable[8][50] = 3;
+    u->PlanetTable[1].Name = "Terra";
+    u->PlanetTable[2].Sector = 3;
+    u->PlanetTable[2].PlanetClass = 'M';
+    u->PlanetTable[20].CitadelLevel = 5;
+    std::vector<uint8_t> b = EncodeDataFile(*u);
+    ASSERT_EQ(b.size(), 1875u);
+
+    struct Expect { std::size_t offset; std::vector<uint8_t> bytes; };
+    const Expect cases[] = {
+        {0, {3, 0}},                          // SectorCount
+        {2, {2, 'A', 'b', 0}},                // title length and characters
+        {83 + 13, {0xFE, 0xFF}},              // sector 2 Amount[1]
+        {83 + 26 + 10, {0x34, 0x12, 9}},      // sector 3 Percent[3], PortClass
+        {83 + 39 + 2, {0x2C, 0x01}},          // sector 1 Warp[2]
+        {83 + 75 + 7, {1, 0xD4, 0xFE}},       // sector 2 EnemyFlag, Fighters
+        {83 + 75 + 14 + 5, {7, 0}},           // sector 3 LimpetMines
+        {83 + 96, {2, 0, 0x00, 0x60, 0x6A, 0x1C}},   // bust 1
+        {83 + 96 + 55 * 6, {3, 0}},           // bust 56
+        {419 + 96 + 100, {0x02, 0x01}},       // lane 2, entry 1
+        {419 + 96 + 798, {3, 0}},             // lane 8, entry 50
+        {1219 + 96, {5, 'T', 'e', 'r', 'r', 'a', 0}},        // planet 1 name
+        {1219 + 96 + 28 + 21, {3, 0}},        // planet 2 Sector
+        {1219 + 96 + 28 + 27, {'M'}},         // planet 2 PlanetClass
+        {1219 + 96 + 19 * 28 + 25, {5, 0, 0}},               // planet 20 CitadelLevel, class
+    };
+    for (const Expect& e : cases)
+        for (std::size_t i = 0; i < e.bytes.size(); ++i)
+            EXPECT_EQ(b[e.offset + i], e.bytes[i]) << "offset " << e.offset + i;
+}
+
+TEST(DataFileCodec, RoundTripRestoresEveryField) {
+    auto saved = std::make_unique<Universe>();
+    FillEverything(*saved, 300, 7);
+    auto read = std::make_unique<Universe>();
+    read->CurrentSector = 42;
+    read->GameStatus.DaysRunning = 12;
+    read->BackDoorList[1] = {4, 5};
+    ASSERT_TRUE(DecodeDataFile(EncodeDataFile(*saved), *read));
+    saved->BackDoorList[1] = {4, 5};   // not in the file: the reader's own is kept
+    ExpectSameDatabase(*saved, *read);
+    EXPECT_EQ(read->CurrentSector, 42);
+    EXPECT_EQ(read->GameStatus.DaysRunning, 12);
+}
+
+TEST(DataFileCodec, EntriesAboveTheNewSectorCountKeepTheirValues) {
+    auto big = std::make_unique<Universe>();
+    FillEverything(*big, 200, 1);
+    auto small = std::make_unique<Universe>();
+    FillEverything(*small, 100, 2);
+    auto expected = std::make_unique<Universe>(*big);
+    ASSERT_TRUE(DecodeDataFile(EncodeDataFile(*small), *big));
+    EXPECT_EQ(big->SectorCount, 100);
+    for (int s = 1; s <= 100; ++s) EXPECT_EQ(big->WarpTable[s], small->WarpTable[s]) << s;
+    for (int s = 101; s <= 200; ++s) {
+        EXPECT_EQ(big->PortTable[s], expected->PortTable[s]) << s;
+        EXPECT_EQ(big->WarpTable[s], expected->WarpTable[s]) << s;
+        EXPECT_EQ(big->SectorStatusTable[s], expected->SectorStatusTable[s]) << s;
+    }
+}
+
+TEST(DataFileCodec, OverlongLengthBytesAreClamped) {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 1;
+    u->FileTitle = std::string(80, 't');
+    u->PlanetTable[1].Name = std::string(20, 'n');
+    std::vector<uint8_t> b = EncodeDataFile(*u);
+    b[2] = 200;
+    b[1219 + 32] = 255;
+    auto read = std::make_unique<Universe>();
+    ASSERT_TRUE(DecodeDataFile(b, *read));
+    EXPECT_EQ(read->FileTitle, std::string(80, 't'));
+    EXPECT_EQ(read->PlanetTable[1].Name, std::string(20, 'n'));
+}
+
+struct Refusal : ::testing::Test {
+    void SetUp() override {
+        FillEverything(*before, 300, 3);
+        *target = *before;
+        good->SectorCount = 3;
+        good->FileTitle = "small";
+        good->WarpTable[1].Warp[1] = 2;
+        file = EncodeDataFile(*good);
+    }
+    void ExpectRefused(const std::vector<uint8_t>& bytes, const std::string& reason) {
+        Status s = DecodeDataFile(bytes, *target);
+        EXPECT_FALSE(s) << bytes.size() << " bytes";
+        if (!reason.empty()) {
+            EXPECT_EQ(s.message(), reason);
+        }
+        ExpectSameDatabase(*before, *target);
+    }
+    std::unique_ptr<Universe> before = std::make_unique<Universe>();
+    std::unique_ptr<Universe> target = std::make_unique<Universe>();
+    std::unique_ptr<Universe> good = std::make_unique<Universe>();
+    std::vector<uint8_t> file;
+};
+
+TEST_F(Refusal, EveryTruncationLength) {
+    for (std::size_t length = 0; length < file.size(); ++length) {
+        std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<long>(length));
+        ExpectRefused(cut, "");
+    }
+    ExpectRefused({}, "0 bytes, shorter than a header");
+    ExpectRefused(std::vector<uint8_t>(file.begin(), file.begin() + 82), "82 bytes, shorter than a header");
+    ExpectRefused(std::vector<uint8_t>(file.begin(), file.end() - 1), "1874 bytes, 1875 expected");
+}
+
+TEST_F(Refusal, TooLong) {
+    std::vector<uint8_t> longer = file;
+    longer.push_back(0);
+    ExpectRefused(longer, "1876 bytes, 1875 expected");
+    longer.resize(static_cast<std::size_t>(DataFileSize(MaxSectors)) + 1);
+    ExpectRefused(longer, "more than 161779 bytes");
+}
+
+TEST_F(Refusal, SectorCountOutsideTheUniverse) {
+    const std::pair<int16_t, const char*> cases[] = {
+        {0, "its header gives 0 sectors"},
+        {-1, "its header gives -1 sectors"},
+        {5001, "its header gives 5001 sectors"},
+        {32767, "its header gives 32767 sectors"},
+    };
+    for (auto [count, reason] : cases) {
+        std::vector<uint8_t> damaged = file;
+        damaged[0] = static_cast<uint8_t>(count & 0xFF);
+        damaged[1] = static_cast<uint8_t>((count >> 8) & 0xFF);
+        ExpectRefused(damaged, reason);
+        // Sized for the count it claims, where that is possible, and still refused.
+        if (count == 5001) damaged.resize(static_cast<std::size_t>(DataFileSize(5001)));
+        ExpectRefused(damaged, "");
+    }
+}
+
+TEST_F(Refusal, PortClassAboveTen) {
+    std::vector<uint8_t> damaged = file;
+    damaged[83 + 13 + 12] = 11;
+    ExpectRefused(damaged, "sector 2 has port class 11");
+}
+
+TEST(DataFileNames, DefaultExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"game", "game.crv"},        {"game.dat", "game.dat"},    {"universe1", "universe1.cr"},
+        {"abc.x", "abc.x"},          {"longername12", "longername12"}, {"", ".crv"},
+    };
+    for (auto [typed, name] : cases) EXPECT_EQ(WithDefaultExtension(typed), name) << typed;
+}
+
+// Each test works in a directory of its own.
+struct DataFileDialog : ::testing::Test {
+    void SetUp() override {
+        char pattern[] = "/tmp/corvane-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        old = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+    void WriteUniverse(const std::string& name, int sectors, const std::string& title) {
+        auto u = std::make_unique<Universe>();
+        u->SectorCount = static_cast<int16_t>(sectors);
+        u->FileTitle = title;
+        u->FileName = name;
+        ASSERT_TRUE(SaveDataFile(*u));
+    }
+    static std::vector<uint8_t> Bytes(const std::string& name) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadWholeFile(name, bytes, 1 << 20));
+        return bytes;
+    }
+    std::filesystem::path dir, old;
+};
+
+TEST_F(DataFileDialog, SaveWritesTheExactImage) {
+    TestApp t("", 3);
+    t->u.FileName = "three.crv";
+    t->u.WarpTable[3].Warp[1] = 1;
+    ASSERT_TRUE(SaveDataFile(t->u));
+    EXPECT_EQ(Bytes("three.crv"), EncodeDataFile(t->u));
+    EXPECT_EQ(std::filesystem::file_size("three.crv"), 1875u);
+    // Only the target is left behind, no temporary file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST_F(DataFileDialog, FailedSaveKeepsTheOldFileAndSaysWhy) {
+    WriteUniverse("old.crv", 3, "old");
+    const std::vector<uint8_t> oldBytes = Bytes("old.crv");
+    TestApp t("", 5000);
+    t->u.FileName = "old.crv";
+
+    // A file size limit makes the write itself fail, whoever runs the test.
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    Status s = SaveDataFile(t->u);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), "Could not save old.crv: File too large.");
+    EXPECT_EQ(Bytes("old.crv"), oldBytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+
+    t->u.FileName = "nodir/x.crv";
+    EXPECT_EQ(SaveDataFile(t->u).message(), "Could not save nodir/x.crv: No such file or directory.");
+}
+
+TEST_F(DataFileDialog, OpenReadsTheNamedFile) {
+    WriteUniverse("game.crv", 50, "Game fifty");
+    TestApp t("", 100);
+    t->u.FileName = "game.crv";
+    OpenDataFile(*t);
+    EXPECT_EQ(t->u.SectorCount, 50);
+    EXPECT_EQ(t->u.FileTitle, "Game fifty");
+    EXPECT_EQ(t.console.Transcript(), "");
+}
+
+TEST_F(DataFileDialog, NotFoundAsksAgainWithDefaultExtension) {
+    WriteUniverse("game.crv", 50, "crv");
+    WriteUniverse("game.dat", 60, "dat");
+    const std::pair<const char*, int> cases[] = {{"game\r", 50}, {"game.dat\r", 60}};
+    for (auto [typed, sectors] : cases) {
+        TestApp t(typed, 100);
+        t->u.FileName = "missing.crv";
+        OpenDataFile(*t);
+        EXPECT_EQ(t->u.SectorCount, sectors);
+        EXPECT_EQ(t->u.FileName, sectors == 50 ? "game.crv" : "game.dat");
+        EXPECT_EQ(t.console.Transcript(), std::string("File missing.crv was not found.\n"
+                                                       "Enter the name of the data file, blank for new:  ") +
+                                               std::string(typed).substr(0, std::string(typed).size() - 1) + "\n");
+    }
+}
+
+TEST_F(DataFileDialog, DamagedOrUnreadableFilesAreRefusedAndAskedAgain) {
+    WriteUniverse("good.crv", 20, "good");
+    { std::ofstream("bad.crv") << "not a data file"; }
+    std::filesystem::create_directory("adir.crv");
+    TestApp t("bad\radir\rtypo\rgood\r", 100);
+    t->u.FileName = "bad.crv";
+    OpenDataFile(*t);
+    EXPECT_EQ(t->u.SectorCount, 20);
+    EXPECT_EQ(t.console.Transcript(),
+              "File bad.crv is not a Corvane data file (15 bytes, shorter than a header).\n"
+              "Enter the name of the data file, blank for new:  bad\n"
+              "File bad.crv is not a Corvane data file (15 bytes, shorter than a header).\n"
+              "Enter the name of the data file, blank for new:  adir\n"
+              "File adir.crv could not be read: Is a directory.\n"
+              "Enter the name of the data file, blank for new:  typo\n"
+              "File typo.crv was not found.\n"
+              "Enter the name of the data file, blank for new:  good\n");
+}
+
+TEST_F(DataFileDialog, BlankAnswerStartsANewUniverseAndOpensIt) {
+    TestApp t("\rFresh\r250\rfresh\r", 100);
+    t->u.FileName = "missing.crv";
+    t->u.WarpTable[1].Warp[1] = 2;
+    t->u.DirtyFlag = 1;
+    OpenDataFile(*t);
+    EXPECT_EQ(t->u.FileName, "fresh.crv");
+    EXPECT_EQ(t->u.SectorCount, 250);
+    EXPECT_EQ(t->u.FileTitle, "Fresh");
+    EXPECT_EQ(t->u.WarpTable[1].Warp[1], 0);
+    EXPECT_EQ(t->u.DirtyFlag, 1);
+    EXPECT_EQ(std::filesystem::file_size("fresh.crv"), static_cast<std::uintmax_t>(DataFileSize(250)));
+    EXPECT_TRUE(t.console.ScriptDone());
+}
+
+TEST_F(DataFileDialog, NewDataFileDialogTexts) {
+    TestApp t("My universe\r1000\rmine\r", 100);
+    NewDataFile(*t);
+    EXPECT_EQ(t.console.Transcript(),
+              "\n"
+              "Enter an identifing String for this data file:  \n"
+              "My universe\n"
+              "How many sectors in this bbs' universe?  1000\n"
+              "\n"
+              "The new data files have been initialized.  What file name\n"
+              "do you want to use for this data?  (no extension)  \n"
+              "mine\n"
+              "\n"
+              "Stand by, initializing data file...\n"
+              "\n"
+              "Finished.  Entering Main Program.\n"
+              "\n");
+    EXPECT_EQ(t->u.SectorCount, 1000);
+    EXPECT_EQ(std::filesystem::file_size("mine.crv"), static_cast<std::uintmax_t>(DataFileSize(1000)));
+}
+
+TEST_F(DataFileDialog, NewDataFileNamesAndTitle) {
+    const std::string title85 = std::string(80, 'a') + "bcdef";
+    const std::pair<std::string, std::string> cases[] = {
+        {"universe1", "universe1.cr"}, {"abc.x", "abc.x.crv"}, {"longer than twelve", "longer than "}};
+    for (const auto& [typed, name] : cases) {
+        TestApp t(title85 + "\r10\r" + typed + "\r", 100);
+        NewDataFile(*t);
+        EXPECT_EQ(t->u.FileName, name);
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+        EXPECT_EQ(t->u.FileTitle, std::string(80, 'a'));
+    }
+}
+
+TEST_F(DataFileDialog, NewDataFileAsksAgainForSectorsAndForAWritableName) {
+    TestApp t("t\r0\r5001\r-3\r40\rnodir/x\rok\r", 100);
+    NewDataFile(*t);
+    const std::string& out = t.console.Transcript();
+    const std::string ask = "How many sectors in this bbs' universe?  ";
+    const std::string refused = "A universe has 1 to 5000 sectors.\n";
+    EXPECT_NE(out.find(ask + "0\n" + refused + ask + "5001\n" + refused + ask + "-3\n" + refused + ask + "40\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Stand by, initializing data file...\n"
+                       "Could not save nodir/x.crv: No such file or directory.\n"
+                       "\n"
+                       "The new data files have been initialized.  What file name\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(t->u.FileName, "ok.crv");
+    EXPECT_EQ(t->u.SectorCount, 40);
+    EXPECT_TRUE(std::filesystem::exists("ok.crv"));
+}
+
+}  // namespace
+}  // namespace corvane
