@@ -265,6 +265,15 @@ TEST_F(DataFileDialog, SaveWritesTheExactImage) {
     EXPECT_EQ(std::filesystem::file_size("three.crv"), 1875u);
     // Only the target is left behind, no temporary file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+
+    // Saving again replaces the file and keeps its permissions.
+    namespace fs = std::filesystem;
+    fs::permissions("three.crv", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    t->u.WarpTable[3].Warp[1] = 2;
+    ASSERT_TRUE(SaveDataFile(t->u));
+    EXPECT_EQ(Bytes("three.crv"), EncodeDataFile(t->u));
+    EXPECT_EQ(fs::status("three.crv").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(DataFileDialog, FailedSaveKeepsTheOldFileAndSaysWhy) {

@@ -1,6 +1,6 @@
 #include "core/classify.h"
 
-#include <string>
+#include <cstring>
 #include <utility>
 
 namespace corvane {
@@ -19,13 +19,15 @@ void ClassifyPorts(Universe& u) {
         PortRecord& port = u.PortTable[s];
         if (IsClassified(port.PortClass)) {
             // Amounts of -1..1 say nothing about the direction of trade.
-            std::string code;
+            char letters[ProductCount];
+            std::size_t length = 0;
             for (int k = 1; k <= ProductCount; ++k) {
-                if (port.Amount[k] < -1) code += 'b';
-                else if (port.Amount[k] > 1) code += 's';
+                if (port.Amount[k] < -1) letters[length++] = 'b';
+                else if (port.Amount[k] > 1) letters[length++] = 's';
             }
-            for (int c = 1; c <= ClassZeroClass && !code.empty(); ++c)
-                if (code == PortClassNames[c]) port.PortClass = static_cast<uint8_t>(c);
+            // Every name has three letters, so a shorter code matches none and changes nothing.
+            for (int c = 1; c <= ClassZeroClass && length == ProductCount; ++c)
+                if (std::memcmp(letters, PortClassNames[c], ProductCount) == 0) port.PortClass = static_cast<uint8_t>(c);
         }
         if (port.PortClass == ClassZeroClass) u.SectorStatusTable[s].EnemyFlag = 0;
     }

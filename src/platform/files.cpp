@@ -83,6 +83,9 @@ Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& 
     ::unlink(temp.c_str());  // a leftover of an earlier run with the same process id
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return SystemError();
+    // A replaced file keeps its permissions.
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0) ::fchmod(fd, target.st_mode & 07777);
     if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
         Status s = SystemError();
         ::close(fd);
