@@ -72,6 +72,12 @@ TEST_F(LaneFixture, AllFourPairsInOrder) {
     EXPECT_EQ(Row(t->u, 6), (std::vector<int>{25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12}));
     EXPECT_EQ(Row(t->u, 7), (std::vector<int>{20, 21, 22, 23, 24, 25}));
     EXPECT_EQ(Row(t->u, 8), (std::vector<int>{25, 24, 23, 22, 21, 20}));
+
+    // A shortcut found later: the new lane leaves nothing of the old one behind.
+    SetWarps(t->u, 12, {13, 11, 20});
+    TraceSpaceLanes(*t);
+    EXPECT_EQ(Row(t->u, 3), (std::vector<int>{12, 20}));
+    for (int k = 3; k <= LaneLength; ++k) EXPECT_EQ(t->u.SpaceLaneTable[3][k], 0) << k;
 }
 
 TEST_F(LaneFixture, UnreachableEndRecordsTheStartAlone) {
