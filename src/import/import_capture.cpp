@@ -1,8 +1,50 @@
 #include "import/import_capture.h"
 
+#include <memory>
+
+#include "core/classify.h"
+#include "core/prompts.h"
+#include "import/read_capture.h"
+#include "navigation/big_ports.h"
+
 namespace corvane {
 
-// Placeholder until the capture import lands.
-void ImportCapture(App&, const std::string&) {}
+void ImportLines(App& app, CaptureReader& lines) {
+    Console& con = app.con;
+    con.WriteLine("Negating Enemy Status");
+    con.WriteLine("Negating Fighter Status");
+    con.WriteLine("Negating Armid Status");
+    con.WriteLine("Negating Limpet Status");
+    NegateStatus(app.u);
+
+    ReadCapture(app.u, lines, [&con](std::string_view line) { con.WriteLine(line); });
+    lines.Close();
+    if (!lines.ReadError().empty()) con.WriteLine("Read error: " + lines.ReadError() + ".");
+
+    // The enemy flags are in place already: unconfirmed by NegateStatus, cleared by the port lines.
+    con.WriteLine("Determining Enemy Locations");
+    con.WriteLine("Classifying Ports");
+    ClassifyPorts(app.u);
+    con.WriteLine("Locating Back Doors");
+    FindBackDoors(app.u);
+    con.WriteLine("Re-plotting Major Space Lanes");
+    con.WriteLine("Please Wait...");
+    TraceSpaceLanes(app);
+}
+
+void ImportCapture(App& app, const std::string& fileName) {
+    Console& con = app.con;
+    con.SetWindow(41, 22, 80, 25);
+    std::unique_ptr<CaptureReader> lines;
+    if (Status opened = CaptureReader::Open(fileName, lines); opened) {
+        ImportLines(app, *lines);
+    } else {
+        con.WriteLine(opened.message());
+        con.Write("Press [ENTER] to continue");
+        WaitForEnter(con);
+    }
+    con.ClearWindow();
+    con.SetWindow(1, 1, 80, 21);
+}
 
 }  // namespace corvane

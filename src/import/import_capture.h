@@ -4,9 +4,18 @@
 #include <string>
 
 #include "core/app.h"
+#include "import/capture_reader.h"
 
 namespace corvane {
 
+// Opens the file and imports it, writing the progress in the title panel (41, 22, 80, 25);
+// returns with that panel cleared and the main window (1, 1, 80, 21) current. A file that cannot
+// be opened gets its one-line message and an ENTER prompt, and changes nothing.
 void ImportCapture(App& app, const std::string& fileName);
+
+// The import of an opened capture, in the current window: unconfirm, read, then recompute the
+// port classes, back doors and space lanes. A read error is reported on one line and the import
+// finishes on what was read.
+void ImportLines(App& app, CaptureReader& lines);
 
 }  // namespace corvane

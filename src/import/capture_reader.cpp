@@ -1,0 +1,83 @@
+#include "import/capture_reader.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace corvane {
+
+CaptureReader::CaptureReader(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {}
+
+CaptureReader::CaptureReader(std::FILE* file) : file_(file), block_(new char[BlockSize]) {}
+
+CaptureReader::~CaptureReader() { Close(); }
+
+void CaptureReader::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    pos_ = end_ = nullptr;
+}
+
+Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader) {
+    errno = 0;
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR || fileName.empty()) return Status::Error("File not found.");
+        return Status::Error("Cannot read " + fileName + ": " + std::strerror(errno) + ".");
+    }
+    std::unique_ptr<CaptureReader> opened(new CaptureReader(file));
+    opened->Refill();
+    if (!opened->readError_.empty()) return Status::Error("Cannot read " + fileName + ": " + opened->readError_ + ".");
+    reader = std::move(opened);
+    return Status::Ok();
+}
+
+bool CaptureReader::Refill() {
+    if (file_ == nullptr || !readError_.empty()) return false;
+    errno = 0;
+    std::size_t n = std::fread(block_.get(), 1, BlockSize, file_);
+    if (n == 0) {
+        if (std::ferror(file_)) readError_ = errno != 0 ? std::strerror(errno) : "read failed";
+        return false;
+    }
+    pos_ = block_.get();
+    end_ = pos_ + n;
+    return true;
+}
+
+void CaptureReader::Next() {
+    length_ = 0;
+    for (int b; (b = Peek()) >= 0;) {
+        unsigned char c = static_cast<unsigned char>(b);
+        if (!ansi_.Keep(c)) {
+            ++pos_;
+            continue;
+        }
+        if (c == CtrlZ) return;   // left in place: the capture stays ended
+        ++pos_;
+        if (c == '\n') {
+            if (!afterCarriageReturn_) return;
+            afterCarriageReturn_ = false;
+            continue;
+        }
+        afterCarriageReturn_ = c == '\r';
+        if (afterCarriageReturn_) return;
+        if (length_ < MaxLineLength) line_[length_++] = static_cast<char>(c);
+    }
+}
+
+bool CaptureReader::Ended() {
+    for (int b; (b = Peek()) >= 0;) {
+        unsigned char c = static_cast<unsigned char>(b);
+        if (!ansi_.Keep(c)) {
+            ++pos_;
+        } else if (c == '\n' && afterCarriageReturn_) {
+            ++pos_;
+            afterCarriageReturn_ = false;
+        } else {
+            return c == CtrlZ;
+        }
+    }
+    return true;
+}
+
+}  // namespace corvane

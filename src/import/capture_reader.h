@@ -1,0 +1,62 @@
+#pragma once
+// Reads a capture, a file or text in memory, one line at a time into one reused buffer.
+//
+// Line ends: CR, LF and CR LF each end one line; the LF of a CR LF may come after colour codes
+// (servers send CR, ESC[0m, LF). A Ctrl-Z (26) or the physical end ends the capture. ANSI escape
+// sequences are dropped before a line is kept; a line keeps its first 255 characters and the rest
+// of it is skipped. Any other byte, NUL and high bytes included, is text.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/status.h"
+#include "import/ansi_stripper.h"
+
+namespace corvane {
+
+class CaptureReader {
+public:
+    static constexpr std::size_t MaxLineLength = 255;
+
+    // Reads the given text (which must outlive the reader).
+    explicit CaptureReader(std::string_view text);
+    // Opens a file and reads its first block, so a directory or an unreadable file fails here,
+    // before anything was imported. A missing file gives the message "File not found.".
+    static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader);
+    ~CaptureReader();
+    CaptureReader(const CaptureReader&) = delete;
+    CaptureReader& operator=(const CaptureReader&) = delete;
+
+    // Reads the next line as the current one; when nothing is left the current line is empty.
+    void Next();
+    std::string_view Line() const { return {line_, length_}; }
+    // True when no line is left: the bytes are used up, or a Ctrl-Z comes next.
+    bool Ended();
+    // Not empty when reading the file failed after it was opened; the capture ends there.
+    const std::string& ReadError() const { return readError_; }
+    // Closes the file; the capture has ended then.
+    void Close();
+
+private:
+    static constexpr std::size_t BlockSize = 1 << 16;
+    static constexpr unsigned char CtrlZ = 26;
+
+    explicit CaptureReader(std::FILE* file);
+    bool Refill();
+    // The next byte without taking it, or -1 at the end.
+    int Peek() { return pos_ < end_ || Refill() ? static_cast<unsigned char>(*pos_) : -1; }
+
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> block_;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
+    AnsiStripper ansi_;
+    bool afterCarriageReturn_ = false;   // a following LF belongs to the line end already read
+    std::string readError_;
+    char line_[MaxLineLength];
+    std::size_t length_ = 0;
+};
+
+}  // namespace corvane

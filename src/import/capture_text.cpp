@@ -1,0 +1,42 @@
+#include "import/capture_text.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/prompts.h"
+
+namespace corvane {
+
+namespace {
+
+std::string_view SkipLeadingBlanks(std::string_view text) {
+    while (text.size() > 1 && text.front() == ' ') text.remove_prefix(1);
+    return text;
+}
+
+}  // namespace
+
+int16_t ParseNumber(std::string_view text) {
+    std::optional<long> value = ConvertNumber(SkipLeadingBlanks(text));
+    if (!value) return 0;
+    return static_cast<int16_t>(std::clamp<long>(*value, INT16_MIN, INT16_MAX));
+}
+
+bool IsDigitsOrBlanks(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
+}
+
+std::string ExpandThousands(std::string_view text) {
+    std::string result;
+    for (char c : SkipLeadingBlanks(text)) {
+        if (c == 'T') {
+            result += "000";
+        } else {
+            result += c;
+            if (c == 'M') result += "000";
+        }
+    }
+    return result;
+}
+
+}  // namespace corvane

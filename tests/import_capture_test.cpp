@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console_harness.h"
+#include "import/import_capture.h"
+#include "import/read_capture.h"
+#include "import_capture_writer.h"
+#include "random_universe.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestApp;
+
+std::string SharedCapture(const std::string& name) { return std::string(CORVANE_SHARED_DIR) + "/captures/" + name; }
+
+struct ImportFixture : ::testing::Test {
+    ImportFixture() : t("", 5000) {}
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-import-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string WriteFile(const std::string& name, const std::string& content) {
+        fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    // The lines the import wrote, whatever scrolled away.
+    std::vector<std::string> Written() const {
+        std::vector<std::string> lines;
+        std::istringstream in(t.console.Transcript());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    Universe& u() { return t->u; }
+
+    TestApp t;
+    fs::path dir;
+};
+
+const std::vector<std::string> NegatingLines = {"Negating Enemy Status", "Negating Fighter Status", "Negating Armid Status",
+                                                "Negating Limpet Status"};
+const std::vector<std::string> ClosingLines = {"Determining Enemy Locations", "Classifying Ports", "Locating Back Doors",
+                                               "Re-plotting Major Space Lanes", "Please Wait..."};
+
+TEST_F(ImportFixture, WritesItsProgressInTheTitlePanelAndClearsIt) {
+    std::string file = WriteFile("a.cap", "   2 - 2520 100%    850 100% - 2380 100%\r\n   2    3    4\r\n");
+    ImportCapture(*t, file);
+    std::vector<std::string> expected = NegatingLines;
+    expected.push_back("New information for Port 2");
+    expected.insert(expected.end(), ClosingLines.begin(), ClosingLines.end());
+    EXPECT_EQ(Written(), expected);
+    for (int row = 22; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row).substr(40), std::string(40, ' ')) << row;
+    EXPECT_EQ(t.console.WindowLeft(), 1);
+    EXPECT_EQ(t.console.WindowTop(), 1);
+    EXPECT_EQ(t.console.WindowRight(), 80);
+    EXPECT_EQ(t.console.WindowBottom(), 21);
+    EXPECT_EQ(u().WarpTable[2].Warp[2], 4);
+    EXPECT_EQ(u().PortTable[2].Amount[1], -2520);
+}
+
+TEST_F(ImportFixture, TheProgressScrollsWithinThePanel) {
+    for (int row = 1; row <= 25; ++row) t.console.GotoXY(1, row), t.console.Write(std::string(79, '#'));
+    CaptureReader lines("   7 - 2520 100%    850 100% - 2380 100%\r\n");
+    t.console.SetWindow(41, 22, 80, 25);
+    ImportLines(*t, lines);
+    const std::string left(40, '#');
+    EXPECT_EQ(t.console.RowTextTrimmed(21), std::string(79, '#'));
+    EXPECT_EQ(t.console.RowTextTrimmed(22), left + "Locating Back Doors");
+    EXPECT_EQ(t.console.RowTextTrimmed(23), left + "Re-plotting Major Space Lanes");
+    EXPECT_EQ(t.console.RowTextTrimmed(24), left + "Please Wait...");
+    EXPECT_EQ(t.console.RowTextTrimmed(25), left);
+}
+
+TEST_F(ImportFixture, AFileThatCannotBeOpenedChangesNothing) {
+    u().SectorStatusTable[5].Fighters = 40;
+    u().PortTable[5].PortClass = 2;
+    struct Case {
+        std::string name, message;
+    } cases[] = {{(dir / "missing.cap").string(), "File not found."},
+                 {"", "File not found."},
+                 {dir.string(), "Cannot read " + dir.string() + ": Is a directory."}};
+    for (const Case& c : cases) {
+        t.console.ClearTranscript();
+        t.console.Type("\r");
+        ImportCapture(*t, c.name);
+        EXPECT_EQ(Written(), (std::vector<std::string>{c.message, "Press [ENTER] to continue"})) << c.name;
+        EXPECT_TRUE(t.console.ScriptDone());
+        EXPECT_EQ(t.console.WindowBottom(), 21);
+    }
+    EXPECT_EQ(u().SectorStatusTable[5], (SectorStatus{0, 40, 0, 0}));
+}
+
+TEST_F(ImportFixture, AnEmptyCaptureUnconfirmsEverything) {
+    u().PortTable[3].PortClass = 2;
+    u().PortTable[3].Amount[1] = 100;
+    u().PortTable[4].Amount[1] = 100;   // a port without a class yet keeps its flag
+    u().SectorStatusTable[3] = SectorStatus{0, 10, -20, 30};
+    u().SectorStatusTable[4] = SectorStatus{0, -32768, 0, 5};
+    ImportCapture(*t, WriteFile("empty.cap", ""));
+    EXPECT_EQ(u().SectorStatusTable[3], (SectorStatus{1, -10, -20, -30}));
+    EXPECT_EQ(u().SectorStatusTable[4], (SectorStatus{0, -32768, 0, -5}));
+}
+
+TEST_F(ImportFixture, BadLinesAreSkippedOrClamped) {
+    std::string lines[] = {"   0    5    6", "5001    5", "32767     5", "    5 99999", "    6 -99999 100%  99999 100%",
+                           "  -5 - 2520 100%    850 100% - 2380 100%", "     0         99999", "  5001         99999",
+                           " 32767         99999", std::string(50000, '7'), std::string(3000, ' ') + "   9   10"};
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    ImportCapture(*t, WriteFile("bad.cap", text));   // an index outside a table would abort here
+    EXPECT_EQ(u().WarpTable[5].Warp[1], 32767);
+    EXPECT_EQ(u().PortTable[6].Amount[1], -32767);
+    EXPECT_EQ(u().PortTable[6].Amount[2], 32767);
+    EXPECT_EQ(u().WarpTable[9], WarpList{});
+    EXPECT_EQ(t.console.WindowBottom(), 21);
+}
+
+TEST_F(ImportFixture, BinaryNoiseIsPassedOverAndCtrlZEndsTheFile) {
+    std::mt19937 random(7);
+    std::string noise;
+    for (int i = 0; i < 200000; ++i) {
+        char c = static_cast<char>(random() % 256);
+        noise.push_back(c == 26 ? '\0' : c);
+    }
+    std::string text = noise + "\r\n   8    9\r\n" + noise + "\r\n\x1a   9   10\r\n";
+    ImportCapture(*t, WriteFile("noise.cap", text));
+    EXPECT_EQ(u().WarpTable[8].Warp[1], 9);
+    EXPECT_EQ(u().WarpTable[9], WarpList{});
+}
+
+TEST_F(ImportFixture, ImportingTwiceGivesWhatImportingOnceGave) {
+    auto source = std::make_unique<Universe>();
+    testing::FillRandomUniverse(*source, 11);
+    std::string text = "Command [TL=00:00:00]:[1] (?=Help)? : ^\r\n: \r\n";
+    testing::AppendCimWarpReport(text, *source);
+    text += "\r\n: \r\n";
+    testing::AppendCimPortReport(text, *source);
+    text += "\r\n: ENDINTERROG\r\n";
+    testing::AppendFighterDisplay(text, *source);
+    std::string file = WriteFile("twice.cap", text);
+
+    ImportCapture(*t, file);
+    for (int s = 1; s <= source->SectorCount; ++s) {
+        ASSERT_EQ(u().WarpTable[s], source->WarpTable[s]) << s;
+        ASSERT_EQ(u().PortTable[s].Amount, source->PortTable[s].Amount) << s;
+        ASSERT_EQ(u().PortTable[s].Percent, source->PortTable[s].Percent) << s;
+        ASSERT_EQ(u().SectorStatusTable[s].Fighters, source->SectorStatusTable[s].Fighters) << s;
+    }
+    auto once = std::make_unique<Universe>(u());
+    ImportCapture(*t, file);
+    EXPECT_EQ(u().WarpTable, once->WarpTable);
+    EXPECT_EQ(u().PortTable, once->PortTable);
+    EXPECT_EQ(u().SectorStatusTable, once->SectorStatusTable);
+    EXPECT_EQ(u().PlanetTable, once->PlanetTable);
+    EXPECT_EQ(u().BackDoorList, once->BackDoorList);
+    EXPECT_EQ(u().SpaceLaneTable, once->SpaceLaneTable);
+}
+
+// The captures recorded from real games of 20 000 sectors, compared with what their text shows.
+TEST_F(ImportFixture, RealCimWarpReportOfALargeGame) {
+    std::string path = SharedCapture("cim-warps-twist.txt");
+    ImportCapture(*t, path);
+    // Read the report independently: numbers split at blanks, not by columns.
+    std::ifstream in(path);
+    int stored = 0;
+    std::vector<bool> listed(MaxSectors + 1);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        int sector;
+        if (!(fields >> sector) || sector > MaxSectors) continue;
+        listed[static_cast<std::size_t>(sector)] = true;
+        WarpList expected;
+        for (int k = 1, w; fields >> w; ++k) expected.Warp[k] = static_cast<int16_t>(w);
+        EXPECT_EQ(u().WarpTable[sector], expected) << sector;
+        ++stored;
+    }
+    EXPECT_EQ(stored, 41);
+    for (int s = 1; s <= MaxSectors; ++s) {
+        if (!listed[static_cast<std::size_t>(s)]) {
+            ASSERT_EQ(u().WarpTable[s], WarpList{}) << s;
+        }
+    }
+    EXPECT_EQ(u().WarpTable[3].Warp[5], 12952);
+}
+
+TEST_F(ImportFixture, RealCimReportsWithTheWideLayout) {
+    ImportCapture(*t, SharedCapture("cim-warps-rpw-lemonparser.txt"));
+    ImportCapture(*t, SharedCapture("cim-ports-rpw-lemonparser.txt"));
+    auto warps = [&](std::initializer_list<int> w) {
+        WarpList list;
+        int k = 1;
+        for (int x : w) list.Warp[k++] = static_cast<int16_t>(x);
+        return list;
+    };
+    EXPECT_EQ(u().WarpTable[1], warps({2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(u().WarpTable[4], warps({1, 3, 5, 1594}));
+    EXPECT_EQ(u().WarpTable[10], warps({2, 9, 3523}));
+    EXPECT_EQ(u().WarpTable[219], warps({9}));
+    EXPECT_EQ(u().PortTable[2].Amount, (Table<int16_t, 3>{{-2520, 850, -2380}}));
+    EXPECT_EQ(u().PortTable[8].Amount, (Table<int16_t, 3>{{2460, -920, -1390}}));
+    EXPECT_EQ(u().PortTable[10].Amount, (Table<int16_t, 3>{{2560, 1790, -2930}}));
+    EXPECT_EQ(u().PortTable[8].Percent, (Table<int16_t, 3>{{100, 100, 100}}));
+    EXPECT_EQ(u().PortTable[4].Amount, (Table<int16_t, 3>{}));
+}
+
+TEST_F(ImportFixture, RealFighterDisplays) {
+    for (const char* name : {"fighters-rpw-lemonparser-plain.txt", "fighters-rpw-lemonparser-ansi.txt"}) {
+        u().SectorStatusTable[77].Fighters = 5;
+        u().SectorStatusTable[821].Fighters = 5;
+        ImportCapture(*t, SharedCapture(name));
+        EXPECT_EQ(u().SectorStatusTable[77].Fighters, 1) << name;
+        EXPECT_EQ(u().SectorStatusTable[821].Fighters, -5) << name;   // 6821 is not read as 821
+    }
+    ImportCapture(*t, SharedCapture("fighters-tw1606-lexerscantest.txt"));
+    EXPECT_EQ(u().SectorStatusTable[69].Fighters, 3);
+    EXPECT_EQ(u().SectorStatusTable[731].Fighters, 30);
+    EXPECT_EQ(u().SectorStatusTable[983].Fighters, 1000);
+    EXPECT_EQ(u().SectorStatusTable[84].Fighters, 2);
+    EXPECT_EQ(u().SectorStatusTable[77].Fighters, -1);
+}
+
+TEST_F(ImportFixture, RealStatusDisplays) {
+    for (const char* name : {"config-twist-plain.txt", "config-twist-ansi.txt", "session-twist-sector_and_port-decoded-ansi.txt"}) {
+        u().GameStatus = GameStatusRecord{};
+        u().BigPorts.SgaSector = 123;
+        ImportCapture(*t, SharedCapture(name));
+        EXPECT_EQ(u().GameStatus.DaysRunning, 35) << name;
+        EXPECT_EQ(u().GameStatus.PlanetCount, 27) << name;
+        EXPECT_EQ(u().GameStatus.CitadelCount, 19) << name;
+        EXPECT_EQ(u().BigPorts.SgaSector, 123) << name;
+    }
+}
+
+TEST_F(ImportFixture, ARealSessionChangesNoSectorData) {
+    auto before = std::make_unique<Universe>(u());
+    ImportCapture(*t, SharedCapture("session-twist-sector_and_port-decoded-ansi.txt"));
+    ImportCapture(*t, SharedCapture("twist-sector_and_port_data.ondata-log.txt"));
+    ImportCapture(*t, SharedCapture("cim-courseplot-rpw-lemonparser.txt"));
+    EXPECT_EQ(u().WarpTable, before->WarpTable);
+    EXPECT_EQ(u().PortTable, before->PortTable);
+    EXPECT_EQ(u().PlanetTable, before->PlanetTable);
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/cim_lines.h"
+
+namespace corvane {
+namespace {
+
+struct CimFixture : ::testing::Test {
+    void SetUp() override { u->SectorCount = 5000; }
+    std::vector<int> Warps(int s) const {
+        std::vector<int> w;
+        for (int k = 1; k <= MaxWarps; ++k) w.push_back(u->WarpTable[s].Warp[k]);
+        return w;
+    }
+    // What the import does with one line that is not part of a section.
+    void Import(std::string_view line) {
+        if (IsCimWarpLine(line)) CimWarpLine(*u, line);
+        if (IsCimPortLine(line)) CimPortLine(*u, line, [this](std::string_view m) { messages.emplace_back(m); });
+    }
+    std::unique_ptr<Universe> u = std::make_unique<Universe>();
+    std::vector<std::string> messages;
+};
+
+TEST_F(CimFixture, RecognisesWarpAndPortLinesInBothLayouts) {
+    struct Case {
+        const char* line;
+        bool warp, port;
+    } cases[] = {
+        {"   1    2    3    4    5    6    7", true, false},
+        {"   7    8", true, false},                       // a dead end, shorter than 10 characters
+        {"   7", true, false},
+        {"   5 0   3", false, false},                     // column 6 is 0
+        {"   1    212345", false, false},                 // column 10 is not blank
+        {"   2 - 2520 100%    850 100% - 2380 100%", false, true},
+        {"  12 -12000  50%", false, true},
+        {"    4     1     3     5  1594", true, false},   // wide layout
+        {"   10     2     9  3523", true, false},
+        {"    8   2460 100% -  920 100% - 1390 100%", false, true},
+        {"   10 0   3", false, false},                    // wide: column 7 is 0
+        {"   10     212345", false, false},               // wide: column 12 is not blank
+        {"    8   2460 100%", false, true},
+        {"    8   2460 10%", false, false},
+        {"", false, false},
+        {"Command [TL=00:00:00]:[2142] (?=Help)? :", false, false},
+        {"                                     1", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsCimWarpLine(c.line), c.warp) << '"' << c.line << '"';
+        EXPECT_EQ(IsCimPortLine(c.line), c.port) << '"' << c.line << '"';
+    }
+}
+
+TEST_F(CimFixture, WarpLinesStoreTheirFieldsAndKeepTheRest) {
+    u->WarpTable[1].Warp.Fill(99);
+    u->WarpTable[3].Warp.Fill(99);
+    u->WarpTable[4].Warp.Fill(99);
+    u->WarpTable[7].Warp.Fill(99);
+    u->WarpTable[10].Warp.Fill(99);
+    Import("   1    2    3    4    5    6    7    8    9");   // no more than six fields
+    Import("   3   11   12   13");
+    Import("   7    8");
+    Import("    4     1     3     5  1594");
+    Import("   10     2     9  3523");
+    EXPECT_EQ(Warps(1), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Warps(3), (std::vector<int>{11, 12, 13, 99, 99, 99}));
+    EXPECT_EQ(Warps(7), (std::vector<int>{8, 99, 99, 99, 99, 99}));
+    EXPECT_EQ(Warps(4), (std::vector<int>{1, 3, 5, 1594, 99, 99}));
+    EXPECT_EQ(Warps(10), (std::vector<int>{2, 9, 3523, 99, 99, 99}));
+}
+
+TEST_F(CimFixture, WarpFieldsWithoutANumberStoreZero) {
+    u->WarpTable[6].Warp.Fill(99);
+    Import("   6         9     ");
+    EXPECT_EQ(Warps(6), (std::vector<int>{0, 9, 0, 99, 99, 99}));
+}
+
+TEST_F(CimFixture, SectorsOutsideTheTablesAreSkipped) {
+    const char* lines[] = {"   0    5", "5001    5", "19987     1", "32767     5", "99999     5",
+                           "   0 - 2520 100%    850 100% - 2380 100%", " 5001   2030 100% - 2920 100%   2850 100%",
+                           "12952   2460 100% -  920 100% - 1390 100%"};
+    for (const char* line : lines) Import(line);   // must not index outside the tables
+    EXPECT_TRUE(messages.empty());
+    // A wide line of a large game is never read as a narrow line of another sector.
+    EXPECT_EQ(Warps(1998), std::vector<int>(6, 0));
+    EXPECT_EQ(Warps(1295), std::vector<int>(6, 0));
+}
+
+TEST_F(CimFixture, PortLinesStoreAmountsWithTheirSignsAndPercents) {
+    struct Case {
+        const char* line;
+        int sector;
+        int amount[3], percent[3];
+    } cases[] = {
+        {"   2 - 2520 100%    850 100% - 2380 100%", 2, {-2520, 850, -2380}, {100, 100, 100}},
+        {"  12   1000  50% - 1840  70%    300   9%", 12, {1000, -1840, 300}, {50, 70, 9}},
+        // Five-digit amounts start right after the sign column.
+        {"  13 -12000  50%  20000  70% -  300  10%", 13, {-12000, 20000, -300}, {50, 70, 10}},
+        {"  14 -65530  50%  65530  70%      0   0%", 14, {-32767, 32767, 0}, {50, 70, 0}},
+        {"    8   2460 100% -  920 100% - 1390 100%", 8, {2460, -920, -1390}, {100, 100, 100}},
+        {"    9 -12345  99%  23456  98% -  999  97%", 9, {-12345, 23456, -999}, {99, 98, 97}},
+        {"   15   1000  50%", 15, {1000, 0, 0}, {50, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        u->SectorStatusTable[c.sector].EnemyFlag = 1;
+        Import(c.line);
+        const PortRecord& p = u->PortTable[c.sector];
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(p.Amount[k], c.amount[k - 1]) << c.line << " product " << k;
+            EXPECT_EQ(p.Percent[k], c.percent[k - 1]) << c.line << " product " << k;
+        }
+        EXPECT_EQ(u->SectorStatusTable[c.sector].EnemyFlag, 0) << c.line;
+    }
+    EXPECT_EQ(messages.front(), "New information for Port 2");
+    EXPECT_EQ(messages.size(), std::size(cases));
+}
+
+TEST_F(CimFixture, PortLinesLeaveTheClassAlone) {
+    u->PortTable[2].PortClass = 3;
+    Import("   2 - 2520 100%    850 100% - 2380 100%");
+    EXPECT_EQ(u->PortTable[2].PortClass, 3);
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import/capture_reader.h"
+#include "import/capture_text.h"
+
+namespace corvane {
+namespace {
+
+TEST(ParseNumber, ConvertsStrictlyAndClamps) {
+    struct Case {
+        std::string text;
+        int expected;
+    } cases[] = {
+        {"  42", 42},   {"42 ", 0},         {"1,200", 0},      {"", 0},        {" ", 0},
+        {"-1840", -1840}, {"+7", 7},        {"-", 0},          {"12a", 0},     {"$1F", 31},
+        {"32767", 32767}, {"32768", 32767}, {"99999", 32767},  {"-99999", -32768},
+        {"-32768", -32768}, {"123456789012345678901234567890", 32767},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(IsDigitsOrBlanks, AcceptsOnlyDigitsAndBlanks) {
+    EXPECT_TRUE(IsDigitsOrBlanks(""));
+    EXPECT_TRUE(IsDigitsOrBlanks("   7    8"));
+    EXPECT_FALSE(IsDigitsOrBlanks("   7   -8"));
+    EXPECT_FALSE(IsDigitsOrBlanks(std::string("   7\0", 5)));
+}
+
+TEST(ExpandThousands, ReplacesTAndFollowsM) {
+    EXPECT_EQ(ExpandThousands("T"), "000");
+    EXPECT_EQ(ExpandThousands("12T"), "12000");
+    EXPECT_EQ(ExpandThousands("  5T"), "5000");
+    EXPECT_EQ(ExpandThousands("3M"), "3M000");
+    EXPECT_EQ(ExpandThousands(" "), " ");
+}
+
+TEST(CaptureColumns, BeyondTheLineHoldNothing) {
+    EXPECT_EQ(ColumnChar("abc", 3), 'c');
+    EXPECT_EQ(ColumnChar("abc", 4), -1);
+    EXPECT_EQ(ColumnChar("abc", 0), -1);
+    EXPECT_EQ(Field("abcdef", 2, 4), "bcd");
+    EXPECT_EQ(Field("abcdef", 5, 9), "ef");
+    EXPECT_EQ(Field("abcdef", 7, 9), "");
+    EXPECT_EQ(Field("abcdef", 4, 3), "");
+    EXPECT_EQ(Field("abcdef", 41, -2), "");
+    EXPECT_EQ(ColumnOf("ab.cd.", "."), 3);
+    EXPECT_EQ(ColumnOf("abcd", "."), 0);
+}
+
+std::vector<std::string> ReadAll(std::string_view text) {
+    CaptureReader reader(text);
+    std::vector<std::string> lines;
+    while (!reader.Ended()) {
+        reader.Next();
+        lines.emplace_back(reader.Line());
+    }
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(CaptureReader, LineEndsAndTheEndOfTheFile) {
+    struct Case {
+        std::string text;
+        Lines expected;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"last line without end", {"last line without end"}},
+        {"a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
+        {"\x1a" "a\r\n", {}},
+        // Servers send CR, a colour reset, then LF: still one line end.
+        {"a\r\x1b[0m\nb\r\x1b[0m\n", {"a", "b"}},
+        {"\x1b[1;36m    77\x1b[33m           1\x1b[0m\r\n", {"    77           1"}},
+        {"\x1b[2J\x1b[Htext\x1b[K", {"text"}},
+        // A lone ESC is dropped; a sequence broken off by a line end keeps the line end.
+        {"a\x1b" "b\r\n", {"ab"}},
+        {"a\x1b[12\r\nb", {"a", "b"}},
+        {std::string("n\0l\xff\r\n", 6), {std::string("n\0l\xff", 4)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadAll(c.text), c.expected) << testing::PrintToString(c.text);
+}
+
+TEST(CaptureReader, KeepsTheFirst255CharactersOfALongLine) {
+    std::string text = std::string(10000, 'x') + "\r\n" + std::string(300, 'y') + "\x1b[0m" + "\r\nz";
+    Lines lines = ReadAll(text);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::string(255, 'x'));
+    EXPECT_EQ(lines[1], std::string(255, 'y'));
+    EXPECT_EQ(lines[2], "z");
+    // Colour codes do not count toward the length.
+    std::string coloured;
+    for (int i = 0; i < 255; ++i) coloured += "\x1b[1;33mc";
+    EXPECT_EQ(ReadAll(coloured), Lines{std::string(255, 'c')});
+}
+
+TEST(CaptureReader, ReadingPastTheEndGivesEmptyLines) {
+    CaptureReader reader("one\r\n");
+    reader.Next();
+    EXPECT_EQ(reader.Line(), "one");
+    EXPECT_TRUE(reader.Ended());
+    reader.Next();
+    EXPECT_EQ(reader.Line(), "");
+}
+
+}  // namespace
+}  // namespace corvane
