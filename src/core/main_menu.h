@@ -8,11 +8,21 @@
 
 namespace corvane {
 
+// Shown in the title panel and above the usage text.
+inline constexpr const char* AuthorCredit = "Written by the Corvane authors";
+
 // The whole program after the console exists: start-up, then the main menu. Returns the exit code.
 int RunCorvane(App& app, const std::vector<std::string>& args);
 
 void MainMenu(App& app);
 void MainScreen(App& app);
 void TitlePanel(App& app);
+
+// The main menu's own screens.
+void OverallInformation(App& app);
+void LocateEnemy(App& app);
+
+// A typed data-file name with the default extension when it has none, cut to the field's length.
+std::string WithDefaultExtension(const std::string& name);
 
 }  // namespace corvane

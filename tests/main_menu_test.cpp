@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console_harness.h"
+#include "core/main_menu.h"
+#include "platform/shell.h"
+
+namespace corvane {
+namespace {
+
+using testing::SetWarps;
+
+// A scripted console that keeps the screen as it was at each key read, and counts hand-overs.
+class RecordingConsole : public ScriptedConsole {
+public:
+    using ScriptedConsole::ScriptedConsole;
+    int ReadKey() override {
+        screens.push_back(Text());
+        return ScriptedConsole::ReadKey();
+    }
+    void Suspend() override { ++suspends; }
+    void Resume() override { ++resumes; }
+
+    std::vector<std::string> screens;
+    int suspends = 0;
+    int resumes = 0;
+};
+
+struct MenuApp {
+    explicit MenuApp(std::string keys, int sectorCount = 100) : console(std::move(keys)), app(MakeApp(console)) {
+        app->u.SectorCount = static_cast<int16_t>(sectorCount);
+        app->u.CurrentSector = 1;
+        app->u.FileTitle = "Test Universe";
+        AssignFileName(app->u, "test.crv");
+    }
+    App& operator*() { return *app; }
+    App* operator->() { return app.get(); }
+    const std::string& Out() const { return console.Transcript(); }
+    bool Shows(const std::string& text) const { return Out().find(text) != std::string::npos; }
+
+    RecordingConsole console;
+    std::unique_ptr<App> app;
+};
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+std::string Row(const std::string& screen, int row) {
+    std::size_t start = 0;
+    for (int r = 1; r < row; ++r) start = screen.find('\n', start) + 1;
+    return screen.substr(start, screen.find('\n', start) - start);
+}
+
+constexpr const char* MainScreenRows = R"(                              Corvane Version 0.95
+                                 Test Universe
+
+
+               File Functions               Statistical Functions
+
+               (I)mport Data from Capture   (B)ase Sector (  42)
+               (E)xport Data to text file   (O)verall Information
+               (F)ile Data to disk          (T)W Libraries
+               (N)ew Corvane File
+
+               Displays                     Sub Menus
+
+               (C)omplete Sector Display    (G)enesis Menu
+               (M)odify Data                (P)ort Menu
+               (L)ocate Enemy               (S)ector Menu
+
+               (Q)uit
+
+
+
+)";
+
+TEST(MainScreen, RowsColumnsAndColours) {
+    MenuApp t("");
+    t->u.CurrentSector = 42;
+    MainScreen(*t);
+    Screen& s = t.console;
+
+    std::string rows;
+    for (int row = 1; row <= 21; ++row) rows += s.RowTextTrimmed(row) + "\n";
+    EXPECT_EQ(rows, MainScreenRows);
+
+    EXPECT_EQ(s.ColorAt(31, 1), 12);
+    EXPECT_EQ(s.ColorAt(34, 2), 12);
+    EXPECT_EQ(s.ColorAt(16, 5), 9);
+    EXPECT_EQ(s.ColorAt(45, 5), 9);
+    for (int row : {7, 8, 9, 10, 14, 15, 16, 18}) EXPECT_EQ(s.ColorAt(16, row), 7) << row;
+    EXPECT_EQ(s.ColorAt(61, 7), 7);
+    EXPECT_EQ(s.ColorAt(16, 12), 9);
+
+    // The title panel.
+    EXPECT_EQ(s.RowText(22).substr(40), std::string(40, ' '));
+    EXPECT_EQ(s.RowTextTrimmed(23).substr(40), "             Corvane");
+    EXPECT_EQ(s.ColorAt(54, 23), 6);
+    EXPECT_EQ(s.RowTextTrimmed(24).substr(40), "Written by the Corvane authors");
+    EXPECT_EQ(s.ColorAt(41, 24), 5);
+
+    // The key is read below the last line, in the main window, in colour 7.
+    EXPECT_EQ(s.CursorRow(), 19);
+    EXPECT_EQ(s.CursorColumn(), 1);
+    EXPECT_EQ(s.WindowLeft(), 1);
+    EXPECT_EQ(s.WindowTop(), 1);
+    EXPECT_EQ(s.WindowRight(), 80);
+    EXPECT_EQ(s.WindowBottom(), 21);
+    EXPECT_EQ(s.Color(), 7);
+}
+
+TEST(MainMenu, QuitsCleanlyOnEitherCase) {
+    for (const char* keys : {"q", "Q", "xEGMTz\x1bq"}) {
+        MenuApp t(keys);
+        MainMenu(*t);
+        EXPECT_TRUE(t.console.ScriptDone()) << keys;
+        EXPECT_EQ(t.console.Text(), std::string(25, '\n')) << keys;
+        EXPECT_EQ(t.console.WindowTop(), 1);
+        EXPECT_EQ(t.console.WindowBottom(), 25);
+        EXPECT_EQ(t.console.Color(), 7);
+        EXPECT_EQ(t->u.DirtyFlag, 0);
+    }
+}
+
+TEST(MainMenu, QuitWithUnsavedChangesAsks) {
+    struct Case {
+        const char* keys;
+        int prompts;
+    };
+    const Case cases[] = {{"qy", 1}, {"QY", 1}, {"qnQy", 2}, {"Q\rq\x1bqY", 3}};
+    for (const Case& c : cases) {
+        MenuApp t(c.keys);
+        t->u.DirtyFlag = 1;
+        MainMenu(*t);
+        EXPECT_TRUE(t.console.ScriptDone()) << c.keys;
+        EXPECT_EQ(Count(t.Out(), "Changed have been made, are you sure?  "), c.prompts) << c.keys;
+        EXPECT_EQ(t->u.DirtyFlag, 1) << c.keys;
+    }
+}
+
+TEST(MainMenu, NewFileAsksAboutUnsavedChanges) {
+    struct Case {
+        const char* keys;
+        int dirty;
+        bool asksName;
+    };
+    const Case cases[] = {{"NY\rQy", 1, true}, {"Ny\rQy", 1, true},
+                          {"NnQy", 1, false}, {"N\rQy", 1, false}, {"N\rq", 0, true}};
+    for (const Case& c : cases) {
+        MenuApp t(c.keys);
+        t->u.DirtyFlag = static_cast<uint8_t>(c.dirty);
+        MainMenu(*t);
+        EXPECT_TRUE(t.console.ScriptDone()) << c.keys;
+        EXPECT_EQ(t.Shows("Enter the name of the data file, blank for none:  "), c.asksName) << c.keys;
+        EXPECT_FALSE(t.Shows("Reading Data...")) << c.keys;
+        EXPECT_EQ(t->u.FileName, "test.crv");
+    }
+}
+
+TEST(MainMenu, ImportWithAnEmptyNameStillCountsAsAChange) {
+    MenuApp t("I\rQy");
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t->u.DirtyFlag, 1);
+    // The prompt follows an empty line below the menu.
+    EXPECT_EQ(Row(t.console.screens[1], 19), "");
+    EXPECT_EQ(Row(t.console.screens[1], 20), "What is the name of the files to be imported?");
+}
+
+TEST(MainMenu, BaseSectorAsksAgainOutsideTheUniverse) {
+    MenuApp t("B0\r101\r7\rq");
+    SetWarps(t->u, 7, {8});
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t->u.CurrentSector, 7);
+    EXPECT_EQ(t->search.DistanceTable[7], 0);
+    EXPECT_EQ(t->search.DistanceTable[8], 1);
+    EXPECT_EQ(Count(t.Out(), "Enter the new current sector:  "), 3);
+    EXPECT_EQ(Count(t.Out(), "Sectors are numbered 1 to 100.\n"), 2);
+    EXPECT_NE(t.console.screens.back().find("(B)ase Sector (   7)"), std::string::npos);
+}
+
+TEST(MainMenu, CompleteSectorDisplayAsksAgainAndWaits) {
+    MenuApp t("C500\r5\r\rq");
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(Count(t.Out(), "What sector would you like detailed info about?  "), 2);
+    EXPECT_TRUE(t.Shows("Sectors are numbered 1 to 100.\n"));
+    EXPECT_TRUE(t.Shows("\n\nPress [ENTER] to continue..."));
+}
+
+TEST(MainMenu, FailedSaveKeepsTheChangesFlagAndShowsWhy) {
+    MenuApp t("F\rQy");
+    AssignFileName(t->u, "nodir/x.crv");
+    t->u.DirtyFlag = 1;
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t->u.DirtyFlag, 1);
+    const std::string& atEnter = t.console.screens[1];
+    EXPECT_NE(Row(atEnter, 19), "");
+    EXPECT_EQ(Row(atEnter, 20), "Press [ENTER] to continue...");
+    EXPECT_FALSE(std::filesystem::exists("nodir"));
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"COMSPEC", "SHELL"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        dir_ = std::filesystem::temp_directory_path() / ("corvane-shell-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        }
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(ShellTest, InterpreterComesFromComspecThenShell) {
+    setenv("COMSPEC", "/opt/command.com", 1);
+    setenv("SHELL", "/bin/bash", 1);
+    EXPECT_EQ(CommandInterpreterPath(), "/opt/command.com");
+    setenv("COMSPEC", "", 1);
+    EXPECT_EQ(CommandInterpreterPath(), "/bin/bash");
+    unsetenv("COMSPEC");
+    EXPECT_EQ(CommandInterpreterPath(), "/bin/bash");
+    unsetenv("SHELL");
+    EXPECT_EQ(CommandInterpreterPath(), "/bin/sh");
+}
+
+TEST_F(ShellTest, KeyDRunsTheInterpreterWithAnEmptyCommandLine) {
+    std::filesystem::path script = dir_ / "shell";
+    std::filesystem::path marker = dir_ / "ran";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\necho \"$#\" > '" << marker.string() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    setenv("COMSPEC", script.c_str(), 1);
+
+    MenuApp t("dq");
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    std::ifstream in(marker);
+    std::string arguments;
+    std::getline(in, arguments);
+    EXPECT_EQ(arguments, "0");
+    EXPECT_EQ(t.console.suspends, 1);
+    EXPECT_EQ(t.console.resumes, 1);
+    // The menu is drawn again afterwards.
+    EXPECT_EQ(Row(t.console.screens[1], 1), "                              Corvane Version 0.95");
+}
+
+TEST_F(ShellTest, AnInterpreterThatCannotStartIsNotReported) {
+    setenv("COMSPEC", (dir_ / "missing").c_str(), 1);
+    MenuApp t("Dq");
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t.console.resumes, 1);
+    EXPECT_EQ(Row(t.console.screens[1], 1), "                              Corvane Version 0.95");
+}
+
+constexpr const char* CautionRows = R"(     Caution!   This function  uses the most  recently imported port  data
+     to determine  if an  enemy fighter  is blocking  your cim  info  from
+     interrogation mode.  If  the last cim  file imported was  NOT complete
+     then this data is useless.  The solution is to combine all CIM reports
+     into one file, and THEN import it.
+
+Enemy Fighter Scan.
+
+)";
+
+std::string Rows(const std::string& screen, int first, int last) {
+    std::string rows;
+    for (int row = first; row <= last; ++row) rows += Row(screen, row) + "\n";
+    return rows;
+}
+
+std::string SectorLine(int s) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Sector %4d is a potential place for enemy fighters.", s);
+    return line;
+}
+
+TEST(LocateEnemy, NoFlaggedSectorShowsTheHeadingAndWaits) {
+    MenuApp t("\r");
+    t.console.SetWindow(1, 1, 80, 21);
+    LocateEnemy(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    const std::string& atEnter = t.console.screens[0];
+    EXPECT_EQ(Rows(atEnter, 1, 8), CautionRows);
+    EXPECT_EQ(Row(atEnter, 9), "");
+    EXPECT_EQ(Row(atEnter, 10), "Press [ENTER] to continue...");
+}
+
+TEST(LocateEnemy, PagesNineSectorsThenEighteen) {
+    MenuApp t("  \r", 5000);
+    t.console.SetWindow(1, 1, 80, 21);
+    for (int s = 1000; s < 1030; ++s) t->u.SectorStatusTable[s].EnemyFlag = 1;
+    t->u.SectorStatusTable[4999].EnemyFlag = 2;
+    LocateEnemy(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    ASSERT_EQ(t.console.screens.size(), 3u);
+
+    std::string first = Rows(t.console.screens[0], 1, 8);
+    for (int s = 1000; s < 1009; ++s) first += SectorLine(s) + "\n";
+    first += "Press ESC to abort, or any other key to continue...\n";
+    EXPECT_EQ(Rows(t.console.screens[0], 1, 18), first);
+    EXPECT_EQ(first.substr(0, std::string(CautionRows).size()), CautionRows);
+
+    std::string second;
+    for (int s = 1009; s < 1027; ++s) second += SectorLine(s) + "\n";
+    second += "Press ESC to abort, or any other key to continue...\n";
+    EXPECT_EQ(Rows(t.console.screens[1], 1, 19), second);
+
+    std::string last;
+    for (int s = 1027; s < 1030; ++s) last += SectorLine(s) + "\n";
+    last += "\nPress [ENTER] to continue...\n";
+    EXPECT_EQ(Rows(t.console.screens[2], 1, 5), last);
+}
+
+TEST(LocateEnemy, EscapeEndsTheListingWithoutTheEnterPrompt) {
+    MenuApp t("\x1b");
+    t.console.SetWindow(1, 1, 80, 21);
+    for (int s = 1; s <= 40; ++s) t->u.SectorStatusTable[s].EnemyFlag = 1;
+    LocateEnemy(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t->LineCount, 0);
+    EXPECT_FALSE(t.Shows("Press [ENTER]"));
+    EXPECT_FALSE(t.Shows(SectorLine(10)));
+}
+
+std::string Figures(int sectors, int explored, const char* percent, int ports, const char* average) {
+    return "Total number of sectors: " + std::to_string(sectors) + "\n\nNumber of explored sectors in Database:  " +
+           std::to_string(explored) + "\n" + percent + "% of universe explored\nNumber of Ports visited :  " +
+           std::to_string(ports) + "\nAverage number of warps per sector : " + average +
+           "\n\nPress [ENTER] to continue...";
+}
+
+TEST(OverallInformation, Figures) {
+    MenuApp t("\r", 7);
+    t.console.SetWindow(1, 1, 80, 21);
+    t->u.CurrentSector = 3;
+    SetWarps(t->u, 1, {2, 3});
+    SetWarps(t->u, 2, {1});
+    SetWarps(t->u, 3, {1, 0, 4, 5});
+    t->u.PortTable[2].PortClass = 1;
+    t->u.PortTable[6].PortClass = 9;
+    OverallInformation(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_TRUE(t.Shows(Figures(7, 3, "42.86", 2, "2.33"))) << t.Out();
+    const std::string& atEnter = t.console.screens[0];
+    EXPECT_EQ(Row(atEnter, 1), "");
+    EXPECT_EQ(Row(atEnter, 2), "You are currently in sector 3");
+    EXPECT_EQ(t.console.ColorAt(1, 2), 15);
+    EXPECT_EQ(t.console.WindowTop(), 1);
+    EXPECT_EQ(t.console.WindowBottom(), 25);
+}
+
+TEST(OverallInformation, NothingExploredShowsZeros) {
+    MenuApp t("\r", 100);
+    t.console.SetWindow(1, 1, 80, 21);
+    OverallInformation(*t);
+    EXPECT_TRUE(t.Shows(Figures(100, 0, " 0.00", 0, "0.00"))) << t.Out();
+}
+
+TEST(OverallInformation, EverythingExplored) {
+    MenuApp t("\r", 4);
+    t.console.SetWindow(1, 1, 80, 21);
+    for (int s = 1; s <= 4; ++s) SetWarps(t->u, s, {s % 4 + 1});
+    OverallInformation(*t);
+    EXPECT_TRUE(t.Shows(Figures(4, 4, "100.00", 0, "1.00"))) << t.Out();
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Start-up runs in a scratch directory of its own, since data-file names are relative.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() / ("corvane-startup-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(home_);
+        std::filesystem::remove_all(dir_);
+    }
+    bool DirectoryEmpty() const { return std::filesystem::is_empty(dir_); }
+
+    std::filesystem::path home_, dir_;
+};
+
+TEST_F(StartupTest, QuestionMarkPrintsTheUsageAndTouchesNoFile) {
+    for (const char* arg : {"?", "game?.crv", "/?"}) {
+        MenuApp t("");
+        EXPECT_EQ(RunCorvane(*t, {arg}), 0) << arg;
+        EXPECT_TRUE(t.console.ScriptDone());
+        EXPECT_TRUE(DirectoryEmpty());
+        Screen& s = t.console;
+        const char* expected[] = {"",
+                                  "",
+                                  "Written by the Corvane authors",
+                                  "",
+                                  "Corvane takes either no command line paramters, or one.",
+                                  "If the command line parameter is there, then Corvane will",
+                                  "try to open that file as a Corvane data file.  No extension",
+                                  "is expected, one of '.crv' will be presumed.",
+                                  ""};
+        for (int row = 1; row <= 9; ++row) EXPECT_EQ(s.RowTextTrimmed(row), expected[row - 1]) << row;
+        EXPECT_EQ(s.ColorAt(1, 3), 12);
+        EXPECT_EQ(s.ColorAt(1, 5), 7);
+    }
+}
+
+TEST(DefaultExtension, AddedOnlyWithoutADotAndCutToTwelve) {
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    const Case cases[] = {{"game", "game.crv"},           {"game.dat", "game.dat"},
+                          {"universe1", "universe1.cr"},  {"abcdefghijklmnop", "abcdefghijkl"},
+                          {"a.b.c", "a.b.c"},             {"12345678", "12345678.crv"}};
+    for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.typed), c.name) << c.typed;
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "console_harness.h"
+#include "core/prompts.h"
+
+namespace corvane {
+namespace {
+
+using testing::TestApp;
+
+const std::string InvalidEntry = "Invalid Numerical Entry.  Please try again.  ";
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(ConvertNumber, AcceptsOnlyWholeNumbers) {
+    struct Case {
+        const char* text;
+        std::optional<long> value;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},     {"   ", std::nullopt},  {"7", 7},
+        {" 7", 7},              {"   -12", -12},        {"7 ", std::nullopt},
+        {"12a", std::nullopt},  {"1,000", std::nullopt}, {"1.5", std::nullopt},
+        {"$1F", 31},            {"$1f", 31},            {"-$10", -16},
+        {"+5", 5},              {"-", std::nullopt},    {"+", std::nullopt},
+        {"$", std::nullopt},    {"-$", std::nullopt},   {"$G", std::nullopt},
+        {"0x10", std::nullopt}, {"- 5", std::nullopt},  {"$-5", std::nullopt},
+        {"99999", 99999},       {"-32768", -32768},     {"007", 7},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConvertNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(ConvertNumber, HugeNumbersSaturateInsteadOfOverflowing) {
+    std::optional<long> big = ConvertNumber(std::string(40, '9'));
+    ASSERT_TRUE(big);
+    EXPECT_GT(*big, 32767);
+    std::optional<long> small = ConvertNumber("-$" + std::string(30, 'F'));
+    ASSERT_TRUE(small);
+    EXPECT_LT(*small, -32768);
+}
+
+TEST(ReadNumber, RetriesUntilANumberInRange) {
+    struct Case {
+        const char* keys;
+        int value;
+        int messages;
+    };
+    const Case cases[] = {
+        {"\r", 0, 0},          {"42\r", 42, 0},        {" 7\r", 7, 0},
+        {"12a\r7\r", 7, 1},    {"7 \r5\r", 5, 1},      {"99999\r3\r", 3, 1},
+        {"   \r\r", 0, 1},     {"32768\r-32768\r", -32768, 1},
+        {"$1F\r", 31, 0},      {"-$10\r", -16, 0},     {"+5\r", 5, 0},
+        {"-\rx\r9\r", 9, 2},
+    };
+    for (const Case& c : cases) {
+        TestApp t(c.keys);
+        EXPECT_EQ(ReadNumber(*t), c.value) << c.keys;
+        EXPECT_EQ(Count(t.console.Transcript(), InvalidEntry), c.messages) << c.keys;
+        EXPECT_TRUE(t.console.ScriptDone()) << c.keys;
+    }
+}
+
+TEST(ReadNumber, NextAttemptIsTypedAfterTheMessage) {
+    TestApp t("12a\r7\r");
+    ReadNumber(*t);
+    EXPECT_EQ(t.console.RowTextTrimmed(1), "12a");
+    EXPECT_EQ(t.console.RowTextTrimmed(2), InvalidEntry + "7");
+}
+
+TEST(ReadSector, AsksAgainOutsideTheUniverse) {
+    TestApp t("0\r101\r-3\r100\r");
+    EXPECT_EQ(ReadSector(*t, "Sector?  "), 100);
+    const std::string& out = t.console.Transcript();
+    EXPECT_EQ(Count(out, "Sector?  "), 4);
+    EXPECT_EQ(Count(out, "\nSectors are numbered 1 to 100.\n"), 3);
+}
+
+TEST(ReadSector, ZeroCancelsWhereAsked) {
+    TestApp t("0\r");
+    EXPECT_EQ(ReadSector(*t, "Sector?  ", true), 0);
+    EXPECT_EQ(t.console.Transcript().find("Sectors are numbered"), std::string::npos);
+}
+
+TEST(WriteCentered, PadsToTheMiddleAndEndsTheLine) {
+    struct Case {
+        std::size_t length;
+        int blanks;
+    };
+    const Case cases[] = {{21, 29}, {20, 30}, {50, 15}, {79, 0}, {0, 40}};
+    for (const Case& c : cases) {
+        TestApp t;
+        std::string text(c.length, 'x');
+        WriteCentered(t.console, text);
+        EXPECT_EQ(t.console.RowText(1), std::string(c.blanks, ' ') + text +
+                                            std::string(80 - c.blanks - c.length, ' '))
+            << c.length;
+        EXPECT_EQ(t.console.CursorRow(), 2);
+        EXPECT_EQ(t.console.CursorColumn(), 1);
+    }
+}
+
+TEST(WriteCentered, FullWidthTextStartsInTheFirstColumn) {
+    TestApp t;
+    std::string text(80, 'x');
+    WriteCentered(t.console, text);
+    EXPECT_EQ(t.console.RowText(1), text);
+    EXPECT_EQ(t.console.Transcript(), text + "\n");
+}
+
+TEST(PagePrompt, EscapeEndsTheLoopAndClearsTheWindow) {
+    TestApp t(std::string(1, char(KeyEscape)));
+    t.console.SetWindow(1, 1, 80, 21);
+    t.console.SetColor(3);
+    t.console.WriteLine("a listed line");
+    t->LineCount = 18;
+    int position = 5;
+    PagePrompt(*t, position, 100);
+    EXPECT_EQ(position, 100);
+    EXPECT_EQ(t->LineCount, 0);
+    EXPECT_EQ(t.console.RowTextTrimmed(1), "");
+    EXPECT_EQ(t.console.CursorRow(), 1);
+    EXPECT_EQ(t.console.Color(), 7);
+    EXPECT_NE(t.console.Transcript().find("a listed line\nPress ESC to abort, or any other key to continue..."),
+              std::string::npos);
+}
+
+TEST(PagePrompt, OtherKeysContinueTheLoop) {
+    for (char key : {' ', '\r', 'q', char(KeyBackspace)}) {
+        TestApp t(std::string(1, key));
+        t->LineCount = 18;
+        int position = 5;
+        PagePrompt(*t, position, 100);
+        EXPECT_EQ(position, 5) << int(key);
+        EXPECT_EQ(t->LineCount, 0);
+        EXPECT_EQ(t.console.Text(), std::string(25, '\n'));
+    }
+}
+
+TEST(ShowSpinner, EachFrameTwiceAndTheCursorStays) {
+    TestApp t;
+    t.console.Write("Searching ");
+    const char expected[] = "||\\\\--//||";
+    for (int n = 0; n < 10; ++n) {
+        ShowSpinner(t.console, n);
+        EXPECT_EQ(t.console.At(11, 1).ch, expected[n]) << n;
+        EXPECT_EQ(t.console.CursorColumn(), 11) << n;
+    }
+    EXPECT_EQ(t.console.RowTextTrimmed(1), "Searching |");
+}
+
+TEST(WarpCount, CountsSlotsUpToTheLastWarp) {
+    struct Case {
+        std::initializer_list<int> warps;
+        int count;
+    };
+    const Case cases[] = {{{}, 0}, {{4, 0, 9, 0, 0, 0}, 3}, {{12}, 1}, {{0, 0, 0, 0, 0, 6}, 6}, {{1, 2, 3, 4, 5, 6}, 6}};
+    auto u = std::make_unique<Universe>();
+    for (const Case& c : cases) {
+        testing::SetWarps(*u, 1, c.warps);
+        EXPECT_EQ(WarpCount(u->WarpTable[1]), c.count);
+    }
+}
+
+TEST(WaitForEnter, IgnoresOtherKeysWithoutEcho) {
+    TestApp t("ab\r");
+    t.console.Write("Press [ENTER] to continue...");
+    WaitForEnter(t.console);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t.console.RowTextTrimmed(1), "Press [ENTER] to continue...");
+    EXPECT_EQ(t.console.CursorRow(), 2);
+}
+
+}  // namespace
+}  // namespace corvane
