@@ -1,8 +1,240 @@
 #include "navigation/sector_menu.h"
 
+#include <cctype>
+#include <string>
+
+#include "core/prompts.h"
+#include "navigation/big_ports.h"
+#include "navigation/dead_ends.h"
+#include "navigation/floatsam.h"
+#include "navigation/routes.h"
+#include "navigation/sector_analysis.h"
+#include "navigation/sector_detail.h"
+
 namespace corvane {
 
-// Placeholder until the Sector Functions menu lands.
-void SectorFunctionsMenu(App& app) { app.MenuKey = 0; }
+namespace {
+
+constexpr int PageLimit = 17;
+
+void DrawMenu(App& app) {
+    Console& con = app.con;
+    StatusPanel(app);
+    con.SetColor(12);
+    con.ClearWindow();
+    WriteCentered(con, "Sector Functions Menu");
+    con.WriteLine();
+    con.SetColor(9);
+    con.WriteLine();
+    WriteCentered(con, "Sector Data                Sector Maps       ");
+    con.SetColor(7);
+    con.WriteLine();
+    if (app.GraphicsEnabled) {
+        WriteCentered(con, "(B)ack Door Analysis       (P)ath Map        ");
+        WriteCentered(con, "(D)ead End Search          (S)ector Map      ");
+    } else {
+        WriteCentered(con, "(B)ack Door Analysis                         ");
+        WriteCentered(con, "(D)ead End Search                            ");
+    }
+    WriteCentered(con, "(E)ther Probe Targets      (M)ajor Space Lanes");
+    WriteCentered(con, "(F)loatsam Search          (N)earest Ports    ");
+    WriteCentered(con, "(L)ength of Path           (C)omplete Sector  ");
+    WriteCentered(con, "(H)istogram                (R)emote Sectors   ");
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit to Main Menu                           ");
+    con.WriteLine();
+}
+
+// Asks until the answer is 0 (returned: the function is cancelled) or an explored sector.
+// A number outside the universe counts as unexplored.
+int ReadExploredSector(App& app, const std::string& prompt) {
+    for (;;) {
+        app.con.Write(prompt);
+        int sector = ReadNumber(app);
+        if (sector == 0) return 0;
+        if (app.u.IsSector(sector) && IsExplored(app.u, sector)) return sector;
+    }
+}
+
+void EnterToContinue(App& app, bool emptyLineFirst) {
+    if (app.LineCount == 0) return;
+    if (emptyLineFirst) app.con.WriteLine();
+    app.con.Write("Press [ENTER] to continue.");
+    WaitForEnter(app.con);
+}
+
+void BackDoorAnalysis(App& app) {
+    Console& con = app.con;
+    con.SetColor(7);
+    con.ClearWindow();
+    con.WriteLine("Back Door Analysis");
+    app.LineCount = 2;
+    con.WriteLine();
+    for (int i = 1; i <= MaxBackDoors; ++i) {
+        const BackDoorEntry& door = app.u.BackDoorList[i];
+        if (door.FromSector != 0) {
+            con.Write("Sector ");
+            con.WriteNumber(door.ToSector, 4);
+            con.Write(" has a backdoor coming from ");
+            con.WriteNumber(door.FromSector, 4);
+            con.WriteLine();
+            ++app.LineCount;
+        }
+        if (app.LineCount > PageLimit) PagePrompt(app, i, MaxBackDoors);
+    }
+    EnterToContinue(app, true);
+}
+
+void EtherProbeTargeting(App& app) {
+    Console& con = app.con;
+    con.SetColor(7);
+    con.ClearWindow();
+    con.WriteLine("Ether Probe Targeting");
+    con.WriteLine();
+    app.LineCount = 2;
+    std::vector<int> targets = EtherProbeTargets(app.u);
+    const int last = static_cast<int>(targets.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        con.WriteLine("Sector " + std::to_string(targets[static_cast<std::size_t>(i)]) +
+                      " is a good Ether Probe target.");
+        ++app.LineCount;
+        if (app.LineCount > PageLimit) PagePrompt(app, i, last);
+    }
+    if (app.LineCount != 0) {
+        con.WriteLine("Press [ENTER] to continue");
+        WaitForEnter(con);
+    }
+}
+
+void HistogramOfDistances(App& app) {
+    Console& con = app.con;
+    con.SetColor(12);
+    con.ClearWindow();
+    con.WriteLine("Histogram of Distances");
+    con.SetColor(7);
+    con.WriteLine();
+    DistanceCounts counts = DistanceHistogram(app.u, app.search.DistanceTable);
+    for (int d = 1; d <= 30; ++d) {
+        con.WriteNumber(counts[static_cast<std::size_t>(d)], 4);
+        con.Write(" sectors are at distance ");
+        con.WriteNumber(d, 3);
+        con.Write(d % 2 == 1 ? ".   " : ".\n");
+    }
+    con.WriteLine();
+    con.WriteLine("Press [ENTER] to continue.");
+    WaitForEnter(con);
+}
+
+void MajorSpaceLanes(App& app) {
+    static const char* const Headings[4] = {
+        "Major Space Lane from SGA to Sol and back:",
+        "Major Space Lane from SGA to Class 0 #1 and back:",
+        "Major Space Lane from SGA to Class 0 #2 and back:",
+        "Major Space Lane from Class 0 #1 to Class 0 #2 and back:",
+    };
+    Console& con = app.con;
+    con.SetColor(7);
+    con.ClearWindow();
+    con.WriteLine("Major Space Lanes");
+    con.WriteLine();
+    for (int pair = 0; pair < 4; ++pair) {
+        con.WriteLine(Headings[pair]);
+        for (int row = 2 * pair + 1; row <= 2 * pair + 2; ++row) {
+            const LaneRow& lane = app.u.SpaceLaneTable[row];
+            for (int k = 1; k <= LaneLength && lane[k] != 0; ++k) {
+                con.SetColor(11);
+                con.Write('>');
+                con.SetColor(9);
+                con.WriteNumber(lane[k]);
+                con.SetColor(7);
+            }
+            con.WriteLine();
+        }
+    }
+    con.WriteLine();
+    con.WriteLine("Press [ENTER] to continue.");
+    WaitForEnter(con);
+}
+
+void CompleteSectorDisplay(App& app) {
+    Console& con = app.con;
+    con.WriteLine();
+    int sector = ReadSector(app, "What sector would you like detailed info about?  ");
+    ShowSectorDetail(app, sector);
+    con.WriteLine();
+    con.Write("Press [ENTER] to continue.");
+    WaitForEnter(con);
+}
+
+void LengthOfPath(App& app) {
+    Console& con = app.con;
+    con.ClearWindow();
+    con.WriteLine("Distance Calclulator");
+    con.WriteLine();
+    con.WriteLine();
+    int begin = ReadExploredSector(app, "Enter the beginning sector (explored):  ");
+    if (begin == 0) return;
+    int destination = ReadSector(app, "Enter the destination sector:  ");
+    DistanceCalculator(app, begin, destination);
+    con.Write("Press [ENTER] to continue.");
+    WaitForEnter(con);
+}
+
+void NearestPorts(App& app) {
+    int begin = ReadExploredSector(app, "Enter the beginning sector (explored):  ");
+    if (begin == 0) return;
+    int destination = ReadSector(app, "Enter the destination sector:  ");
+    app.con.Write("Enter the distance from the path to cover:  ");
+    int cover = ReadNumber(app);
+    NearestPortsAlongPath(app, begin, destination, cover);
+}
+
+// The maps are drawn by the graphics work; until it lands their questions lead nowhere.
+void PathMapPrompts(App& app) {
+    app.con.WriteLine();
+    int begin = ReadExploredSector(app, "Enter the beginning sector (explored):  ");
+    if (begin == 0) return;
+    ReadSector(app, "Enter the destination sector:  ");
+}
+
+void SectorMapPrompts(App& app) {
+    app.con.WriteLine();
+    int centre = ReadExploredSector(app, "What sector should be used to center the map?  ");
+    if (centre == 0) return;
+    app.con.Write("What distance should be displayed?  ");
+    ReadNumber(app);
+}
+
+}  // namespace
+
+void SectorFunctionsMenu(App& app) {
+    for (;;) {
+        DrawMenu(app);
+        app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey() & 0xFF));
+        switch (app.MenuKey) {
+            case 'B': BackDoorAnalysis(app); break;
+            case 'C': CompleteSectorDisplay(app); break;
+            case 'D':
+                app.con.Write("What is the minimun depth to display? ");
+                DeadEndAnalysis(app, ReadNumber(app));
+                break;
+            case 'E': EtherProbeTargeting(app); break;
+            case 'F': SpaceFloatsamMenu(app); break;
+            case 'H': HistogramOfDistances(app); break;
+            case 'L': LengthOfPath(app); break;
+            case 'M': MajorSpaceLanes(app); break;
+            case 'N': NearestPorts(app); break;
+            case 'P':
+                if (app.GraphicsEnabled) PathMapPrompts(app);
+                break;
+            case 'R': RemoteClusterLocator(app); break;
+            case 'S':
+                if (app.GraphicsEnabled) SectorMapPrompts(app);
+                break;
+            case 'Q': app.MenuKey = 0; return;
+            default: break;
+        }
+    }
+}
 
 }  // namespace corvane
