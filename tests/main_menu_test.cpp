@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "core/data_file.h"
 #include "core/main_menu.h"
 #include "platform/shell.h"
 
@@ -205,7 +206,7 @@ TEST(MainMenu, FailedSaveKeepsTheChangesFlagAndShowsWhy) {
     EXPECT_TRUE(t.console.ScriptDone());
     EXPECT_EQ(t->u.DirtyFlag, 1);
     const std::string& atEnter = t.console.screens[1];
-    EXPECT_NE(Row(atEnter, 19), "");
+    EXPECT_EQ(Row(atEnter, 19).rfind("Could not save nodir/x.crv: ", 0), 0u) << Row(atEnter, 19);
     EXPECT_EQ(Row(atEnter, 20), "Press [ENTER] to continue...");
     EXPECT_FALSE(std::filesystem::exists("nodir"));
 }
@@ -409,6 +410,14 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     bool DirectoryEmpty() const { return std::filesystem::is_empty(dir_); }
+    static void WriteUniverse(const std::string& name, int sectors, const std::string& title) {
+        auto u = std::make_unique<Universe>();
+        u->SectorCount = static_cast<int16_t>(sectors);
+        u->FileTitle = title;
+        u->FileName = name;
+        SetWarps(*u, 4, {5});
+        ASSERT_TRUE(SaveDataFile(*u));
+    }
 
     std::filesystem::path home_, dir_;
 };
@@ -435,15 +444,99 @@ TEST_F(StartupTest, QuestionMarkPrintsTheUsageAndTouchesNoFile) {
     }
 }
 
-TEST(DefaultExtension, AddedOnlyWithoutADotAndCutToTwelve) {
+const char* const LastSectorPrompt = "What was the last sector that you were in?  ";
+
+TEST_F(StartupTest, OneParameterOpensTheFileAndAsksForTheSector) {
     struct Case {
-        const char* typed;
-        const char* name;
+        const char* arg;
+        const char* file;
     };
-    const Case cases[] = {{"game", "game.crv"},           {"game.dat", "game.dat"},
-                          {"universe1", "universe1.cr"},  {"abcdefghijklmnop", "abcdefghijkl"},
-                          {"a.b.c", "a.b.c"},             {"12345678", "12345678.crv"}};
-    for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.typed), c.name) << c.typed;
+    const Case cases[] = {{"game", "game.crv"}, {"game.dat", "game.dat"}, {"longgamename1234", "longgamename"}};
+    for (const Case& c : cases) {
+        WriteUniverse(c.file, 10, "Saved Universe");
+        MenuApp t("0\r11\r4\rq");
+        t->u.GameStatus.DaysRunning = 12;
+        t->u.BackDoorList[1] = BackDoorEntry{3, 9};
+        t->u.DirtyFlag = 1;
+        EXPECT_EQ(RunCorvane(*t, {c.arg}), 0);
+        EXPECT_TRUE(t.console.ScriptDone()) << c.arg;
+        EXPECT_EQ(t->u.FileName, c.file);
+        EXPECT_EQ(t->u.FileTitle, "Saved Universe");
+        EXPECT_EQ(t->u.SectorCount, 10);
+        EXPECT_EQ(t->u.CurrentSector, 4);
+        EXPECT_EQ(t->search.DistanceTable[4], 0);
+        EXPECT_EQ(t->search.DistanceTable[5], 1);
+        EXPECT_EQ(t->u.GameStatus.DaysRunning, 0);
+        EXPECT_EQ(t->u.BackDoorList[1], BackDoorEntry{});
+        EXPECT_EQ(t->u.DirtyFlag, 0);
+        const std::string expected = std::string("\nReading Data...\nVerifying Back Doors...\nFinding Big Ports...\n") +
+                                     LastSectorPrompt + "0\nSectors are numbered 1 to 10.\n" + LastSectorPrompt +
+                                     "11\nSectors are numbered 1 to 10.\n" + LastSectorPrompt + "4\n";
+        EXPECT_EQ(t.Out().substr(0, expected.size()), expected) << c.arg;
+        EXPECT_EQ(Row(t.console.screens[0], 1), "");
+        EXPECT_EQ(Row(t.console.screens[0], 2), "Reading Data...");
+        std::filesystem::remove(c.file);
+    }
+}
+
+TEST_F(StartupTest, NoParameterAsksForTheFileName) {
+    WriteUniverse("game.crv", 10, "Saved Universe");
+    MenuApp t("game\r4\rq");
+    EXPECT_EQ(RunCorvane(*t, {}), 0);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t->u.FileTitle, "Saved Universe");
+    EXPECT_EQ(Row(t.console.screens[0], 2), "Enter the name of the data file, blank for new:");
+    EXPECT_TRUE(t.Shows("Enter the name of the data file, blank for new:  game\nReading Data...\n"));
+}
+
+TEST_F(StartupTest, BlankNameOrTwoParametersStartANewUniverse) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* keys;
+        bool asksName;
+    };
+    const Case cases[] = {{{}, "\rNew Title\r20\rfresh\r5\rq", true},
+                          {{"one", "two"}, "New Title\r20\rfresh\r5\rq", false},
+                          {{"one", "two", "three"}, "New Title\r20\rfresh\r5\rq", false}};
+    for (const Case& c : cases) {
+        MenuApp t(c.keys);
+        EXPECT_EQ(RunCorvane(*t, c.args), 0);
+        EXPECT_TRUE(t.console.ScriptDone()) << c.keys;
+        EXPECT_EQ(t.Shows("Enter the name of the data file, blank for new:  "), c.asksName);
+        EXPECT_TRUE(t.Shows("\nEnter an identifing String for this data file:  \n"));
+        EXPECT_TRUE(t.Shows("\nFinished.  Entering Main Program.\n\nReading Data...\n"));
+        EXPECT_EQ(t->u.FileName, "fresh.crv");
+        EXPECT_EQ(t->u.FileTitle, "New Title");
+        EXPECT_EQ(t->u.SectorCount, 20);
+        EXPECT_EQ(t->u.CurrentSector, 5);
+        EXPECT_EQ(std::filesystem::file_size("fresh.crv"), static_cast<std::uintmax_t>(DataFileSize(20)));
+        EXPECT_FALSE(std::filesystem::exists("one.crv"));
+        std::filesystem::remove("fresh.crv");
+    }
+}
+
+TEST_F(StartupTest, SaveWritesTheFileQuietlyAndClearsTheChangesFlag) {
+    MenuApp t("Fq");
+    t->u.DirtyFlag = 1;
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t->u.DirtyFlag, 0);
+    EXPECT_EQ(std::filesystem::file_size("test.crv"), static_cast<std::uintmax_t>(DataFileSize(100)));
+    EXPECT_EQ(t.console.screens[1], t.console.screens[0]);
+}
+
+TEST_F(StartupTest, NewFileOpensTheNamedFileAndKeepsTheSession) {
+    WriteUniverse("other.crv", 10, "Other Universe");
+    MenuApp t("Nother\rq");
+    t->u.CurrentSector = 42;
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(t->u.FileName, "other.crv");
+    EXPECT_EQ(t->u.FileTitle, "Other Universe");
+    EXPECT_EQ(t->u.SectorCount, 10);
+    EXPECT_EQ(t->u.CurrentSector, 42);
+    EXPECT_TRUE(t.Shows("blank for none:  other\nReading Data...\nVerifying Back Doors...\n"));
+    EXPECT_NE(t.console.screens.back().find("Other Universe"), std::string::npos);
 }
 
 }  // namespace

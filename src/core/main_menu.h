@@ -22,7 +22,4 @@ void TitlePanel(App& app);
 void OverallInformation(App& app);
 void LocateEnemy(App& app);
 
-// A typed data-file name with the default extension when it has none, cut to the field's length.
-std::string WithDefaultExtension(const std::string& name);
-
 }  // namespace corvane

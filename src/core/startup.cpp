@@ -28,12 +28,6 @@ void WriteUsage(Console& con) {
 
 }  // namespace
 
-std::string WithDefaultExtension(const std::string& name) {
-    std::string result = name;
-    if (result.find('.') == std::string::npos) result += ".crv";
-    return result.substr(0, MaxFileNameLength);
-}
-
 int RunCorvane(App& app, const std::vector<std::string>& args) {
     Console& con = app.con;
     Universe& u = app.u;
