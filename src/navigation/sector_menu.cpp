@@ -56,13 +56,6 @@ int ReadExploredSector(App& app, const std::string& prompt) {
     }
 }
 
-void EnterToContinue(App& app, bool emptyLineFirst) {
-    if (app.LineCount == 0) return;
-    if (emptyLineFirst) app.con.WriteLine();
-    app.con.Write("Press [ENTER] to continue.");
-    WaitForEnter(app.con);
-}
-
 void BackDoorAnalysis(App& app) {
     Console& con = app.con;
     con.SetColor(7);
@@ -82,7 +75,12 @@ void BackDoorAnalysis(App& app) {
         }
         if (app.LineCount > PageLimit) PagePrompt(app, i, MaxBackDoors);
     }
-    EnterToContinue(app, true);
+    // A listing that ended on a page prompt, or by ESC, returns at once.
+    if (app.LineCount != 0) {
+        con.WriteLine();
+        con.Write("Press [ENTER] to continue.");
+        WaitForEnter(con);
+    }
 }
 
 void EtherProbeTargeting(App& app) {
