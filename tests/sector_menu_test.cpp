@@ -117,6 +117,24 @@ TEST_F(MenuFixture, ExploredSectorPromptCancelsOnZero) {
     }
 }
 
+// The keys that lead to the other sector screens reach them with what they ask for.
+TEST_F(MenuFixture, KeysReachTheOtherSectorScreens) {
+    struct Case {
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"D3\r", "What is the minimun depth to display? 3\n"},
+        {"d3\r", "Dead End Analysis"},
+        {"R", "Remote Cluster Locator"},
+        {"f", "Space Floatsam Functions Menu"},
+    };
+    for (const Case& c : cases) {
+        t.console.ClearTranscript();
+        RunUntilWaiting(c.keys);
+        EXPECT_NE(Transcript().find(c.shown), std::string::npos) << c.keys;
+    }
+}
+
 TEST_F(MenuFixture, LengthOfPathAsksAndAnswers) {
     for (int s = 1; s < 5; ++s) SetWarps(t->u, s, {s + 1});
     Run("L1\r0\r3\r\rQ");
