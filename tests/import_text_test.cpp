@@ -17,7 +17,8 @@ TEST(ParseNumber, ConvertsStrictlyAndClamps) {
         {"  42", 42},   {"42 ", 0},         {"1,200", 0},      {"", 0},        {" ", 0},
         {"-1840", -1840}, {"+7", 7},        {"-", 0},          {"12a", 0},     {"$1F", 31},
         {"32767", 32767}, {"32768", 32767}, {"99999", 32767},  {"-99999", -32768},
-        {"-32768", -32768}, {"123456789012345678901234567890", 32767},
+        {"-32768", -32768}, {"123456789012345678901234567890", 32767}, {"999999999", 32767},
+        {"-999999999", -32768}, {"-0", 0}, {"- 5", 0}, {"+-5", 0}, {"  0012", 12}, {"$", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -48,6 +49,19 @@ TEST(CaptureColumns, BeyondTheLineHoldNothing) {
     EXPECT_EQ(Field("abcdef", 41, -2), "");
     EXPECT_EQ(ColumnOf("ab.cd.", "."), 3);
     EXPECT_EQ(ColumnOf("abcd", "."), 0);
+}
+
+TEST(CaptureColumns, MarkersMatchWithTheirBlanks) {
+    EXPECT_TRUE(Contains("Deployed  Mine  Scan", " Mine "));
+    EXPECT_TRUE(Contains(" Mine ", " Mine "));
+    EXPECT_FALSE(Contains("Mine  Scan", " Mine "));
+    EXPECT_FALSE(Contains("Deployed Mines", " Mine "));
+    EXPECT_FALSE(Contains("Deployed  Mine", " Mine "));
+    EXPECT_TRUE(Contains("xMine  Mine ", " Mine "));
+    EXPECT_TRUE(Contains("Deployed  Limpet  Scan", "Deployed  Limpet "));
+    EXPECT_FALSE(Contains("Deployed Limpet  Scan", "Deployed  Limpet "));
+    EXPECT_TRUE(Contains("  ", " "));
+    EXPECT_FALSE(Contains("", " "));
 }
 
 std::vector<std::string> ReadAll(std::string_view text) {

@@ -31,6 +31,9 @@ public:
         return true;
     }
 
+    // Outside a sequence, every byte above ESC is text.
+    bool InText() const { return state_ == State::Text; }
+
 private:
     static constexpr unsigned char Escape = 27;
     enum class State { Text, Escape, Parameters };

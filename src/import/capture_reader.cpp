@@ -1,5 +1,6 @@
 #include "import/capture_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -47,6 +48,16 @@ bool CaptureReader::Refill() {
 void CaptureReader::Next() {
     length_ = 0;
     for (int b; (b = Peek()) >= 0;) {
+        if (b > Escape && ansi_.InText()) {
+            // Plain text runs to the next control byte without the checks below.
+            const char* run = pos_;
+            while (pos_ < end_ && static_cast<unsigned char>(*pos_) > Escape) ++pos_;
+            std::size_t n = std::min(static_cast<std::size_t>(pos_ - run), MaxLineLength - length_);
+            std::memcpy(line_ + length_, run, n);
+            length_ += n;
+            afterCarriageReturn_ = false;
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(b);
         if (!ansi_.Keep(c)) {
             ++pos_;

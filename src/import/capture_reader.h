@@ -42,6 +42,7 @@ public:
 private:
     static constexpr std::size_t BlockSize = 1 << 16;
     static constexpr unsigned char CtrlZ = 26;
+    static constexpr unsigned char Escape = 27;   // every byte that needs a look is at most this
 
     explicit CaptureReader(std::FILE* file);
     bool Refill();

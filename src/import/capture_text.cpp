@@ -17,7 +17,20 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
 }  // namespace
 
 int16_t ParseNumber(std::string_view text) {
-    std::optional<long> value = ConvertNumber(SkipLeadingBlanks(text));
+    text = SkipLeadingBlanks(text);
+    // Fast path for the plain decimal numbers that fill CIM reports; everything else, hexadecimal
+    // and invalid text included, goes through the full conversion.
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() > i && text.size() - i <= 9) {
+        int value = 0;
+        std::size_t k = i;
+        for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) value = value * 10 + (text[k] - '0');
+        if (k == text.size()) {
+            if (text[0] == '-') value = -value;
+            return static_cast<int16_t>(std::clamp(value, INT16_MIN, INT16_MAX));
+        }
+    }
+    std::optional<long> value = ConvertNumber(text);
     if (!value) return 0;
     return static_cast<int16_t>(std::clamp<long>(*value, INT16_MIN, INT16_MAX));
 }

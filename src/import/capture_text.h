@@ -37,7 +37,16 @@ inline int ColumnOf(std::string_view line, std::string_view text) {
     return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-inline bool Contains(std::string_view line, std::string_view text) { return line.find(text) != std::string_view::npos; }
+// Searches by the first character that is not a blank: blanks fill captured text, so a search
+// keyed on a leading blank would stop at nearly every column.
+inline bool Contains(std::string_view line, std::string_view text) {
+    const std::size_t lead = text.find_first_not_of(' ');
+    if (lead == 0 || lead == std::string_view::npos) return line.find(text) != std::string_view::npos;
+    const std::string_view key = text.substr(lead);
+    for (std::size_t at = line.find(key, lead); at != std::string_view::npos; at = line.find(key, at + 1))
+        if (line.substr(at - lead, lead) == text.substr(0, lead)) return true;
+    return false;
+}
 
 // A sector number that can be stored: the tables hold 1..5000 whatever the universe's size.
 inline bool IsStorableSector(int sector) { return sector >= 1 && sector <= MaxSectors; }
