@@ -131,6 +131,13 @@ TEST(MainMenu, QuitsCleanlyOnEitherCase) {
     }
 }
 
+TEST(MainMenu, TheQThatLeavesASubMenuDoesNotEndTheMainMenu) {
+    MenuApp t("Sqq");
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), 2);
+}
+
 TEST(MainMenu, QuitWithUnsavedChangesAsks) {
     struct Case {
         const char* keys;
