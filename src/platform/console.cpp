@@ -13,7 +13,7 @@ std::string Console::ReadLine(int maxLength) {
         if (key == KeyBackspace || key == 127) {
             if (!line.empty()) {
                 line.pop_back();
-                Write("\b \b");
+                EraseBack();
             }
             continue;
         }
@@ -21,6 +21,19 @@ std::string Console::ReadLine(int maxLength) {
         if (static_cast<int>(line.size()) >= maxLength) continue;
         line.push_back(static_cast<char>(key));
         Write(static_cast<char>(key));
+    }
+}
+
+// Erases the character before the cursor, also when the typed line wrapped onto this row.
+void Console::EraseBack() {
+    if (WhereX() > 1) {
+        Write("\b \b");
+    } else if (WhereY() > 1) {
+        const int column = WindowRight() - WindowLeft() + 1;
+        const int row = WhereY() - 1;
+        GotoXY(column, row);
+        Write(' ');  // the last cell: the cursor wraps to the row below, which exists
+        GotoXY(column, row);
     }
 }
 

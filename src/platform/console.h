@@ -29,6 +29,9 @@ public:
 
     // A typed line with echo and Backspace, up to maxLength characters; Enter echoes a line break.
     std::string ReadLine(int maxLength);
+
+private:
+    void EraseBack();
 };
 
 // Keys come from a script; when it runs out the test fails at once instead of hanging.

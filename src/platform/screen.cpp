@@ -1,7 +1,8 @@
 #include "platform/screen.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 
 namespace corvane {
 
@@ -28,6 +29,7 @@ void Screen::SetWindow(int left, int top, int right, int bottom) {
     bottom_ = bottom;
     cursorX_ = left_;
     cursorY_ = top_;
+    ++version_;
 }
 
 void Screen::ClearWindow() {
@@ -103,15 +105,49 @@ void Screen::WriteLine(std::string_view text) {
 }
 
 void Screen::WriteNumber(long value, int width) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%*ld", std::max(width, 0), value);
-    Write(buffer);
+    std::string text = std::to_string(value);
+    PadLeft(text, width);
+    Write(text);
 }
 
 void Screen::WriteReal(double value, int width, int decimals) {
+    std::string text = FormatFixed(value, std::clamp(decimals, 0, 20));
+    PadLeft(text, width);
+    Write(text);
+}
+
+void Screen::PadLeft(std::string& text, int width) {
+    width = std::min(width, 255);
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+}
+
+// Rounds the shortest decimal form of the value half away from zero, as one would by hand:
+// 12.345 gives 12.35 and 0.625 gives 0.63, although neither is exact in binary.
+std::string Screen::FormatFixed(double value, int decimals) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%*.*f", std::clamp(width, 0, 80), std::clamp(decimals, 0, 20), value);
-    Write(buffer);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    std::string digits(buffer, result.ptr);
+    std::size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    bool roundUp = static_cast<int>(fraction.size()) > decimals && fraction[static_cast<std::size_t>(decimals)] >= '5';
+    fraction.resize(static_cast<std::size_t>(decimals), '0');
+    std::string number = whole + fraction;
+    for (std::size_t i = number.size(); roundUp && i-- > 0;) {
+        if (number[i] == '9') {
+            number[i] = '0';
+        } else {
+            ++number[i];
+            roundUp = false;
+        }
+    }
+    if (roundUp) number.insert(0, 1, '1');
+    std::string text = number.substr(0, number.size() - static_cast<std::size_t>(decimals));
+    if (decimals > 0) text += "." + number.substr(number.size() - static_cast<std::size_t>(decimals));
+    if (std::signbit(value) && number.find_first_not_of('0') != std::string::npos) text.insert(0, 1, '-');
+    return text;
 }
 
 std::string Screen::RowText(int row) const {

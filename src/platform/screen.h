@@ -40,7 +40,7 @@ public:
     void WriteLine(std::string_view text = {});
     // Right-aligned in width columns; a longer number is written whole.
     void WriteNumber(long value, int width = 0);
-    // Fixed point, rounded to decimals, right-aligned in width columns.
+    // Fixed point, rounded to decimals (halves away from zero), right-aligned in width columns.
     void WriteReal(double value, int width, int decimals);
 
     // Read-back, absolute 1-based coordinates.
@@ -66,6 +66,8 @@ public:
 private:
     void NewLine();
     void ScrollWindow();
+    static void PadLeft(std::string& text, int width);
+    static std::string FormatFixed(double value, int decimals);
     Cell& CellAt(int column, int row);
 
     std::array<std::array<Cell, Width>, Height> cells_{};
