@@ -10,24 +10,28 @@ void SearchFrom(const Universe& u, int start, SectorTable& hops) {
     // Raw pointers keep the inner loop free of range checks; every index is checked on entry.
     int16_t* hop = hops.items.data() - 1;
     const WarpList* warps = u.WarpTable.items.data() - 1;
-    std::array<int16_t, MaxSectors> queue;
+    std::array<int16_t, MaxSectors + 1> queue;  // one spare slot for the branch-free append
 
     for (int s = 1; s <= n; ++s) hop[s] = 0;
     int head = 0, tail = 0;
     queue[tail++] = static_cast<int16_t>(start);
     hop[start] = 255;  // marks the start while the search runs
+    const unsigned limit = static_cast<unsigned>(n);
 
     while (head != tail) {
         int s = queue[head++];
         int d = hop[s];
         if (d > 250) d = 0;
+        const int16_t next = static_cast<int16_t>(d + 1);
         const int16_t* w = warps[s].Warp.items.data();
         for (int k = 0; k < MaxWarps; ++k) {
             int t = w[k];
-            if (t > 0 && t <= n && hop[t] == 0) {
-                queue[tail++] = static_cast<int16_t>(t);
-                hop[t] = static_cast<int16_t>(d + 1);
-            }
+            if (static_cast<unsigned>(t - 1) >= limit) continue;  // no warp, or outside 1..n
+            // Whether a warp leads somewhere new is unpredictable, so decide it without a branch.
+            bool fresh = hop[t] == 0;
+            hop[t] = fresh ? next : hop[t];
+            queue[tail] = static_cast<int16_t>(t);
+            tail += fresh;
         }
     }
     for (int s = 1; s <= n; ++s) {

@@ -1,0 +1,254 @@
+// Breadth-first search on a game-sized universe, beside Boost.Graph's breadth_first_search on the
+// same graph, so the figures can be read against the search a C++ programmer would reach for.
+// Each benchmark reports the heap allocations it makes per call.
+
+#include <benchmark/benchmark.h>
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/breadth_first_search.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
+#include <boost/graph/two_bit_color_map.hpp>
+#include <boost/graph/visitors.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "navigation/search.h"
+#include "random_universe.h"
+
+// Counts heap allocations, so a benchmark can show that a search makes none. (GCC cannot see that
+// the replaced operator new hands out malloc'ed memory.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace corvane {
+namespace {
+
+constexpr int kSectors = 5000;
+constexpr uint32_t kSeed = 2002;
+
+using CsrGraph = boost::compressed_sparse_row_graph<boost::directedS>;
+using ListGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
+
+// One universe and its graph forms, built once for every benchmark.
+struct World {
+    std::unique_ptr<Universe> u = std::make_unique<Universe>();
+    std::unique_ptr<SearchTables> tables = std::make_unique<SearchTables>();
+    std::vector<std::pair<int, int>> edges;  // 0-based, in warp order
+    std::unique_ptr<CsrGraph> csr;
+    std::unique_ptr<ListGraph> list;
+    std::vector<int> starts;
+    std::vector<std::pair<int, int>> routes;
+
+    World() {
+        testing::FillRandomUniverse(*u, kSeed, {.sectorCount = kSectors});
+        for (int s = 1; s <= kSectors; ++s)
+            for (int k = 1; k <= MaxWarps; ++k) {
+                int t = u->WarpTable[s].Warp[k];
+                if (t >= 1 && t <= kSectors) edges.emplace_back(s - 1, t - 1);
+            }
+        csr = std::make_unique<CsrGraph>(boost::edges_are_sorted, edges.begin(), edges.end(), kSectors);
+        list = std::make_unique<ListGraph>(edges.begin(), edges.end(), kSectors);
+        std::mt19937 random(kSeed);
+        for (int i = 0; i < 64; ++i) {
+            starts.push_back(1 + static_cast<int>(random() % kSectors));
+            routes.emplace_back(1 + static_cast<int>(random() % kSectors), 1 + static_cast<int>(random() % kSectors));
+        }
+    }
+};
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+// Boost's search as usually written: a distance recorder on tree edges, default colour map and queue.
+template <typename Graph>
+void BoostDistances(const Graph& g, int start, std::vector<int>& distance) {
+    std::fill(distance.begin(), distance.end(), -1);
+    distance[static_cast<std::size_t>(start)] = 0;
+    boost::breadth_first_search(
+        g, static_cast<typename boost::graph_traits<Graph>::vertex_descriptor>(start),
+        boost::visitor(boost::make_bfs_visitor(boost::record_distances(distance.data(), boost::on_tree_edge()))));
+}
+
+// The same with its colour map and queue made once, outside the timed loop.
+void BoostDistancesPrepared(const CsrGraph& g, int start, std::vector<int>& distance,
+                            boost::two_bit_color_map<>& color, boost::queue<std::size_t>& queue) {
+    std::fill(distance.begin(), distance.end(), -1);
+    distance[static_cast<std::size_t>(start)] = 0;
+    for (std::size_t v = 0; v < static_cast<std::size_t>(kSectors); ++v) put(color, v, boost::two_bit_white);
+    boost::breadth_first_visit(
+        g, static_cast<std::size_t>(start), queue,
+        boost::make_bfs_visitor(boost::record_distances(distance.data(), boost::on_tree_edge())), color);
+}
+
+// Both searches must agree on every sector, or the figures compare different work.
+bool SameDistances() {
+    World& w = TheWorld();
+    std::vector<int> distance(kSectors);
+    for (int start : w.starts) {
+        SearchFrom(*w.u, start, w.tables->HopTable);
+        BoostDistances(*w.csr, start - 1, distance);
+        for (int s = 1; s <= kSectors; ++s) {
+            int d = distance[static_cast<std::size_t>(s - 1)];
+            int expected = d < 0 ? Unreachable : WrappedDistance(d);
+            if (w.tables->HopTable[s] != expected) {
+                std::fprintf(stderr, "search_bench: from %d, sector %d: SearchFrom %d, Boost %d\n", start, s,
+                             w.tables->HopTable[s], d);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CountAllocations(benchmark::State& state, long before) {
+    state.counters["allocs/call"] = benchmark::Counter(
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_SearchFrom(benchmark::State& state) {
+    World& w = TheWorld();
+    std::size_t i = 0;
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        SearchFrom(*w.u, w.starts[i++ % w.starts.size()], w.tables->HopTable);
+        benchmark::DoNotOptimize(w.tables->HopTable.items.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_SearchFrom);
+
+void BM_BoostBfsCsr(benchmark::State& state) {
+    World& w = TheWorld();
+    std::vector<int> distance(kSectors);
+    std::size_t i = 0;
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        BoostDistances(*w.csr, w.starts[i++ % w.starts.size()] - 1, distance);
+        benchmark::DoNotOptimize(distance.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_BoostBfsCsr);
+
+void BM_BoostBfsCsrPrepared(benchmark::State& state) {
+    World& w = TheWorld();
+    std::vector<int> distance(kSectors);
+    boost::two_bit_color_map<> color(kSectors);
+    boost::queue<std::size_t> queue;
+    std::size_t i = 0;
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        BoostDistancesPrepared(*w.csr, w.starts[i++ % w.starts.size()] - 1, distance, color, queue);
+        benchmark::DoNotOptimize(distance.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_BoostBfsCsrPrepared);
+
+void BM_BoostBfsAdjacencyList(benchmark::State& state) {
+    World& w = TheWorld();
+    std::vector<int> distance(kSectors);
+    std::size_t i = 0;
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        BoostDistances(*w.list, w.starts[i++ % w.starts.size()] - 1, distance);
+        benchmark::DoNotOptimize(distance.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_BoostBfsAdjacencyList);
+
+void BM_TracePath(benchmark::State& state) {
+    World& w = TheWorld();
+    PathList path;
+    std::size_t i = 0;
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        auto [from, to] = w.routes[i++ % w.routes.size()];
+        TracePath(*w.u, *w.tables, from, to, path);
+        benchmark::DoNotOptimize(path.items.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_TracePath);
+
+// Keeps each benchmark's time per call so the run can end with the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark; without, its one run does.
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string& name = run.run_name.function_name;
+            if (median || (run.run_type == Run::RT_Iteration && !medians_.count(name)))
+                nanoseconds_[name] = run.GetAdjustedRealTime() * ToNanoseconds(run.time_unit);
+            if (median) medians_.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const {
+        auto search = nanoseconds_.find("BM_SearchFrom");
+        if (search == nanoseconds_.end()) return;
+        std::printf("\nSearchFrom: %.1f us per search on %d sectors\n", search->second / 1000, kSectors);
+        for (const char* peer : {"BM_BoostBfsCsr", "BM_BoostBfsCsrPrepared", "BM_BoostBfsAdjacencyList"}) {
+            auto found = nanoseconds_.find(peer);
+            if (found == nanoseconds_.end()) continue;
+            std::printf("%-26s %8.1f us, %.2f x the time of SearchFrom\n", peer + 3, found->second / 1000,
+                        found->second / search->second);
+        }
+    }
+
+private:
+    static double ToNanoseconds(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kSecond: return 1e9;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kMicrosecond: return 1e3;
+            default: return 1;
+        }
+    }
+    std::map<std::string, double> nanoseconds_;
+    std::set<std::string> medians_;
+};
+
+}  // namespace
+}  // namespace corvane
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!corvane::SameDistances()) return 1;
+    corvane::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
