@@ -1,0 +1,23 @@
+#pragma once
+// Capture text of a game: what a terminal program records while the player asks the game for its
+// CIM warp and port reports, the deployed fighter and mine displays, a planet scan and the
+// configuration display, with the other game text in between that an import must pass over.
+
+#include <string>
+
+#include "generator/game_model.h"
+
+namespace corvane::generator {
+
+enum class LineEnd { CrLf, Lf };
+
+struct CaptureOptions {
+    // Colour codes as the game sends them; each line then ends with CR, ESC[0m, LF.
+    bool ansi = false;
+    LineEnd lineEnd = LineEnd::CrLf;   // of a plain capture
+    bool noise = true;                 // prompts, sector displays, a port, a course plot
+};
+
+std::string WriteCapture(const GameModel& model, const CaptureOptions& options = {});
+
+}  // namespace corvane::generator
