@@ -5,7 +5,7 @@ BENCH_PACKAGES := libbenchmark-dev libboost-graph-dev
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test bench deps bench-deps clean
+.PHONY: all run demo test bench deps bench-deps clean
 
 all: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF
@@ -32,6 +32,10 @@ run: all
 	@if [ -f examples/demo.crv ]; then cp examples/demo.crv scratch/demo.crv; fi
 	@if [ -f examples/demo.cap ]; then cp examples/demo.cap scratch/demo.cap; fi
 	cd scratch && ../build/corvane $$( [ -f demo.crv ] && echo demo.crv )
+
+# Writes the demo universe in examples/ again, after a change to the generator.
+demo: all
+	./build/corvane-generate --demo examples
 
 test: deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON

@@ -12,6 +12,7 @@
 
 #include "generator/capture_writer.h"
 #include "generator/database_writer.h"
+#include "generator/demo.h"
 #include "generator/game_model.h"
 
 namespace {
@@ -20,7 +21,7 @@ using namespace corvane::generator;
 
 const char* const Usage =
     "usage: corvane-generate --sectors N --seed S [--capture FILE [--ansi] [--lf] [--quiet]] "
-    "[--data FILE [--title TEXT]] [--explored PERCENT]";
+    "[--data FILE [--title TEXT]] [--explored PERCENT] | --demo DIR";
 
 std::optional<long> WholeNumber(const char* text, long low, long high) {
     if (text == nullptr || *text == '\0') return std::nullopt;
@@ -50,6 +51,7 @@ int Fail() {
 int main(int argc, char** argv) {
     std::optional<long> sectors, seed;
     std::string capturePath, dataPath, title = "Generated universe";
+    bool demo = false;
     CaptureOptions capture;
     GenerateOptions generate;
     for (int i = 1; i < argc; ++i) {
@@ -66,6 +68,15 @@ int main(int argc, char** argv) {
             if (!percent) return Fail();
             generate.exploredShare = static_cast<double>(*percent) / 100.0;
             ++i;
+        } else if (arg == "--demo" && value != nullptr) {
+            // The demo's own numbers, so the example can always be made again exactly.
+            std::string dir = argv[++i];
+            demo = true;
+            sectors = DemoSectors;
+            seed = DemoSeed;
+            title = DemoTitle;
+            capturePath = dir + "/demo.cap";
+            dataPath = dir + "/demo.crv";
         } else if (arg == "--capture" && value != nullptr) {
             capturePath = argv[++i];
         } else if (arg == "--data" && value != nullptr) {
@@ -83,6 +94,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!sectors || !seed || (capturePath.empty() && dataPath.empty())) return Fail();
+    if (demo && (argc != 3)) return Fail();
 
     GameModel model = GenerateGame(static_cast<int>(*sectors), static_cast<uint32_t>(*seed), generate);
     if (!capturePath.empty()) {
