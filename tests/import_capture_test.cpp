@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -100,6 +103,33 @@ TEST_F(ImportFixture, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(u().SectorStatusTable[5], (SectorStatus{0, 40, 0, 0}));
 }
 
+// A file whose reads fail after the first block, as a failing disk or a dropped share does.
+ssize_t ReadThenFail(void* cookie, char* buffer, size_t size) {
+    auto* left = static_cast<std::string*>(cookie);
+    if (left->empty()) {
+        errno = EIO;
+        return -1;
+    }
+    std::size_t n = std::min(size, left->size());
+    std::memcpy(buffer, left->data(), n);
+    left->erase(0, n);
+    return static_cast<ssize_t>(n);
+}
+
+TEST_F(ImportFixture, AReadErrorIsReportedAndTheImportFinishesOnWhatWasRead) {
+    std::string data = "   8    9\r\n   9   1";
+    std::FILE* file = fopencookie(&data, "r", cookie_io_functions_t{ReadThenFail, nullptr, nullptr, nullptr});
+    ASSERT_NE(file, nullptr);
+    CaptureReader lines(file);
+    ImportLines(*t, lines);
+    std::vector<std::string> expected = NegatingLines;
+    expected.push_back("Read error: Input/output error.");
+    expected.insert(expected.end(), ClosingLines.begin(), ClosingLines.end());
+    EXPECT_EQ(Written(), expected);
+    EXPECT_EQ(u().WarpTable[8].Warp[1], 9);
+    EXPECT_EQ(u().WarpTable[9].Warp[1], 1);
+}
+
 TEST_F(ImportFixture, AnEmptyCaptureUnconfirmsEverything) {
     u().PortTable[3].PortClass = 2;
     u().PortTable[3].Amount[1] = 100;
@@ -138,24 +168,64 @@ TEST_F(ImportFixture, BinaryNoiseIsPassedOverAndCtrlZEndsTheFile) {
     EXPECT_EQ(u().WarpTable[9], WarpList{});
 }
 
-TEST_F(ImportFixture, ImportingTwiceGivesWhatImportingOnceGave) {
+// A universe's CIM reports and fighter display, as a capture; coloured as a terminal program
+// records the game's colours, with the server's CR, ESC[0m, LF line ends.
+std::string CaptureOf(const Universe& source, int width, bool coloured) {
+    std::string text = "Command [TL=00:00:00]:[1] (?=Help)? : ^\r\n: \r\n";
+    testing::AppendCimWarpReport(text, source, width);
+    text += "\r\n: \r\n";
+    testing::AppendCimPortReport(text, source, width);
+    text += "\r\n: ENDINTERROG\r\n";
+    testing::AppendFighterDisplay(text, source);
+    if (!coloured) return text;
+    std::string out;
+    char previous = ' ';
+    for (char c : text) {
+        if (c == '\n') out += "\x1b[0m";
+        if (c >= '0' && c <= '9' && previous == ' ') out += "\x1b[1;36m";
+        if (c == '-' || c == '%') out += "\x1b[0;32m";
+        out += c;
+        previous = c;
+    }
+    return out;
+}
+
+TEST_F(ImportFixture, GeneratedCapturesReadBackInEveryLayout) {
     auto source = std::make_unique<Universe>();
     testing::FillRandomUniverse(*source, 11);
-    std::string text = "Command [TL=00:00:00]:[1] (?=Help)? : ^\r\n: \r\n";
-    testing::AppendCimWarpReport(text, *source);
-    text += "\r\n: \r\n";
-    testing::AppendCimPortReport(text, *source);
-    text += "\r\n: ENDINTERROG\r\n";
-    testing::AppendFighterDisplay(text, *source);
-    std::string file = WriteFile("twice.cap", text);
-
-    ImportCapture(*t, file);
-    for (int s = 1; s <= source->SectorCount; ++s) {
-        ASSERT_EQ(u().WarpTable[s], source->WarpTable[s]) << s;
-        ASSERT_EQ(u().PortTable[s].Amount, source->PortTable[s].Amount) << s;
-        ASSERT_EQ(u().PortTable[s].Percent, source->PortTable[s].Percent) << s;
-        ASSERT_EQ(u().SectorStatusTable[s].Fighters, source->SectorStatusTable[s].Fighters) << s;
+    source->PortTable[17].Amount[2] = -23456;   // a five-digit amount runs into the blank after the sign
+    for (int width : {4, 5}) {
+        for (bool coloured : {false, true}) {
+            TestApp fresh("", 5000);
+            ImportCapture(*fresh, WriteFile("layout.cap", CaptureOf(*source, width, coloured)));
+            for (int s = 1; s <= source->SectorCount; ++s) {
+                ASSERT_EQ(fresh->u.WarpTable[s], source->WarpTable[s]) << s << " width " << width << " coloured " << coloured;
+                ASSERT_EQ(fresh->u.PortTable[s].Amount, source->PortTable[s].Amount) << s;
+                ASSERT_EQ(fresh->u.PortTable[s].Percent, source->PortTable[s].Percent) << s;
+                ASSERT_EQ(fresh->u.SectorStatusTable[s].Fighters, source->SectorStatusTable[s].Fighters) << s;
+            }
+        }
     }
+}
+
+TEST_F(ImportFixture, ImportingTwiceGivesWhatImportingOnceGave) {
+    auto source = std::make_unique<Universe>();
+    testing::FillRandomUniverse(*source, 12);
+    // Older data the capture does not show again, and a planet scan.
+    u().SectorStatusTable[3].ArmidMines = 7;
+    for (int s = 1; s <= 5000; ++s) {
+        if (source->PortTable[s].Amount == Table<int16_t, 3>{}) {
+            u().PortTable[s].PortClass = 3;
+            break;
+        }
+    }
+    std::string planetLine(77, ' ');
+    planetLine.replace(3, 3, "123").replace(9, 5, "Terra").replace(47, 1, "M").replace(76, 1, "2");
+    std::string planets = "              Corporate Planet Scan \r\n----\r\n" + planetLine + "\r\n         3M\r\n" +
+                          "Command [TL=00:00:00]:[1] (?=Help)? :\r\n";
+    std::string file = WriteFile("twice.cap", CaptureOf(*source, 4, false) + "\r\n" + planets);
+    ImportCapture(*t, file);
+    EXPECT_EQ(u().PlanetTable[1], (PlanetRecord{"Terra", 123, 3000, 2, 'M'}));
     auto once = std::make_unique<Universe>(u());
     ImportCapture(*t, file);
     EXPECT_EQ(u().WarpTable, once->WarpTable);

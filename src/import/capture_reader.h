@@ -22,6 +22,8 @@ public:
 
     // Reads the given text (which must outlive the reader).
     explicit CaptureReader(std::string_view text);
+    // Reads a file already open for reading, and closes it when done.
+    explicit CaptureReader(std::FILE* file);
     // Opens a file and reads its first block, so a directory or an unreadable file fails here,
     // before anything was imported. A missing file gives the message "File not found.".
     static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader);
@@ -44,7 +46,6 @@ private:
     static constexpr unsigned char CtrlZ = 26;
     static constexpr unsigned char Escape = 27;   // every byte that needs a look is at most this
 
-    explicit CaptureReader(std::FILE* file);
     bool Refill();
     // The next byte without taking it, or -1 at the end.
     int Peek() { return pos_ < end_ || Refill() ? static_cast<unsigned char>(*pos_) : -1; }
