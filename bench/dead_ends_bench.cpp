@@ -13,35 +13,56 @@
 namespace corvane {
 namespace {
 
-// Arg 0: a game-like web; arg 1: a sparse one (mostly a tree, so deep corridors and dominators).
+// One two-way line through all sectors, with a one-way chord from every 50th sector: a dominator
+// tree thousands deep, and distances that wrap past 251.
+void FillLine(Universe& u) {
+    u.SectorCount = MaxSectors;
+    ClearUniverseTables(u);
+    for (int s = 1; s < MaxSectors; ++s) {
+        testing::AddWarp(u, s, s + 1);
+        testing::AddWarp(u, s + 1, s);
+    }
+    for (int s = 50; s <= MaxSectors; s += 50) testing::AddWarp(u, s, 1 + (s * 7919) % MaxSectors);
+}
+
+// Arg 0: a game-like web; 1: a sparse one (mostly a tree, so deep corridors); 2: the long line.
 const Universe& BenchUniverse(int shape) {
-    static std::unique_ptr<Universe> universes[2];
+    static std::unique_ptr<Universe> universes[3];
     if (!universes[shape]) {
         universes[shape] = std::make_unique<Universe>();
         testing::RandomUniverseOptions options;
         if (shape == 1) options.averageWarps = 1;
-        testing::FillRandomUniverse(*universes[shape], 2002, options);
+        if (shape == 2)
+            FillLine(*universes[shape]);
+        else
+            testing::FillRandomUniverse(*universes[shape], 2002, options);
     }
     return *universes[shape];
 }
 
 void BM_RemoteClustersLiteral(benchmark::State& state) {
     const Universe& u = BenchUniverse(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(testing::ReferenceRemoteClusters(u));
+    std::size_t lines = 0;
+    for (auto _ : state) lines = testing::ReferenceRemoteClusters(u).size();
+    state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_RemoteClustersLiteral)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RemoteClustersLiteral)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_RemoteClusters(benchmark::State& state) {
     const Universe& u = BenchUniverse(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(FindRemoteClusters(u));
+    std::size_t lines = 0;
+    for (auto _ : state) lines = FindRemoteClusters(u).size();
+    state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_RemoteClusters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoteClusters)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_DeadEnds(benchmark::State& state) {
     const Universe& u = BenchUniverse(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(FindDeadEnds(u, 0));
+    std::size_t lines = 0;
+    for (auto _ : state) lines = FindDeadEnds(u, 0).size();
+    state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_DeadEnds)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeadEnds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace corvane

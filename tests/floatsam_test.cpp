@@ -150,27 +150,25 @@ TEST_F(FloatsamFixture, MineScanListsArmidFirst) {
 }
 
 TEST_F(FloatsamFixture, FighterScanPagesAfterSixteenThenEighteen) {
-    auto fill = [&] {
-        for (int s = 1; s <= 40; ++s) u().SectorStatusTable[s] = SectorStatus{0, static_cast<int16_t>(s), 0, 0};
+    const struct {
+        const char* keys;
+        int row;
+        const char* text;
+    } pages[] = {
+        {"S", 18, "Sector   16 has    16 fighters."},
+        {"S", 19, "Press ESC to abort, or any other key to continue..."},
+        {"S ", 1, "Sector   17 has    17 fighters."},
+        {"S ", 18, "Sector   34 has    34 fighters."},
+        {"S ", 19, "Press ESC to abort, or any other key to continue..."},
+        {"S  ", 6, "Sector   40 has    40 fighters."},
+        {"S  ", 8, "Press [ENTER] to continue."},
     };
-    Start("S");
-    fill();
-    RunUntilKeysRunOut();
-    EXPECT_EQ(con().RowTextTrimmed(18), "Sector   16 has    16 fighters.");
-    EXPECT_EQ(con().RowTextTrimmed(19), "Press ESC to abort, or any other key to continue...");
-
-    Start("S ");
-    fill();
-    RunUntilKeysRunOut();
-    EXPECT_EQ(con().RowTextTrimmed(1), "Sector   17 has    17 fighters.");
-    EXPECT_EQ(con().RowTextTrimmed(18), "Sector   34 has    34 fighters.");
-    EXPECT_EQ(con().RowTextTrimmed(19), "Press ESC to abort, or any other key to continue...");
-
-    Start("S  ");
-    fill();
-    RunUntilKeysRunOut();
-    EXPECT_EQ(con().RowTextTrimmed(6), "Sector   40 has    40 fighters.");
-    EXPECT_EQ(con().RowTextTrimmed(8), "Press [ENTER] to continue.");
+    for (const auto& page : pages) {
+        Start(page.keys);
+        for (int s = 1; s <= 40; ++s) u().SectorStatusTable[s] = SectorStatus{0, static_cast<int16_t>(s), 0, 0};
+        RunUntilKeysRunOut();
+        EXPECT_EQ(con().RowTextTrimmed(page.row), page.text) << page.keys << " row " << page.row;
+    }
 }
 
 TEST_F(FloatsamFixture, MineScanPageEndsOneLineLaterOnBothKinds) {

@@ -23,34 +23,35 @@ void PackEdges(PackedEdges& edges, int n, EachEdge eachEdge) {
     eachEdge([&](int from, int to) { edges.items[fill[from]++] = to; });
 }
 
-// Postorder of a depth-first walk from root, without recursion: sectors by postorder number.
-std::vector<int> Postorder(const PackedEdges& edges, int root, int n) {
-    std::vector<int> byOrder;
-    std::vector<bool> seen(n + 1, false);
+// Depth-first preorder from root, without recursion: fills number (0 = not reached), the sectors
+// by number (1-based) and each numbered sector's parent number in the walk.
+void Preorder(const PackedEdges& edges, int root, std::vector<int>& number, std::vector<int>& byNumber,
+              std::vector<int>& parent) {
     std::vector<std::pair<int, int>> stack;   // sector, next edge
-    stack.emplace_back(root, edges.start[root]);
-    seen[root] = true;
+    auto visit = [&](int s, int from) {
+        byNumber.push_back(s);
+        number[s] = static_cast<int>(byNumber.size()) - 1;
+        parent.push_back(from);
+        stack.emplace_back(s, edges.start[s]);
+    };
+    byNumber.push_back(0);
+    parent.push_back(0);
+    visit(root, 0);
     while (!stack.empty()) {
         auto [s, e] = stack.back();
-        if (e < edges.start[s + 1]) {
-            ++stack.back().second;
-            int t = edges.items[e];
-            if (!seen[t]) {
-                seen[t] = true;
-                stack.emplace_back(t, edges.start[t]);
-            }
-        } else {
-            byOrder.push_back(s);
+        if (e == edges.start[s + 1]) {
             stack.pop_back();
+            continue;
         }
+        ++stack.back().second;
+        int t = edges.items[e];
+        if (number[t] == 0) visit(t, number[s]);
     }
-    return byOrder;
 }
 
 }  // namespace
 
-// The iterative algorithm of Cooper, Harvey and Kennedy: immediate dominators refined in reverse
-// postorder until nothing changes; on graphs of this size it settles in a few passes.
+// Lengauer and Tarjan's algorithm with path compression: near-linear however deep the tree.
 DominatorTree::DominatorTree(const Universe& u, int root) {
     const int n = u.SectorCount;
     if (!u.IsSector(root)) TableIndexFault(root, n);
@@ -73,47 +74,57 @@ DominatorTree::DominatorTree(const Universe& u, int root) {
     PackEdges(out, n, eachWarp);
     PackEdges(in, n, [&](auto add) { eachWarp([&](int s, int t) { add(t, s); }); });
 
-    const std::vector<int> byOrder = Postorder(out, root, n);
-    std::vector<int> order(n + 1, -1);   // postorder number by sector
-    for (int i = 0; i < static_cast<int>(byOrder.size()); ++i) order[byOrder[i]] = i;
+    // From here on sectors are named by their preorder number 1..count.
+    std::vector<int> number(n + 1, 0), byNumber, parent;
+    Preorder(out, root, number, byNumber, parent);
+    const int count = static_cast<int>(byNumber.size()) - 1;
+    std::vector<int> semi(count + 1), label(count + 1), ancestor(count + 1, 0), dom(count + 1, 0);
+    std::vector<int> bucketHead(count + 1, 0), bucketNext(count + 1, 0);
+    for (int v = 1; v <= count; ++v) semi[v] = label[v] = v;
 
-    std::vector<int> dom(n + 1, -1);   // immediate dominator by sector, as a postorder number
-    const int rootOrder = order[root];
-    dom[root] = rootOrder;
-    auto intersect = [&](int a, int b) {
-        while (a != b) {
-            while (a < b) a = dom[byOrder[a]];
-            while (b < a) b = dom[byOrder[b]];
+    std::vector<int> path;
+    auto eval = [&](int v) {
+        if (ancestor[v] == 0) return v;
+        for (int x = v; ancestor[ancestor[x]] != 0; x = ancestor[x]) path.push_back(x);
+        while (!path.empty()) {
+            int x = path.back();
+            path.pop_back();
+            int a = ancestor[x];
+            if (semi[label[a]] < semi[label[x]]) label[x] = label[a];
+            ancestor[x] = ancestor[a];
         }
-        return a;
+        return label[v];
     };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int i = rootOrder - 1; i >= 0; --i) {
-            int x = byOrder[i];
-            int candidate = -1;
-            for (int e = in.start[x]; e < in.start[x + 1]; ++e) {
-                int p = in.items[e];
-                if (dom[p] < 0) continue;
-                candidate = candidate < 0 ? order[p] : intersect(order[p], candidate);
-            }
-            if (dom[x] != candidate) {
-                dom[x] = candidate;
-                changed = true;
-            }
+    for (int w = count; w >= 2; --w) {
+        const int sector = byNumber[w];
+        for (int e = in.start[sector]; e < in.start[sector + 1]; ++e) {
+            int v = number[in.items[e]];
+            if (v == 0) continue;
+            int best = eval(v);
+            if (semi[best] < semi[w]) semi[w] = semi[best];
         }
+        bucketNext[w] = bucketHead[semi[w]];
+        bucketHead[semi[w]] = w;
+        const int p = parent[w];
+        ancestor[w] = p;
+        for (int v = bucketHead[p]; v != 0; v = bucketNext[v]) {
+            int best = eval(v);
+            dom[v] = semi[best] < semi[v] ? best : p;
+        }
+        bucketHead[p] = 0;
     }
+    for (int w = 2; w <= count; ++w)
+        if (dom[w] != semi[w]) dom[w] = dom[dom[w]];
+    dom[1] = 1;
+    for (int w = 1; w <= count; ++w) idom_[byNumber[w]] = static_cast<int16_t>(byNumber[dom[w]]);
 
     // Preorder and postorder numbers of the tree make a dominance test two comparisons.
     PackedEdges children{std::vector<int>(n + 2, 0), {}};
-    for (int s = 1; s <= n; ++s) {
-        if (dom[s] < 0) continue;
-        idom_[s] = static_cast<int16_t>(byOrder[dom[s]]);
-        if (s != root) ++children.start[idom_[s] + 1];
-    }
+    for (int s = 1; s <= n; ++s)
+        if (idom_[s] != 0 && s != root) ++children.start[idom_[s] + 1];
     PackEdges(children, n, [&](auto add) {
         for (int s = 1; s <= n; ++s)
-            if (dom[s] >= 0 && s != root) add(idom_[s], s);
+            if (idom_[s] != 0 && s != root) add(idom_[s], s);
     });
     int preCount = 0, postCount = 0;
     std::vector<std::pair<int, int>> stack;   // sector, next child
