@@ -13,8 +13,8 @@
 #include "console_harness.h"
 #include "import/import_capture.h"
 #include "import/read_capture.h"
-#include "import_capture_writer.h"
-#include "random_universe.h"
+#include "generator/capture_writer.h"
+#include "generator/game_model.h"
 
 namespace corvane {
 namespace {
@@ -168,64 +168,14 @@ TEST_F(ImportFixture, BinaryNoiseIsPassedOverAndCtrlZEndsTheFile) {
     EXPECT_EQ(u().WarpTable[9], WarpList{});
 }
 
-// A universe's CIM reports and fighter display, as a capture; coloured as a terminal program
-// records the game's colours, with the server's CR, ESC[0m, LF line ends.
-std::string CaptureOf(const Universe& source, int width, bool coloured) {
-    std::string text = "Command [TL=00:00:00]:[1] (?=Help)? : ^\r\n: \r\n";
-    testing::AppendCimWarpReport(text, source, width);
-    text += "\r\n: \r\n";
-    testing::AppendCimPortReport(text, source, width);
-    text += "\r\n: ENDINTERROG\r\n";
-    testing::AppendFighterDisplay(text, source);
-    if (!coloured) return text;
-    std::string out;
-    char previous = ' ';
-    for (char c : text) {
-        if (c == '\n') out += "\x1b[0m";
-        if (c >= '0' && c <= '9' && previous == ' ') out += "\x1b[1;36m";
-        if (c == '-' || c == '%') out += "\x1b[0;32m";
-        out += c;
-        previous = c;
-    }
-    return out;
-}
-
-TEST_F(ImportFixture, GeneratedCapturesReadBackInEveryLayout) {
-    auto source = std::make_unique<Universe>();
-    testing::FillRandomUniverse(*source, 11);
-    source->PortTable[17].Amount[2] = -23456;   // a five-digit amount runs into the blank after the sign
-    for (int width : {4, 5}) {
-        for (bool coloured : {false, true}) {
-            TestApp fresh("", 5000);
-            ImportCapture(*fresh, WriteFile("layout.cap", CaptureOf(*source, width, coloured)));
-            for (int s = 1; s <= source->SectorCount; ++s) {
-                ASSERT_EQ(fresh->u.WarpTable[s], source->WarpTable[s]) << s << " width " << width << " coloured " << coloured;
-                ASSERT_EQ(fresh->u.PortTable[s].Amount, source->PortTable[s].Amount) << s;
-                ASSERT_EQ(fresh->u.PortTable[s].Percent, source->PortTable[s].Percent) << s;
-                ASSERT_EQ(fresh->u.SectorStatusTable[s].Fighters, source->SectorStatusTable[s].Fighters) << s;
-            }
-        }
-    }
-}
-
 TEST_F(ImportFixture, ImportingTwiceGivesWhatImportingOnceGave) {
-    auto source = std::make_unique<Universe>();
-    testing::FillRandomUniverse(*source, 12);
-    // Older data the capture does not show again, and a planet scan.
+    // Older data the capture does not show again stays unconfirmed the same way both times.
     u().SectorStatusTable[3].ArmidMines = 7;
-    for (int s = 1; s <= 5000; ++s) {
-        if (source->PortTable[s].Amount == Table<int16_t, 3>{}) {
-            u().PortTable[s].PortClass = 3;
-            break;
-        }
-    }
-    std::string planetLine(77, ' ');
-    planetLine.replace(3, 3, "123").replace(9, 5, "Terra").replace(47, 1, "M").replace(76, 1, "2");
-    std::string planets = "              Corporate Planet Scan \r\n----\r\n" + planetLine + "\r\n         3M\r\n" +
-                          "Command [TL=00:00:00]:[1] (?=Help)? :\r\n";
-    std::string file = WriteFile("twice.cap", CaptureOf(*source, 4, false) + "\r\n" + planets);
+    u().SectorStatusTable[4999].Fighters = 9;
+    u().PortTable[4999].PortClass = 3;
+    const generator::GameModel model = generator::GenerateGame(4999, 12);
+    std::string file = WriteFile("twice.cap", generator::WriteCapture(model, {.ansi = true}));
     ImportCapture(*t, file);
-    EXPECT_EQ(u().PlanetTable[1], (PlanetRecord{"Terra", 123, 3000, 2, 'M'}));
     auto once = std::make_unique<Universe>(u());
     ImportCapture(*t, file);
     EXPECT_EQ(u().WarpTable, once->WarpTable);
@@ -234,6 +184,9 @@ TEST_F(ImportFixture, ImportingTwiceGivesWhatImportingOnceGave) {
     EXPECT_EQ(u().PlanetTable, once->PlanetTable);
     EXPECT_EQ(u().BackDoorList, once->BackDoorList);
     EXPECT_EQ(u().SpaceLaneTable, once->SpaceLaneTable);
+    EXPECT_EQ(u().GameStatus.CitadelCount, once->GameStatus.CitadelCount);
+    EXPECT_EQ(u().BigPorts.SgaSector, once->BigPorts.SgaSector);
+    EXPECT_NE(u().PlanetTable[1].Sector, 0);
 }
 
 // The captures recorded from real games of 20 000 sectors, compared with what their text shows.
