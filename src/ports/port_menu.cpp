@@ -1,8 +1,178 @@
+// The Port Functions menu: ports by low percentage, by class and by distance, the hand entry of
+// the class 0 ports and the Stargate, the sector display and the way to the busts and the pairs.
+
 #include "ports/port_menu.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/main_menu.h"
+#include "core/prompts.h"
+#include "navigation/big_ports.h"
+#include "navigation/sector_detail.h"
+#include "ports/busts.h"
 
 namespace corvane {
 
-// Placeholder until the Port Functions menu lands.
-void PortFunctionsMenu(App& app) { app.MenuKey = 0; }
+namespace {
+
+constexpr int PageLimit = 17;
+
+void ShowPortMenu(App& app) {
+    Console& con = app.con;
+    TitlePanel(app);
+    con.SetWindow(1, 1, 80, 21);
+    con.SetColor(12);
+    con.ClearWindow();
+    WriteCentered(con, "Port Functions Menu");
+    con.WriteLine();
+    con.SetColor(9);
+    con.WriteLine();
+    WriteCentered(con, "Product Specifications              Trading Specifications          ");
+    con.SetColor(7);
+    con.WriteLine();
+    WriteCentered(con, "(B)usted Dates                      (F)ind good Ports to rob credits");
+    WriteCentered(con, "(D)efine SGA and Class 0 ports      (X)trading pairs                ");
+    WriteCentered(con, "(L)ook for Specific Class           (C)omplete Display of Sector    ");
+    WriteCentered(con, "(N)earest Ports                                                     ");
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit to Main Menu                                                 ");
+    con.WriteLine();
+}
+
+// One port line of a paged listing; ESC at the page prompt moves position to last.
+void ListPort(App& app, int sector, int& position, int last) {
+    WritePortLine(app, sector);
+    app.LineCount = static_cast<int16_t>(app.LineCount + 1);
+    if (app.LineCount > PageLimit) PagePrompt(app, position, last);
+}
+
+void DefineBigPorts(App& app) {
+    Console& con = app.con;
+    Universe& u = app.u;
+    con.ClearWindow();
+    con.WriteLine("Non-Trading Port Entry");
+    con.WriteLine();
+    for (;;) {
+        const int s = ReadSector(app, "Enter a class 0 (hfs) port, 0 to end: ", true);
+        if (s == 0) break;
+        u.PortTable[s].PortClass = 10;
+        u.SectorStatusTable[s].EnemyFlag = 0;  // a class 0 port hides no enemy fighters
+    }
+    con.WriteLine();
+    const int sga = ReadSector(app, "Enter the Location of SGA, 0 if unknown: \n", true);
+    if (sga != 0) u.PortTable[sga].PortClass = 9;
+
+    con.SetWindow(41, 22, 80, 25);
+    con.WriteLine("Recording Big Ports...");
+    FindBigPorts(u);
+    con.WriteLine("Finding Major Space Lanes...");
+    TraceSpaceLanes(app);
+    con.SetWindow(1, 1, 80, 21);
+}
+
+void LowPercentPorts(App& app) {
+    app.con.Write("Enter the maximum product percentage to display:  ");
+    const int most = ReadNumber(app);
+    app.LineCount = 0;
+    const int n = app.u.SectorCount;
+    for (int s = 1; s <= n; ++s) {
+        const PortRecord& port = app.u.PortTable[s];
+        if (port.PortClass < 1 || port.PortClass > 8) continue;
+        if (port.Percent[1] < most || port.Percent[2] < most || port.Percent[3] < most) ListPort(app, s, s, n);
+    }
+}
+
+void PortsOfClass(App& app) {
+    Console& con = app.con;
+    con.Write("What class port are you looking for?  ");
+    int wanted = ReadNumber(app);
+    while (wanted < 0 || wanted > 9) wanted = ReadNumber(app);
+    // Class 0 ports are stored as class 10; class 0 in the table means no port.
+    if (wanted == 0) wanted = 10;
+    con.ClearWindow();
+    con.WriteLine("Searching for all class " + std::to_string(wanted) + " (" + PortClassNames[wanted] + ") ports.");
+    con.WriteLine();
+    app.LineCount = 2;
+    const int n = app.u.SectorCount;
+    for (int s = 1; s <= n; ++s)
+        if (app.u.PortTable[s].PortClass == wanted) ListPort(app, s, s, n);
+}
+
+void NearestPorts(App& app) {
+    Console& con = app.con;
+    con.Write("How far from your current sector to look?  ");
+    const int range = ReadNumber(app);
+    con.SetColor(12);
+    con.ClearWindow();
+    con.WriteLine("Nearest Port Display");
+    con.SetColor(7);
+    con.WriteLine();
+    app.LineCount = 3;
+    const int n = app.u.SectorCount;
+    const SectorTable& distance = app.search.DistanceTable;
+    for (int d = 1; d <= range; ++d) {
+        // No distance is above 255, so the farther steps only write their empty line.
+        if (d <= Unreachable) {
+            const int at = d;
+            for (int s = 1; s <= n; ++s)
+                if (distance[s] == at && app.u.PortTable[s].PortClass > 0) {
+                    // ESC ends the listing after this distance: it moves d, not s.
+                    WritePortLine(app, s);
+                    app.LineCount = static_cast<int16_t>(app.LineCount + 1);
+                    if (app.LineCount > PageLimit) PagePrompt(app, d, range);
+                }
+        }
+        con.WriteLine();
+        app.LineCount = static_cast<int16_t>(app.LineCount + 1);
+    }
+}
+
+void Pause(Console& con) {
+    con.WriteLine();
+    con.Write("Press [ENTER] to continue.");
+    WaitForEnter(con);
+}
+
+}  // namespace
+
+void PortFunctionsMenu(App& app) {
+    Console& con = app.con;
+    do {
+        ShowPortMenu(app);
+        app.MenuKey = static_cast<char>(std::toupper(con.ReadKey()));
+        switch (app.MenuKey) {
+            case 'B':
+                BustedPortMenu(app);
+                break;
+            case 'C':
+                con.WriteLine();
+                ShowSectorDetail(app, ReadSector(app, "What sector would you like detailed info about?  "));
+                Pause(con);
+                break;
+            case 'D':
+                DefineBigPorts(app);
+                break;
+            case 'F':
+                LowPercentPorts(app);
+                if (app.LineCount != 0) Pause(con);
+                break;
+            case 'L':
+                PortsOfClass(app);
+                if (app.LineCount != 0) Pause(con);
+                break;
+            case 'N':
+                NearestPorts(app);
+                if (app.LineCount != 0) Pause(con);
+                break;
+            case 'X':
+                PairedPortsMenu(app);
+                break;
+            default:
+                break;
+        }
+    } while (app.MenuKey != 'Q');
+    app.MenuKey = 0;
+}
 
 }  // namespace corvane

@@ -1,0 +1,63 @@
+// The trading pair listings on a generated, fully explored universe of 5000 sectors: the fast
+// scan against the plain algorithm, and the distance listings through the screen.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "console_harness.h"
+#include "literal_pairs.h"
+#include "ports/port_menu.h"
+#include "ports/trading_pairs.h"
+#include "random_universe.h"
+
+namespace corvane {
+namespace {
+
+const Universe& BenchUniverse() {
+    static const std::unique_ptr<Universe> u = [] {
+        auto made = std::make_unique<Universe>();
+        testing::FillRandomUniverse(*made, 2002);
+        return made;
+    }();
+    return *u;
+}
+
+// Quantities of at least 100, a robbing maximum of 20 (every two-way pair of ports).
+PairQuery QueryFor(int maxDistance) { return PairQuery{100, maxDistance, 20000}; }
+
+void BM_ListPairs(benchmark::State& state) {
+    const auto listing = static_cast<PairListing>(state.range(0));
+    const PairQuery query = QueryFor(static_cast<int>(state.range(1)));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto found = ListPairs(BenchUniverse(), listing, query);
+        rows = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_LiteralPairs(benchmark::State& state) {
+    const auto listing = static_cast<PairListing>(state.range(0));
+    const PairQuery query = QueryFor(static_cast<int>(state.range(1)));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto found = testing::LiteralPairs(BenchUniverse(), listing, query);
+        rows = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void AllListings(benchmark::internal::Benchmark* b) {
+    for (char key : {'1', '2', '3', '4', '7', '9'}) b->Args({key, 0});
+    for (char key : {'5', '8'})
+        for (int distance : {3, 6, 256}) b->Args({key, distance});
+}
+
+BENCHMARK(BM_ListPairs)->Apply(AllListings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralPairs)->Apply(AllListings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,143 @@
+#include "ports/busts.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/prompts.h"
+#include "core/universe.h"
+
+namespace corvane {
+
+uint32_t PackDateTime(const DateTime& t) {
+    const uint32_t year = static_cast<uint32_t>(std::clamp(t.year, 1980, 2107) - 1980);
+    const uint32_t date = year << 9 | (static_cast<uint32_t>(t.month) & 15) << 5 | (static_cast<uint32_t>(t.day) & 31);
+    const uint32_t time = (static_cast<uint32_t>(t.hour) & 31) << 11 | (static_cast<uint32_t>(t.minute) & 63) << 5 |
+                          (static_cast<uint32_t>(t.second / 2) & 31);
+    return date << 16 | time;
+}
+
+DateTime UnpackDateTime(uint32_t packed) {
+    const uint32_t date = packed >> 16, time = packed & 0xFFFF;
+    return DateTime{static_cast<int>(date >> 9) + 1980, static_cast<int>(date >> 5 & 15), static_cast<int>(date & 31),
+                    static_cast<int>(time >> 11),       static_cast<int>(time >> 5 & 63), static_cast<int>(time & 31) * 2};
+}
+
+std::string FormatBustDate(uint32_t packed) {
+    const DateTime t = UnpackDateTime(packed);
+    const std::string month = t.month >= 1 && t.month <= 12 ? MonthNames[t.month] : "???";
+    return month + " " + std::to_string(t.day) + ", " + std::to_string(t.year);
+}
+
+bool RecordBust(Universe& u, int sector, uint32_t packed) {
+    for (BustRecord& bust : u.BustTable)
+        if (bust.Sector == sector) {
+            bust.BustDate = packed;
+            return true;
+        }
+    for (BustRecord& bust : u.BustTable)
+        if (bust.Sector == 0) {
+            bust = BustRecord{static_cast<int16_t>(sector), packed};
+            return true;
+        }
+    return false;
+}
+
+int ClearBust(Universe& u, int sector) {
+    if (sector == 0) return 0;
+    int cleared = 0;
+    // The date stays in the slot; only the sector marks it as used.
+    for (BustRecord& bust : u.BustTable)
+        if (bust.Sector == sector) {
+            bust.Sector = 0;
+            ++cleared;
+        }
+    return cleared;
+}
+
+namespace {
+
+void ShowBustMenu(App& app) {
+    Console& con = app.con;
+    con.SetColor(12);
+    con.ClearWindow();
+    WriteCentered(con, "Busted Port Functions Menu");
+    con.WriteLine();
+    con.SetColor(9);
+    con.WriteLine();
+    WriteCentered(con, "Busted Port Data    ");
+    con.SetColor(14);
+    con.WriteLine();
+    const int age = app.u.GameStatus.DaysRunning;
+    con.WriteLine("     The game is " + std::to_string(age) + " days old, busts will be cleared in " +
+                  std::to_string(BustClearPeriod - age % BustClearPeriod) + " days.");
+    if (age % BustClearPeriod == 0) {
+        con.SetColor(12);
+        con.WriteLine();
+        WriteCentered(con, "You should clear your busts before entering todays busts.");
+    }
+    con.SetColor(7);
+    con.WriteLine();
+    WriteCentered(con, "(C)lear Busted Date ");
+    WriteCentered(con, "(E)nter new bust    ");
+    WriteCentered(con, "(L)ist busted port  ");
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit to Port Menu ");
+    con.WriteLine();
+}
+
+void ListBusts(App& app) {
+    Console& con = app.con;
+    con.SetColor(12);
+    con.ClearWindow();
+    con.WriteLine("Listing of Port Busted Dates");
+    con.SetColor(7);
+    con.WriteLine();
+    app.LineCount = 3;
+    for (int slot = 1; slot <= MaxBusts; ++slot) {
+        const BustRecord& bust = app.u.BustTable[slot];
+        if (bust.Sector == 0) continue;
+        con.SetColor(2);
+        con.Write("You were busted at port ");
+        con.SetColor(11);
+        con.WriteNumber(bust.Sector);
+        con.SetColor(2);
+        con.Write(" near the day of ");
+        con.SetColor(14);
+        con.WriteLine(FormatBustDate(bust.BustDate) + ".");
+        if (++app.LineCount > 17) PagePrompt(app, slot, MaxBusts);
+    }
+    if (app.LineCount != 0) {
+        con.WriteLine();
+        con.Write("Press [ENTER] to continue.");
+        WaitForEnter(con);
+    }
+    con.SetColor(7);
+}
+
+}  // namespace
+
+void BustedPortMenu(App& app) {
+    Console& con = app.con;
+    for (;;) {
+        ShowBustMenu(app);
+        const char key = static_cast<char>(std::toupper(con.ReadKey()));
+        app.MenuKey = key;
+        if (key == 'Q') break;
+        if (key == 'C') {
+            app.u.DirtyFlag = 1;
+            con.Write("What port do you want to clear the busted date for?  ");
+            for (int n = ClearBust(app.u, ReadNumber(app)); n > 0; --n) con.WriteLine("Bust Cleared.");
+        } else if (key == 'E') {
+            app.u.DirtyFlag = 1;
+            con.Write("What port do you want to mark as busted?  ");
+            const int sector = ReadNumber(app);
+            // A full table ignores the new port without a word.
+            if (sector != 0) RecordBust(app.u, sector, PackDateTime(app.Now()));
+        } else if (key == 'L') {
+            ListBusts(app);
+        }
+    }
+    app.MenuKey = 0;
+}
+
+}  // namespace corvane

@@ -1,0 +1,33 @@
+#pragma once
+// Busted ports: the dates kept in BustTable, and the Busted Port Functions menu.
+
+#include <cstdint>
+#include <string>
+
+#include "core/app.h"
+#include "platform/clock.h"
+
+namespace corvane {
+
+// The game clears its busts every this many days.
+constexpr int BustClearPeriod = 14;
+
+// The MS-DOS packed date and time, as BustDate holds it: the high word is the date (bits 15-9
+// year - 1980, 8-5 month, 4-0 day), the low word the time (bits 15-11 hour, 10-5 minute,
+// 4-0 seconds / 2). Years outside 1980..2107 are held at the nearest end.
+uint32_t PackDateTime(const DateTime& t);
+DateTime UnpackDateTime(uint32_t packed);
+
+// The date part as the screens show it, e.g. "Mar 5, 1994". A month outside 1..12 (a damaged
+// file) is shown as "???".
+std::string FormatBustDate(uint32_t packed);
+
+// Gives sector the date packed: its own slot if it has one, else the first free slot.
+// False when all slots hold other ports.
+bool RecordBust(Universe& u, int sector, uint32_t packed);
+// Empties every slot that holds sector and returns how many there were.
+int ClearBust(Universe& u, int sector);
+
+void BustedPortMenu(App& app);
+
+}  // namespace corvane

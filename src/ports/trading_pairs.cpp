@@ -1,0 +1,235 @@
+#include "ports/trading_pairs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+#include "navigation/search.h"
+
+namespace corvane {
+
+namespace {
+
+bool Buys(const PortRecord& port, int k) { return port.Amount[k] < 0; }
+bool Sells(const PortRecord& port, int k) { return port.Amount[k] > 0; }
+bool Enough(const PortRecord& port, int k, int minQuantity) { return std::abs(int{port.Amount[k]}) >= minQuantity; }
+
+// Warps outside the universe (an old or damaged file) are no warps.
+int WarpAt(const Universe& u, int s, int k) {
+    const int w = u.WarpTable[s].Warp[k];
+    return u.IsSector(w) ? w : 0;
+}
+
+int WarpsBetween(const Universe& u, int from, int to) {
+    int count = 0;
+    for (int k = 1; k <= MaxWarps; ++k) count += WarpAt(u, from, k) == to;
+    return count;
+}
+
+double LogPercent(int percent) { return std::log(std::max(percent, 0) + 1.0); }
+
+bool RobbingClass(const Universe& u, int s) {
+    const int c = u.PortTable[s].PortClass;
+    return c >= 1 && c <= 9;
+}
+
+}  // namespace
+
+bool IsCrossTradePair(const Universe& u, int a, int b, int p, int q, int minQuantity) {
+    const PortRecord& A = u.PortTable[a];
+    const PortRecord& B = u.PortTable[b];
+    return WarpsBetween(u, b, a) > 0 && Buys(A, p) && Sells(B, p) && Sells(A, q) && Buys(B, q) &&
+           Enough(A, p, minQuantity) && Enough(B, p, minQuantity) && Enough(A, q, minQuantity) &&
+           Enough(B, q, minQuantity);
+}
+
+double CrossTradeFactor(const Universe& u, int a, int b, int p, int q) {
+    const PortRecord& A = u.PortTable[a];
+    const PortRecord& B = u.PortTable[b];
+    return (A.Percent[p] * static_cast<double>(A.Percent[q]) / 10000) * B.Percent[p] * B.Percent[q] / 10000;
+}
+
+double StealFactor(const Universe& u, int a, int b) {
+    return u.PortTable[a].Percent[3] * static_cast<double>(u.PortTable[b].Percent[3]) / 10000;
+}
+
+int RobbingFactor(const Universe& u, int a, int b) {
+    int factor = 1;
+    for (int k = 1; k <= ProductCount; ++k)
+        factor *= static_cast<int>(LogPercent(u.PortTable[b].Percent[k]) * LogPercent(u.PortTable[a].Percent[k])) + 1;
+    return factor;
+}
+
+void AdjacentPairRows(const Universe& u, PairListing listing, int s1, const PairQuery& query,
+                      std::vector<PairRow>& rows) {
+    const PortRecord& A = u.PortTable[s1];
+    if (listing == PairListing::CreditRobbing && !RobbingClass(u, s1)) return;
+    for (int k = 1; k <= MaxWarps; ++k) {
+        const int s2 = WarpAt(u, s1, k);
+        if (s2 == 0) continue;
+        const PortRecord& B = u.PortTable[s2];
+        auto add = [&](double factor) { rows.push_back({static_cast<int16_t>(s1), static_cast<int16_t>(s2), factor, 0}); };
+        switch (listing) {
+            case PairListing::OrganicsEquipment:
+                if (IsCrossTradePair(u, s1, s2, 2, 3, query.minQuantity)) add(CrossTradeFactor(u, s1, s2, 2, 3));
+                break;
+            case PairListing::FuelEquipment:
+                if (IsCrossTradePair(u, s1, s2, 1, 3, query.minQuantity)) add(CrossTradeFactor(u, s1, s2, 1, 3));
+                break;
+            case PairListing::FuelOrganics:
+                if (IsCrossTradePair(u, s1, s2, 1, 2, query.minQuantity)) add(CrossTradeFactor(u, s1, s2, 1, 2));
+                break;
+            case PairListing::Triple: {
+                bool opposite = true;
+                for (int p = 1; p <= ProductCount; ++p)
+                    opposite = opposite && ((Buys(A, p) && Sells(B, p)) || (Sells(A, p) && Buys(B, p)));
+                if (opposite) add(CrossTradeFactor(u, s1, s2, 2, 3));
+                break;
+            }
+            case PairListing::EquipmentSteal:
+                if (WarpsBetween(u, s2, s1) > 0 && Buys(A, 3) && Buys(B, 3)) add(StealFactor(u, s1, s2));
+                break;
+            case PairListing::CreditRobbing:
+                // One entry for every warp back, so duplicated warps list the pair again.
+                if (!RobbingClass(u, s2) || s2 <= s1) break;
+                for (int back = WarpsBetween(u, s2, s1); back > 0; --back)
+                    if (RobbingFactor(u, s1, s2) < query.maxRobbing) add(CrossTradeFactor(u, s1, s2, 2, 3));
+                break;
+            case PairListing::Transwarp:
+            case PairListing::EquipmentTransport:
+                break;
+        }
+    }
+}
+
+DistancePairScan::DistancePairScan(const Universe& u, PairListing listing, const PairQuery& query)
+    : u_(u), listing_(listing), query_(query) {
+    const std::size_t size = static_cast<std::size_t>(u.SectorCount) + 1;
+    secondIndex_.assign(size, -1);
+    marks_.assign(2 * size, 0);
+    frontierBits_.assign(size, 0);
+    frontier_.assign(size, 0);
+    next_.assign(size, 0);
+    warpStart_.assign(size + 1, 0);
+    for (int s = 1; s <= u.SectorCount; ++s) {
+        for (int k = 1; k <= MaxWarps; ++k)
+            if (const int t = WarpAt(u, s, k)) warps_.push_back(static_cast<int16_t>(t));
+        warpStart_[static_cast<std::size_t>(s) + 1] = static_cast<int>(warps_.size());
+        if (FirstRole(s)) firsts_.push_back(static_cast<int16_t>(s));
+        if (SecondRole(s)) {
+            secondIndex_[static_cast<std::size_t>(s)] = static_cast<int>(seconds_.size());
+            seconds_.push_back(static_cast<int16_t>(s));
+        }
+    }
+}
+
+bool DistancePairScan::FirstRole(int s) const {
+    const PortRecord& port = u_.PortTable[s];
+    if (listing_ == PairListing::EquipmentTransport) return Buys(port, 3);
+    const int m = query_.minQuantity;
+    return Buys(port, 2) && Sells(port, 3) && Enough(port, 2, m) && Enough(port, 3, m) && Sells(port, 1);
+}
+
+bool DistancePairScan::SecondRole(int s) const {
+    const PortRecord& port = u_.PortTable[s];
+    if (listing_ == PairListing::EquipmentTransport) return Buys(port, 3);
+    const int m = query_.minQuantity;
+    return Sells(port, 2) && Buys(port, 3) && Enough(port, 2, m) && Enough(port, 3, m) && Sells(port, 1);
+}
+
+// Level by level, bit b of a sector's mask standing for the search from sources_[b]: a sector
+// first reached at level d by a source is d warps from it, and the search table holds the
+// wrapped value of that distance. Every level is searched, since a wrapped distance beyond 251
+// can be short again.
+void DistancePairScan::SearchBatch(int s1) {
+    const std::size_t width = seconds_.size();
+    sources_.clear();
+    for (auto it = std::lower_bound(firsts_.begin(), firsts_.end(), s1);
+         it != firsts_.end() && static_cast<int>(sources_.size()) < Batch; ++it)
+        sources_.push_back(*it);
+    distance_.assign(sources_.size() * width, Unreachable);
+    std::fill(marks_.begin(), marks_.end(), uint64_t{0});
+
+    // seen and next side by side: one cache line serves both.
+    uint64_t* marks = marks_.data();
+    uint64_t* frontierBits = frontierBits_.data();
+    int16_t* frontier = frontier_.data();
+    int16_t* next = next_.data();
+    const int* start = warpStart_.data();
+    const int16_t* warps = warps_.data();
+    int frontierSize = 0;
+    for (std::size_t b = 0; b < sources_.size(); ++b) {
+        const int s = sources_[b];
+        marks[2 * s] = frontierBits[s] = uint64_t{1} << b;
+        frontier[frontierSize++] = static_cast<int16_t>(s);
+    }
+    // Only distances below the maximum can be listed, and the unset ones read as 255.
+    const int listable = query_.maxDistance > Unreachable ? Unreachable + 1 : query_.maxDistance;
+    for (int level = 1; frontierSize > 0; ++level) {
+        int nextSize = 0;
+        for (int i = 0; i < frontierSize; ++i) {
+            const int s = frontier[i];
+            const uint64_t bits = frontierBits[s];
+            for (int e = start[s]; e < start[s + 1]; ++e) {
+                const int t = warps[e];
+                uint64_t* mark = marks + 2 * t;
+                const uint64_t fresh = bits & ~mark[0];
+                mark[0] |= fresh;
+                const uint64_t before = mark[1];
+                mark[1] = before | fresh;
+                next[nextSize] = static_cast<int16_t>(t);
+                nextSize += before == 0 && fresh != 0;
+            }
+        }
+        const int16_t wrapped = WrappedDistance(level);
+        const bool record = wrapped < listable;
+        for (int i = 0; i < nextSize; ++i) {
+            const int t = next[i];
+            const uint64_t fresh = marks[2 * t + 1];
+            frontierBits[t] = fresh;
+            marks[2 * t + 1] = 0;
+            const int j = secondIndex_[static_cast<std::size_t>(t)];
+            if (!record || j < 0) continue;
+            for (uint64_t m = fresh; m != 0; m &= m - 1)
+                distance_[static_cast<std::size_t>(std::countr_zero(m)) * width + static_cast<std::size_t>(j)] = wrapped;
+        }
+        std::swap(frontier, next);
+        frontierSize = nextSize;
+    }
+}
+
+void DistancePairScan::RowsFrom(int s1, std::vector<PairRow>& rows) {
+    // A second sector is never the first one, so its distance is at least 1.
+    if (query_.maxDistance <= 1 || !FirstRole(s1)) return;
+    const auto second = std::upper_bound(seconds_.begin(), seconds_.end(), s1);
+    if (second == seconds_.end()) return;
+    auto source = std::find(sources_.begin(), sources_.end(), s1);
+    if (source == sources_.end()) {
+        SearchBatch(s1);
+        source = sources_.begin();
+    }
+    const std::size_t width = seconds_.size();
+    const int16_t* distance = distance_.data() + static_cast<std::size_t>(source - sources_.begin()) * width;
+    for (auto it = second; it != seconds_.end(); ++it) {
+        const int s2 = *it;
+        const int16_t d = distance[it - seconds_.begin()];
+        if (d >= query_.maxDistance) continue;
+        const double factor = listing_ == PairListing::Transwarp ? CrossTradeFactor(u_, s1, s2, 2, 3) : StealFactor(u_, s1, s2);
+        rows.push_back({static_cast<int16_t>(s1), static_cast<int16_t>(s2), factor, d});
+    }
+}
+
+std::vector<PairRow> ListPairs(const Universe& u, PairListing listing, const PairQuery& query, int from) {
+    std::vector<PairRow> rows;
+    from = std::max(from, 1);
+    if (IsDistanceListing(listing)) {
+        DistancePairScan scan(u, listing, query);
+        for (int s1 = from; s1 <= u.SectorCount - 1; ++s1) scan.RowsFrom(s1, rows);
+    } else {
+        for (int s1 = from; s1 <= u.SectorCount; ++s1) AdjacentPairRows(u, listing, s1, query, rows);
+    }
+    return rows;
+}
+
+}  // namespace corvane

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "console_harness.h"
+#include "port_fixtures.h"
+#include "ports/port_menu.h"
+
+namespace corvane {
+namespace {
+
+using testing::Centered;
+using testing::CountOf;
+using testing::SetPort;
+using testing::TestApp;
+
+constexpr char Esc = static_cast<char>(KeyEscape);
+
+TEST(PortFunctionsMenu, MenuScreen) {
+    TestApp t("");
+    EXPECT_THROW(PortFunctionsMenu(*t), ScriptExhausted);
+    const std::string expected =
+        Centered("Port Functions Menu") + "\n\n\n" +
+        Centered("Product Specifications              Trading Specifications          ") + "\n\n" +
+        Centered("(B)usted Dates                      (F)ind good Ports to rob credits") + "\n" +
+        Centered("(D)efine SGA and Class 0 ports      (X)trading pairs                ") + "\n" +
+        Centered("(L)ook for Specific Class           (C)omplete Display of Sector    ") + "\n" +
+        Centered("(N)earest Ports                                                     ") + "\n\n" +
+        Centered("(Q)uit to Main Menu                                                 ") + "\n\n";
+    EXPECT_EQ(testing::Rows(t.console, 1, 12), expected);
+    EXPECT_EQ(t.console.RowText(6).substr(0, 7), "      (");  // 68-character lines
+    const int colors[][2] = {{1, 12}, {4, 9}, {6, 7}, {9, 7}, {11, 7}};
+    for (auto [row, color] : colors) EXPECT_EQ(t.console.ColorAt(7, row), color) << row;
+    EXPECT_EQ(t.console.CursorRow(), 13);
+    EXPECT_EQ(t.console.WindowBottom(), 21);
+}
+
+TEST(PortFunctionsMenu, QuitClearsTheMenuKeyAndSubMenusDoNotEndIt) {
+    TestApp t("?XqBQQ");
+    PortFunctionsMenu(*t);
+    EXPECT_EQ(t->MenuKey, 0);
+    EXPECT_TRUE(t.console.ScriptDone());
+    const std::string& out = t.console.Transcript();
+    EXPECT_EQ(CountOf(out, "Paired ports for cross trading"), 1);
+    EXPECT_EQ(CountOf(out, "Busted Port Functions Menu"), 1);
+    EXPECT_EQ(CountOf(out, "Port Functions Menu") - CountOf(out, "Busted Port Functions Menu"), 4);
+}
+
+TEST(PortFunctionsMenu, LookForClassZeroSearchesClassTen) {
+    TestApp t("L12\r-1\r0\r");
+    SetPort(t->u, 4, {1, 1, 1}, {100, 100, 100}, 10);
+    EXPECT_THROW(PortFunctionsMenu(*t), ScriptExhausted);
+    // Numbers outside 0..9 are read again without the prompt.
+    EXPECT_NE(t.console.Transcript().find("What class port are you looking for?  12\n-1\n0\n"), std::string::npos);
+    EXPECT_EQ(t.console.RowTextTrimmed(1), "Searching for all class 10 (hfs) ports.");
+    EXPECT_EQ(t.console.RowTextTrimmed(2), "");
+    // With the heading counted, an empty listing still pauses.
+    EXPECT_NE(t.console.Transcript().find("\nPress [ENTER] to continue."), std::string::npos);
+
+    TestApp sga("L9\r");
+    EXPECT_THROW(PortFunctionsMenu(*sga), ScriptExhausted);
+    EXPECT_EQ(sga.console.RowTextTrimmed(1), "Searching for all class 9 (sga) ports.");
+}
+
+TEST(PortFunctionsMenu, LowPercentagePortsPauseOnlyWhenOneIsListed) {
+    struct Case {
+        std::array<int, 3> percents;
+        int portClass;
+        bool listed;
+    } cases[] = {
+        {{50, 60, 70}, 1, false},  // lowest equal to the maximum
+        {{70, 49, 90}, 1, true},
+        {{100, 100, 49}, 8, true},
+        {{10, 10, 10}, 9, false},  // sga and hfs ports are never listed
+        {{10, 10, 10}, 10, false},
+        {{10, 10, 10}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portClass);
+        TestApp t("F50\r\rQ");
+        SetPort(t->u, 3, {1, 1, 1}, c.percents, c.portClass);
+        PortFunctionsMenu(*t);  // without a pause the empty line goes to the menu, which ignores it
+        EXPECT_EQ(CountOf(t.console.Transcript(), "Press [ENTER] to continue."), c.listed ? 1 : 0);
+        EXPECT_NE(t.console.Transcript().find("Enter the maximum product percentage to display:  50\n"),
+                  std::string::npos);
+    }
+}
+
+TEST(PortFunctionsMenu, NearestPortsHeading) {
+    TestApp t("N0\r");
+    SetPort(t->u, 2, {1, 1, 1});
+    t->search.DistanceTable[2] = 1;
+    EXPECT_THROW(PortFunctionsMenu(*t), ScriptExhausted);
+    EXPECT_EQ(t.console.RowTextTrimmed(1), "Nearest Port Display");
+    EXPECT_EQ(t.console.ColorAt(1, 1), 12);
+    EXPECT_EQ(t.console.RowTextTrimmed(4), "Press [ENTER] to continue.");
+    EXPECT_EQ(t.console.ColorAt(1, 4), 7);
+}
+
+TEST(PortFunctionsMenu, CompleteDisplayAsksForASectorOfTheUniverse) {
+    TestApp t("C0\r101\r5\r\rQ");
+    PortFunctionsMenu(*t);
+    const std::string& out = t.console.Transcript();
+    EXPECT_NE(out.find("What sector would you like detailed info about?  0\nSectors are numbered 1 to 100.\n"
+                       "What sector would you like detailed info about?  101\nSectors are numbered 1 to 100.\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("Detailed display for sector 5."), std::string::npos);
+    EXPECT_EQ(CountOf(out, "Press [ENTER] to continue."), 1);
+}
+
+TEST(PortFunctionsMenu, DefineClassZeroPortsAndTheStargate) {
+    TestApp t("D5\r6\r700\r0\r\r");
+    t->u.SectorStatusTable[5].EnemyFlag = 1;
+    t->u.PortTable[8].PortClass = 9;
+    t->u.SpaceLaneTable[1][1] = 99;
+    EXPECT_THROW(PortFunctionsMenu(*t), ScriptExhausted);
+    EXPECT_EQ(t->u.PortTable[5].PortClass, 10);
+    EXPECT_EQ(t->u.PortTable[6].PortClass, 10);
+    EXPECT_EQ(t->u.SectorStatusTable[5].EnemyFlag, 0);
+    EXPECT_EQ(t->u.PortTable[8].PortClass, 9);  // no Stargate entered: the old one stays
+    EXPECT_EQ(t->u.DirtyFlag, 0);
+    const std::string& out = t.console.Transcript();
+    EXPECT_NE(out.find("Non-Trading Port Entry\n\nEnter a class 0 (hfs) port, 0 to end: 5\n"), std::string::npos);
+    EXPECT_NE(out.find("700\nSectors are numbered 1 to 100.\nEnter a class 0 (hfs) port, 0 to end: 0\n\n"
+                       "Enter the Location of SGA, 0 if unknown: \n\n"),
+              std::string::npos);
+    // The progress lines stay in the title panel's area until the panel is redrawn.
+    EXPECT_EQ(t.console.RowText(22).substr(40, 22), "Recording Big Ports...");
+    EXPECT_EQ(t.console.RowText(23).substr(40, 28), "Finding Major Space Lanes...");
+    EXPECT_EQ(t.console.WindowBottom(), 21);
+
+    TestApp sga("D0\r7\rQ");
+    PortFunctionsMenu(*sga);
+    EXPECT_EQ(sga->u.PortTable[7].PortClass, 9);
+}
+
+}  // namespace
+}  // namespace corvane
