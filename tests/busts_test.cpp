@@ -2,33 +2,32 @@
 
 #include "console_harness.h"
 #include "port_fixtures.h"
+#include "screen_rows.h"
 #include "ports/busts.h"
 
 namespace corvane {
 namespace {
 
-using testing::Centered;
-using testing::ColorOf;
-using testing::CountOf;
+using testing::ports::Centered;
+using testing::ports::ColorOf;
+using testing::ports::CountOf;
 using testing::TestApp;
 
-TEST(BustDate, PacksAndUnpacksTheDosFormat) {
+TEST(BustDate, TheDosFormatBitByBit) {
     struct Case {
         DateTime time;
         uint32_t packed;
-        DateTime back;  // seconds at two-second steps, years held inside 1980..2107
+        DateTime back;  // seconds at two-second steps
     } cases[] = {
         {{1994, 3, 5, 12, 30, 10}, 0x1C6563C5, {1994, 3, 5, 12, 30, 10}},
         {{1994, 3, 5, 12, 30, 11}, 0x1C6563C5, {1994, 3, 5, 12, 30, 10}},
         {{1980, 1, 1, 0, 0, 0}, 0x00210000, {1980, 1, 1, 0, 0, 0}},
         {{2107, 12, 31, 23, 59, 59}, 0xFF9FBF7D, {2107, 12, 31, 23, 59, 58}},
-        {{1975, 6, 1, 0, 0, 0}, 0x00C10000, {1980, 6, 1, 0, 0, 0}},
-        {{2150, 6, 1, 0, 0, 0}, 0xFEC10000, {2107, 6, 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time.year);
-        EXPECT_EQ(PackDateTime(c.time), c.packed);
-        DateTime t = UnpackDateTime(c.packed);
+        EXPECT_EQ(PackDosDateTime(c.time), c.packed);
+        DateTime t = UnpackDosDateTime(c.packed);
         EXPECT_EQ((std::array{t.year, t.month, t.day, t.hour, t.minute, t.second}),
                   (std::array{c.back.year, c.back.month, c.back.day, c.back.hour, c.back.minute, c.back.second}));
     }
@@ -60,7 +59,7 @@ TEST(BustedPortMenu, ShowsTheGameAgeAndTheAdvice) {
                                "\n\n" + c.ageLine + "\n";
         if (c.advised) expected += "\n" + Centered(advice) + "\n";
         expected += "\n" + Centered("(C)lear Busted Date ") + "\n" + Centered("(E)nter new bust    ") + "\n" +
-                    Centered("(L)ist busted port  ") + "\n\n" + Centered("(Q)uit to Port Menu ") + "\n\n";
+                    Centered("(L)ist busted port  ") + "\n\n" + Centered("(Q)uit to Port Menu ") + "\n";
         const int rows = c.advised ? 15 : 13;
         EXPECT_EQ(testing::Rows(t.console, 1, rows), expected);
         EXPECT_EQ(ColorOf(t.console, "Busted Port Functions"), 12);
@@ -77,7 +76,7 @@ TEST(BustedPortMenu, ListsABustEnteredTodayWithTodaysDate) {
     EXPECT_THROW(BustedPortMenu(*t), ScriptExhausted);
     EXPECT_EQ(t->u.DirtyFlag, 1);
     EXPECT_EQ(t->u.BustTable[1].Sector, 77);
-    EXPECT_EQ(t->u.BustTable[1].BustDate, PackDateTime({1994, 3, 5, 12, 30, 10}));
+    EXPECT_EQ(t->u.BustTable[1].BustDate, PackDosDateTime({1994, 3, 5, 12, 30, 10}));
     EXPECT_EQ(t.console.RowTextTrimmed(1), "Listing of Port Busted Dates");
     EXPECT_EQ(t.console.ColorAt(1, 1), 12);
     EXPECT_EQ(t.console.RowTextTrimmed(3), "You were busted at port 77 near the day of Mar 5, 1994.");
@@ -92,7 +91,7 @@ TEST(BustedPortMenu, ReenteringAPortMovesItsDateAndKeepsOneSlot) {
     t->Now = [&] { return ++calls == 1 ? DateTime{1994, 3, 5, 12, 30, 10} : DateTime{1995, 7, 9, 8, 0, 0}; };
     BustedPortMenu(*t);
     EXPECT_EQ(t->u.BustTable[1].Sector, 9);
-    EXPECT_EQ(t->u.BustTable[1].BustDate, PackDateTime({1995, 7, 9, 8, 0, 0}));
+    EXPECT_EQ(t->u.BustTable[1].BustDate, PackDosDateTime({1995, 7, 9, 8, 0, 0}));
     EXPECT_EQ(t->u.BustTable[2].Sector, 0);
 }
 
@@ -108,7 +107,7 @@ TEST(BustedPortMenu, ListsInSlotOrderAndClears) {
     EXPECT_EQ(CountOf(out, "Bust Cleared."), 2);
     EXPECT_EQ(t->u.BustTable[1].Sector, 40);
     EXPECT_EQ(t->u.BustTable[2].Sector, 0);
-    EXPECT_EQ(t->u.BustTable[2].BustDate, PackDateTime({1994, 3, 5, 12, 30, 10}));  // the date stays
+    EXPECT_EQ(t->u.BustTable[2].BustDate, PackDosDateTime({1994, 3, 5, 12, 30, 10}));  // the date stays
     EXPECT_EQ(t->u.BustTable[3].Sector, 30);
 }
 

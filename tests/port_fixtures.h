@@ -7,7 +7,7 @@
 #include "core/universe.h"
 #include "platform/screen.h"
 
-namespace corvane::testing {
+namespace corvane::testing::ports {
 
 inline void SetPort(Universe& u, int s, std::array<int, 3> amounts, std::array<int, 3> percents = {100, 100, 100},
                     int portClass = 1) {
@@ -39,17 +39,10 @@ inline std::string Centered(const std::string& text) {
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
-// Rows first.. of the screen, trimmed, each ended by a line break.
-inline std::string Rows(const Screen& screen, int first, int last) {
-    std::string text;
-    for (int row = first; row <= last; ++row) text += screen.RowTextTrimmed(row) + "\n";
-    return text;
-}
-
 inline int CountOf(const std::string& text, const std::string& what) {
     int count = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::testing::ports

@@ -5,6 +5,7 @@
 #include "console_harness.h"
 #include "literal_pairs.h"
 #include "port_fixtures.h"
+#include "screen_rows.h"
 #include "ports/port_menu.h"
 #include "ports/trading_pairs.h"
 #include "random_universe.h"
@@ -12,9 +13,9 @@
 namespace corvane {
 namespace {
 
-using testing::ColorOf;
-using testing::CountOf;
-using testing::SetPort;
+using testing::ports::ColorOf;
+using testing::ports::CountOf;
+using testing::ports::SetPort;
 using testing::SetWarps;
 using testing::TestApp;
 
@@ -201,7 +202,7 @@ TEST(PairListings, AdjacentListingsListTwoWayPairsOnceOrTwice) {
 TEST(PairedPortsMenu, MenuScreen) {
     TestApp t("");
     EXPECT_THROW(PairedPortsMenu(*t), ScriptExhausted);
-    using testing::Centered;
+    using testing::ports::Centered;
     const std::string expected =
         Centered("Paired ports for cross trading") + "\n\n\n" +
         Centered("Adjacent Trading            Transwarp Trading                ") + "\n\n" +
@@ -284,7 +285,7 @@ TEST(PairedPortsMenu, EntryFormatA) {
     TradingStar(t->u, 1);
     EXPECT_THROW(PairedPortsMenu(*t), ScriptExhausted);
     EXPECT_EQ(t.console.RowTextTrimmed(1), "Organics / Equipment Cross Trading Pairs");
-    const int row = testing::FindRow(t.console, "Ports ");
+    const int row = testing::ports::FindRow(t.console, "Ports ");
     EXPECT_EQ(t.console.RowTextTrimmed(row), "Ports    1 and    2 have a cross trade factor of:  0.810");
     EXPECT_EQ(t.console.ColorAt(1, row), 7);
     EXPECT_EQ(t.console.ColorAt(52, row), 14);
@@ -359,7 +360,7 @@ TEST(PairedPortsMenu, EntryFormatB) {
     TestApp t("5\r3\r1\r", 4);
     TransportRing(t->u);
     EXPECT_THROW(PairedPortsMenu(*t), ScriptExhausted);
-    int row = testing::FindRow(t.console, "Ports 1");
+    int row = testing::ports::FindRow(t.console, "Ports 1");
     ASSERT_GT(row, 0);
     EXPECT_EQ(t.console.RowTextTrimmed(row), "Ports 1 and 3 have a trade factor of 0.105 and are 2 sectors apart.");
     const int colors[][2] = {{1, 7}, {38, 14}, {42, 14}, {43, 7}, {52, 13}, {53, 7}, {54, 7}};
@@ -401,7 +402,7 @@ TEST(PairedPortsMenu, EntryFormatC) {
     EXPECT_NE(out.find("Ports 1 and 2 have a cross steal factor of:  0.560\n"), std::string::npos);
     EXPECT_NE(out.find("Ports 2 and 1 have a cross steal factor of:  0.560\n"), std::string::npos);
     EXPECT_EQ(CountOf(out, "have a cross steal factor"), 2);
-    const int row = testing::FindRow(t.console, "Ports 1 and 2");
+    const int row = testing::ports::FindRow(t.console, "Ports 1 and 2");
     EXPECT_EQ(t.console.ColorAt(45, row), 7);
     EXPECT_EQ(t.console.ColorAt(46, row), 14);
 }

@@ -1,6 +1,5 @@
 #include "ports/busts.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "core/prompts.h"
@@ -8,22 +7,8 @@
 
 namespace corvane {
 
-uint32_t PackDateTime(const DateTime& t) {
-    const uint32_t year = static_cast<uint32_t>(std::clamp(t.year, 1980, 2107) - 1980);
-    const uint32_t date = year << 9 | (static_cast<uint32_t>(t.month) & 15) << 5 | (static_cast<uint32_t>(t.day) & 31);
-    const uint32_t time = (static_cast<uint32_t>(t.hour) & 31) << 11 | (static_cast<uint32_t>(t.minute) & 63) << 5 |
-                          (static_cast<uint32_t>(t.second / 2) & 31);
-    return date << 16 | time;
-}
-
-DateTime UnpackDateTime(uint32_t packed) {
-    const uint32_t date = packed >> 16, time = packed & 0xFFFF;
-    return DateTime{static_cast<int>(date >> 9) + 1980, static_cast<int>(date >> 5 & 15), static_cast<int>(date & 31),
-                    static_cast<int>(time >> 11),       static_cast<int>(time >> 5 & 63), static_cast<int>(time & 31) * 2};
-}
-
 std::string FormatBustDate(uint32_t packed) {
-    const DateTime t = UnpackDateTime(packed);
+    const DateTime t = UnpackDosDateTime(packed);
     const std::string month = t.month >= 1 && t.month <= 12 ? MonthNames[t.month] : "???";
     return month + " " + std::to_string(t.day) + ", " + std::to_string(t.year);
 }
@@ -132,7 +117,7 @@ void BustedPortMenu(App& app) {
             con.Write("What port do you want to mark as busted?  ");
             const int sector = ReadNumber(app);
             // A full table ignores the new port without a word.
-            if (sector != 0) RecordBust(app.u, sector, PackDateTime(app.Now()));
+            if (sector != 0) RecordBust(app.u, sector, PackDosDateTime(app.Now()));
         } else if (key == 'L') {
             ListBusts(app);
         }

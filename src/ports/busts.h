@@ -12,13 +12,7 @@ namespace corvane {
 // The game clears its busts every this many days.
 constexpr int BustClearPeriod = 14;
 
-// The MS-DOS packed date and time, as BustDate holds it: the high word is the date (bits 15-9
-// year - 1980, 8-5 month, 4-0 day), the low word the time (bits 15-11 hour, 10-5 minute,
-// 4-0 seconds / 2). Years outside 1980..2107 are held at the nearest end.
-uint32_t PackDateTime(const DateTime& t);
-DateTime UnpackDateTime(uint32_t packed);
-
-// The date part as the screens show it, e.g. "Mar 5, 1994". A month outside 1..12 (a damaged
+// The date part of a BustDate (packed MS-DOS date and time) as the screens show it, e.g. "Mar 5, 1994". A month outside 1..12 (a damaged
 // file) is shown as "???".
 std::string FormatBustDate(uint32_t packed);
 
