@@ -43,9 +43,8 @@ std::optional<long> ConvertNumber(std::string_view text) {
 
 int16_t ReadNumber(App& app) {
     for (;;) {
-        std::string line = app.con.ReadLine(255);
-        if (line.empty()) line = "0";
-        std::optional<long> value = ConvertNumber(line);
+        const std::string line = app.con.ReadLine(255);
+        std::optional<long> value = ConvertNumber(line.empty() ? std::string_view("0") : std::string_view(line));
         if (value && *value >= -32768 && *value <= 32767) return static_cast<int16_t>(*value);
         app.con.Write("Invalid Numerical Entry.  Please try again.  ");
     }
