@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "core/main_menu.h"
 #include "import/import_capture.h"
 #include "import/read_capture.h"
 #include "generator/capture_writer.h"
@@ -69,6 +70,16 @@ TEST_F(ImportFixture, WritesItsProgressInTheTitlePanelAndClearsIt) {
     EXPECT_EQ(t.console.WindowBottom(), 21);
     EXPECT_EQ(u().WarpTable[2].Warp[2], 4);
     EXPECT_EQ(u().PortTable[2].Amount[1], -2520);
+}
+
+TEST_F(ImportFixture, MainMenuKeyIImportsTheTypedFile) {
+    std::string file = WriteFile("menu.cap", "   2 - 2520 100%    850 100% - 2380 100%\r\n   2    3    4\r\n");
+    t.console.Type("I" + file + "\rQy");
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(u().DirtyFlag, 1);
+    EXPECT_EQ(u().WarpTable[2].Warp[2], 4);
+    EXPECT_NE(t.console.Transcript().find("New information for Port 2\n"), std::string::npos);
 }
 
 TEST_F(ImportFixture, TheProgressScrollsWithinThePanel) {
