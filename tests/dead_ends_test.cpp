@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
 #include "navigation/dead_end_search.h"
 #include "navigation/dead_ends.h"
 #include "navigation/dominators.h"
@@ -362,6 +364,23 @@ TEST(RemoteClusterEquivalence, MatchesLiteralSearchOnRandomUniverses) {
     }
     // The comparison means something only if most universes have gateways to find.
     EXPECT_GT(withGateways, compared / 2);
+}
+
+TEST(RemoteClusterEquivalence, MatchesLiteralSearchOnGeneratedGames) {
+    // Generated games carry pockets behind a single junction, so there are gateways to find.
+    int gateways = 0;
+    for (double explored : {0.92, 1.0}) {
+        for (uint32_t seed : {11u, 12u}) {
+            auto u = std::make_unique<Universe>();
+            generator::GenerateOptions options;
+            options.exploredShare = explored;
+            generator::FillUniverse(generator::GenerateGame(800, seed, options), *u, generator::BigPortView::Defined);
+            std::vector<ClusterGateway> expected = testing::ReferenceRemoteClusters(*u);
+            ASSERT_EQ(FindRemoteClusters(*u), expected) << explored << " seed " << seed;
+            gateways += static_cast<int>(expected.size());
+        }
+    }
+    EXPECT_GT(gateways, 0);
 }
 
 }  // namespace
