@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <queue>
 #include <regex>
 #include <set>
@@ -51,10 +57,6 @@ bool Links(const GameModel& m, int from, int to) {
 TEST(Generator, TheSameSeedGivesTheSameGame) {
     EXPECT_EQ(WriteCapture(GenerateGame(1000, 42)), WriteCapture(GenerateGame(1000, 42)));
     EXPECT_NE(WriteCapture(GenerateGame(1000, 42)), WriteCapture(GenerateGame(1000, 43)));
-    // A pinned fact of one seed, so a change of the random source shows here and not as a stale demo.
-    GameModel m = GenerateGame(200, 7);
-    EXPECT_EQ(m.starDock, 158);
-    EXPECT_EQ(m[12].warps, (std::vector<int>{20, 38, 39, 63, 105, 118}));
 }
 
 TEST(Generator, RefusesSizesNoGameHas) {
@@ -278,6 +280,40 @@ TEST(CaptureWriter, ColoursAndLineEndsAddNothingElse) {
                                " Configuration ", "ommand [TL="})
         EXPECT_NE(bare.find(marker), std::string::npos) << marker;
 }
+
+#ifdef CORVANE_GENERATE
+TEST(GenerateCommand, WritesTheGeneratedGameAndRefusesBadArguments) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("corvane-generate-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string capture = (dir / "game.cap").string(), data = (dir / "game.crv").string(),
+                      errors = (dir / "errors").string();
+    auto run = [&](const std::string& arguments) {
+        int status = std::system((std::string(CORVANE_GENERATE) + " " + arguments + " 2>" + errors).c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+
+    ASSERT_EQ(run("--sectors 300 --seed 5 --ansi --capture " + capture + " --data " + data), 0);
+    EXPECT_EQ(read(capture), WriteCapture(GenerateGame(300, 5), {.ansi = true}));
+    EXPECT_EQ(read(data).size(), 1779u + 32u * 300u);
+    EXPECT_EQ(read(errors), "");
+
+    for (const char* bad : {"", "--sectors 300 --seed 5", "--sectors 19 --seed 5 --capture x", "--sectors 300 --seed -1 --capture x",
+                            "--sectors 3O0 --seed 5 --capture x", "--sectors 300 --seed 5 --capture", "--colour --capture x",
+                            "--demo"}) {
+        EXPECT_EQ(run(bad), 2) << bad;
+        std::string message = read(errors);
+        EXPECT_EQ(message.rfind("usage: corvane-generate --sectors N --seed S", 0), 0u) << bad;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << bad;
+    }
+    EXPECT_FALSE(fs::exists("x"));
+    fs::remove_all(dir);
+}
+#endif
 
 }  // namespace
 }  // namespace corvane

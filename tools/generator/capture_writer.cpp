@@ -85,6 +85,10 @@ private:
 
     void Arrival() {
         ClearScreen();
+        // The game server's banner is drawn in code page 437 blocks.
+        Emit(Line{{"1;42", "\xDC\xDC\xDF"}, {"0;31", "\xDB\xDB\xB0\xB1\xB2 \xDF\xDC"}, {"1;30;47", "\xDB\xDF\xDC  \xFE"}});
+        Emit("[Pause]", "35");
+        Blank();
         Emit("Trade Wars 2002 Win32 module now loading.", "1;36");
         Blank();
         Emit("Initializing...");

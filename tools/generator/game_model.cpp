@@ -152,10 +152,10 @@ private:
 
     int TargetWarps() {
         int r = random_.Below(100);
-        if (r < 28) return 2;
-        if (r < 60) return 3;
-        if (r < 82) return 4;
-        if (r < 93) return 5;
+        if (r < 45) return 2;
+        if (r < 80) return 3;
+        if (r < 92) return 4;
+        if (r < 97) return 5;
         return 6;
     }
 
