@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console_harness.h"
+#include "core/data_file.h"
 #include "port_fixtures.h"
 #include "screen_rows.h"
 #include "ports/busts.h"
@@ -83,6 +84,25 @@ TEST(BustedPortMenu, ListsABustEnteredTodayWithTodaysDate) {
     EXPECT_EQ(t.console.RowTextTrimmed(5), "Press [ENTER] to continue.");
     const int colors[][2] = {{1, 2}, {25, 11}, {26, 11}, {27, 2}, {44, 14}, {55, 14}};
     for (auto [column, color] : colors) EXPECT_EQ(t.console.ColorAt(column, 3), color) << column;
+}
+
+TEST(BustedPortMenu, ABustSurvivesSavingAndReopeningAndClears) {
+    TestApp t("E77\rQ", 200);
+    BustedPortMenu(*t);
+    std::vector<uint8_t> saved = EncodeDataFile(t->u);
+
+    TestApp reopened("L\rC77\rL", 200);
+    ASSERT_TRUE(DecodeDataFile(saved, reopened->u).ok());
+    EXPECT_THROW(BustedPortMenu(*reopened), ScriptExhausted);
+    const std::string& out = reopened.console.Transcript();
+    EXPECT_NE(out.find("You were busted at port 77 near the day of Mar 5, 1994.\n"), std::string::npos);
+    EXPECT_EQ(CountOf(out, "Bust Cleared."), 1);
+    EXPECT_EQ(reopened.console.RowTextTrimmed(3), "");  // the second listing is empty
+    EXPECT_EQ(reopened.console.RowTextTrimmed(4), "Press [ENTER] to continue.");
+
+    TestApp again("", 200);
+    ASSERT_TRUE(DecodeDataFile(EncodeDataFile(reopened->u), again->u).ok());
+    for (const BustRecord& bust : again->u.BustTable) EXPECT_EQ(bust.Sector, 0);
 }
 
 TEST(BustedPortMenu, ReenteringAPortMovesItsDateAndKeepsOneSlot) {

@@ -61,6 +61,83 @@ TEST(PortFunctionsMenu, LookForClassZeroSearchesClassTen) {
     EXPECT_EQ(sga.console.RowTextTrimmed(1), "Searching for all class 9 (sga) ports.");
 }
 
+TEST(PortFunctionsMenu, LookForClassListsItsPortsInSectorOrder) {
+    TestApp t("L3\r");
+    SetPort(t->u, 40, {100, -200, -300}, {10, 20, 30}, 3);
+    SetPort(t->u, 7, {1, -2, -3}, {100, 100, 100}, 3);
+    SetPort(t->u, 8, {1, 2, -3}, {100, 100, 100}, 4);
+    t->search.DistanceTable[40] = 12;
+    EXPECT_THROW(PortFunctionsMenu(*t), ScriptExhausted);
+    EXPECT_EQ(testing::Rows(t.console, 1, 21),
+              "Searching for all class 3 (sbb) ports.\n"
+              "\n"
+              "Port    7: F:     1 (100%), O:    -2 (100%), E:    -3 (100%), D: 0\n"
+              "Port   40: F:   100 ( 10%), O:  -200 ( 20%), E:  -300 ( 30%), D: 12\n"
+              "\n"
+              "Press [ENTER] to continue.\n");
+}
+
+// Ports at the given distances from the current sector, one per sector from 2 upward.
+void PortsAtDistances(Universe& u, SectorTable& distances, const std::vector<int>& at) {
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const int s = static_cast<int>(i) + 2;
+        SetPort(u, s, {1, 1, 1});
+        distances[s] = static_cast<int16_t>(at[i]);
+    }
+}
+
+TEST(PortFunctionsMenu, NearestPortsByDistanceThenSector) {
+    TestApp t("N3\r");
+    PortsAtDistances(t->u, t->search.DistanceTable, {2, 1, 4, 2});
+    SetPort(t->u, 1, {1, 1, 1});  // the current sector, distance 0, is never listed
+    SetPort(t->u, 9, {0, 0, 0}, {0, 0, 0}, 10);  // a class 0 port counts
+    t->search.DistanceTable[9] = 1;
+    EXPECT_THROW(PortFunctionsMenu(*t), ScriptExhausted);
+    EXPECT_EQ(testing::Rows(t.console, 1, 21),
+              "Nearest Port Display\n"
+              "\n"
+              "Port    3: F:     1 (100%), O:     1 (100%), E:     1 (100%), D: 1\n"
+              "Port    9: F:     0 (  0%), O:     0 (  0%), E:     0 (  0%), D: 1\n"
+              "\n"
+              "Port    2: F:     1 (100%), O:     1 (100%), E:     1 (100%), D: 2\n"
+              "Port    5: F:     1 (100%), O:     1 (100%), E:     1 (100%), D: 2\n"
+              "\n"
+              "\n"
+              "\n"
+              "Press [ENTER] to continue.\n");
+}
+
+TEST(PortFunctionsMenu, EscapeAtThePagePrompt) {
+    // Nearest ports: the heading counts 3, so the fifteenth port brings the prompt; ESC lets the
+    // rest of that distance print, then no further distance is taken.
+    std::vector<int> at(17, 1);
+    at.push_back(2);
+    TestApp near(std::string("N5\r") + Esc);
+    PortsAtDistances(near->u, near->search.DistanceTable, at);
+    EXPECT_THROW(PortFunctionsMenu(*near), ScriptExhausted);
+    EXPECT_EQ(testing::Rows(near.console, 1, 21),
+              "Port   17: F:     1 (100%), O:     1 (100%), E:     1 (100%), D: 1\n"
+              "Port   18: F:     1 (100%), O:     1 (100%), E:     1 (100%), D: 1\n"
+              "\n"
+              "\n"
+              "Press [ENTER] to continue.\n");
+
+    // Ports by class: ESC ends the listing at once, with no pause.
+    TestApp byClass(std::string("L1\r") + Esc + "Q");
+    PortsAtDistances(byClass->u, byClass->search.DistanceTable, at);
+    PortFunctionsMenu(*byClass);
+    const std::string& out = byClass.console.Transcript();
+    EXPECT_EQ(CountOf(out, "Port   "), 16);
+    EXPECT_EQ(CountOf(out, "Press [ENTER]"), 0);
+
+    // Low percentages: the counter starts at 0, so the eighteenth port brings the prompt.
+    TestApp low(std::string("F101\r") + Esc + "Q");
+    PortsAtDistances(low->u, low->search.DistanceTable, at);
+    PortFunctionsMenu(*low);
+    EXPECT_EQ(CountOf(low.console.Transcript(), "Port   "), 18);
+    EXPECT_EQ(CountOf(low.console.Transcript(), "Press ESC"), 1);
+}
+
 TEST(PortFunctionsMenu, LowPercentagePortsPauseOnlyWhenOneIsListed) {
     struct Case {
         std::array<int, 3> percents;

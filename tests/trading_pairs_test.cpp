@@ -283,14 +283,21 @@ void TradingStar(Universe& u, int arms) {
 TEST(PairedPortsMenu, EntryFormatA) {
     TestApp t("1\r");
     TradingStar(t->u, 1);
+    t->search.DistanceTable[2] = 1;
+    t->u.BustTable[3].Sector = 2;  // a busted port's line is white
     EXPECT_THROW(PairedPortsMenu(*t), ScriptExhausted);
-    EXPECT_EQ(t.console.RowTextTrimmed(1), "Organics / Equipment Cross Trading Pairs");
-    const int row = testing::ports::FindRow(t.console, "Ports ");
-    EXPECT_EQ(t.console.RowTextTrimmed(row), "Ports    1 and    2 have a cross trade factor of:  0.810");
-    EXPECT_EQ(t.console.ColorAt(1, row), 7);
-    EXPECT_EQ(t.console.ColorAt(52, row), 14);
-    EXPECT_EQ(t.console.ColorAt(56, row), 14);
-    EXPECT_EQ(CountOf(t.console.Transcript(), "Press [ENTER] to continue."), 1);
+    EXPECT_EQ(testing::Rows(t.console, 1, 21),
+              "Organics / Equipment Cross Trading Pairs\n"
+              "Ports    1 and    2 have a cross trade factor of:  0.810\n"
+              "Port    1: F:     0 ( 90%), O:  -500 ( 90%), E:   500 ( 90%), D: 0\n"
+              "Port    2: F:     0 (100%), O:   500 (100%), E:  -500 (100%), D: 1\n"
+              "\n"
+              "Press [ENTER] to continue.\n");
+    EXPECT_EQ(testing::ColorOfText(t.console, 2, "Ports    1 and    2 have a cross trade factor of:"), 7);
+    EXPECT_EQ(testing::ColorOfText(t.console, 2, "0.810"), 14);
+    EXPECT_EQ(t.console.ColorAt(1, 3), 7);
+    EXPECT_EQ(t.console.ColorAt(1, 4), 15);
+    EXPECT_EQ(t.console.ColorAt(1, 6), 7);
 }
 
 TEST(PairedPortsMenu, PagePromptAtTheFifthEntryAndEscapeFinishesTheFirstSector) {

@@ -20,8 +20,7 @@ constexpr int PageLimit = 17;
 
 void ShowPortMenu(App& app) {
     Console& con = app.con;
-    TitlePanel(app);
-    con.SetWindow(1, 1, 80, 21);
+    TitlePanel(app);  // leaves the window at rows 1-21
     con.SetColor(12);
     con.ClearWindow();
     WriteCentered(con, "Port Functions Menu");
