@@ -152,6 +152,17 @@ private:
         Blank();
     }
 
+    void MineTable(const std::string& heading, const std::string& header, int GameSector::*count, int corp,
+                   const std::string& none) {
+        Heading(heading);
+        Emit(header, "1;36");
+        Emit("=======================================", "35");
+        std::vector<int> sectors = Deployed(count);
+        for (int s : sectors) Emit(DeployedMineLine(s, m_[s].*count, s % 4 == corp));
+        if (sectors.empty()) Emit(none, "1;31");
+        Blank();
+    }
+
     void Deployments() {
         int here = m_.starDock;
         if (options_.noise) SectorDisplay(here);
@@ -170,23 +181,13 @@ private:
         Blank();
         Prompt(here, "K");
 
-        Heading("                   Deployed  Mine  Scan");
-        Emit(" Sector    Armid Mines    Personal/Corp", "1;36");
-        Emit("=======================================", "35");
-        std::vector<int> armids = Deployed(&GameSector::armidMines);
-        for (int s : armids) Emit(DeployedMineLine(s, m_[s].armidMines, s % 4 == 1));
-        if (armids.empty()) Emit("No mines deployed", "1;31");
-        Blank();
+        MineTable("                   Deployed  Mine  Scan", " Sector    Armid Mines    Personal/Corp",
+                  &GameSector::armidMines, 1, "No mines deployed");
         Prompt(here, "K");
 
         // The Limpet display runs on into the activated Limpets, which end its section.
-        Heading("                  Deployed  Limpet  Scan");
-        Emit(" Sector   Limpet Mines    Personal/Corp", "1;36");
-        Emit("=======================================", "35");
-        std::vector<int> limpets = Deployed(&GameSector::limpetMines);
-        for (int s : limpets) Emit(DeployedMineLine(s, m_[s].limpetMines, s % 4 == 2));
-        if (limpets.empty()) Emit("No limpets deployed", "1;31");
-        Blank();
+        MineTable("                  Deployed  Limpet  Scan", " Sector   Limpet Mines    Personal/Corp",
+                  &GameSector::limpetMines, 2, "No limpets deployed");
         Emit(Line{{"1;44", "                 Activated  Limpet  Scan"}});
         Blank();
         Emit("No Limpet mines are attached to ships.", "1;31");
