@@ -11,6 +11,10 @@ const char* const MonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "J
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char SpinnerFrames[8] = {'|', '|', '\\', '\\', '-', '-', '/', '/'};
 
+const char* PortClassName(int portClass) {
+    return portClass >= 0 && portClass <= 10 ? PortClassNames[portClass] : "???";
+}
+
 void AssignFileName(Universe& u, const std::string& name) {
     u.FileName = name.substr(0, MaxFileNameLength);
 }

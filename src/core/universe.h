@@ -116,6 +116,8 @@ void ClearUniverseTables(Universe& u);
 extern const char* const ProductNames[ProductCount + 1];    // 1-based
 extern const char ProductLetters[ProductCount + 1];          // 1-based
 extern const char* const PortClassNames[11];                 // by PortClass 0..10
+// The three-letter name of a port class; "???" for a class no port can have.
+const char* PortClassName(int portClass);
 extern const char PlanetClassLetters[7];
 extern const char* const MonthNames[13];                     // 1-based
 extern const char SpinnerFrames[8];

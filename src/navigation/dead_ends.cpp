@@ -12,10 +12,6 @@ namespace corvane {
 
 namespace {
 
-const char* ClassName(const PortRecord& port) {
-    return port.PortClass <= 10 ? PortClassNames[port.PortClass] : "???";
-}
-
 // A one-way entry is written and then erased, so the next entry takes its place. A long chain
 // wraps onto further rows (and may scroll the window): all of them are cleared, not only the last.
 void EraseEntry(Console& con, int startColumn, int length) {
@@ -51,7 +47,7 @@ void WriteDeadEnd(App& app, const DeadEnd& entry, int& position, int last) {
     put(13, Padded(s, 4));
     if (port.PortClass != 0) {
         put(13, "(");
-        put(13, ClassName(port));
+        put(13, PortClassName(port.PortClass));
         put(13, ")");
     } else {
         put(13, "     ");

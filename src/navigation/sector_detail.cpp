@@ -86,10 +86,6 @@ void WriteNotices(App& app, int s) {
 
 }  // namespace
 
-const char* PortClassName(int portClass) {
-    return portClass >= 0 && portClass <= 10 ? PortClassNames[portClass] : "???";
-}
-
 void WritePortLine(App& app, int s) {
     Console& con = app.con;
     const Universe& u = app.u;

@@ -5,9 +5,6 @@
 
 namespace corvane {
 
-// The three-letter name of a port class; "???" for a class no port can have.
-const char* PortClassName(int portClass);
-
 void WritePortLine(App& app, int sector);
 void WriteWarpLine(App& app, int sector);
 void ShowSectorDetail(App& app, int sector);
