@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "console_harness.h"
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
 #include "literal_pairs.h"
 #include "ports/port_menu.h"
 #include "ports/trading_pairs.h"
@@ -18,6 +20,18 @@ const Universe& BenchUniverse() {
     static const std::unique_ptr<Universe> u = [] {
         auto made = std::make_unique<Universe>();
         testing::FillRandomUniverse(*made, 2002);
+        return made;
+    }();
+    return *u;
+}
+
+// A game from the universe generator with every sector explored.
+const Universe& GameUniverse() {
+    static const std::unique_ptr<Universe> u = [] {
+        auto made = std::make_unique<Universe>();
+        generator::GenerateOptions options;
+        options.exploredShare = 1.0;
+        generator::FillUniverse(generator::GenerateGame(5000, 1994, options), *made, generator::BigPortView::Defined);
         return made;
     }();
     return *u;
@@ -58,6 +72,39 @@ void AllListings(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ListPairs)->Apply(AllListings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralPairs)->Apply(AllListings)->Unit(benchmark::kMillisecond);
+
+void BM_ListPairsGame(benchmark::State& state) {
+    const auto listing = static_cast<PairListing>(state.range(0));
+    const PairQuery query = QueryFor(static_cast<int>(state.range(1)));
+    for (auto _ : state) benchmark::DoNotOptimize(ListPairs(GameUniverse(), listing, query).size());
+}
+
+void BM_LiteralPairsGame(benchmark::State& state) {
+    const auto listing = static_cast<PairListing>(state.range(0));
+    const PairQuery query = QueryFor(static_cast<int>(state.range(1)));
+    for (auto _ : state) benchmark::DoNotOptimize(testing::LiteralPairs(GameUniverse(), listing, query).size());
+}
+
+void DistanceListings(benchmark::internal::Benchmark* b) {
+    for (char key : {'5', '8'})
+        for (int distance : {3, 6}) b->Args({key, distance});
+}
+
+BENCHMARK(BM_ListPairsGame)->Apply(DistanceListings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralPairsGame)->Apply(DistanceListings)->Unit(benchmark::kMillisecond);
+
+// Listing 8 through the screen: spinner, key poll, entries and page prompts on a scripted console.
+void BM_EquipmentTransportScreen(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<testing::TestApp>("83\r" + std::string(2000, ' ') + "\rq", 5000);
+        (*t)->u = BenchUniverse();
+        state.ResumeTiming();
+        PairedPortsMenu(**t);
+        benchmark::DoNotOptimize(t->console.Transcript().size());
+    }
+}
+BENCHMARK(BM_EquipmentTransportScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane

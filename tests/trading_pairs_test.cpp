@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "console_harness.h"
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
 #include "literal_pairs.h"
 #include "port_fixtures.h"
 #include "screen_rows.h"
@@ -131,6 +133,17 @@ TEST(PairListings, MatchThePlainAlgorithmOnGeneratedUniverses) {
     EXPECT_GT(listed, 100);  // the universes do hold pairs of every kind
 }
 
+TEST(PairListings, MatchThePlainAlgorithmOnAGeneratedGame) {
+    // Partly explored, with the Stargate and class 0 ports defined.
+    auto u = std::make_unique<Universe>();
+    generator::FillUniverse(generator::GenerateGame(700, 7), *u, generator::BigPortView::Defined);
+    for (char key : {'1', '2', '3', '4', '7', '9'}) ExpectSameRows(*u, static_cast<PairListing>(key), {100, 0, 6000});
+    for (int distance : {2, 5, 300}) {
+        ExpectSameRows(*u, PairListing::EquipmentTransport, {0, distance, 0});
+        ExpectSameRows(*u, PairListing::Transwarp, {100, distance, 0});
+    }
+}
+
 TEST(PairListings, DistancesPastTheSearchDepthWrapAsTheSearchTableHoldsThem) {
     // A corridor of 600 sectors: sector 253 is 252 warps from sector 1, which the search table
     // holds as 1. Every port buys Equipment; the literal scan lists such far pairs as close.
@@ -230,6 +243,7 @@ TEST(PairedPortsMenu, AListingWithoutPairsReturnsAtOnce) {
         PairedPortsMenu(*t);
         EXPECT_EQ(CountOf(t.console.Transcript(), "Press [ENTER]"), 0);
         EXPECT_EQ(t->MenuKey, 0);
+        EXPECT_EQ(t->u.DirtyFlag, 0);
         EXPECT_TRUE(t.console.ScriptDone());
     }
 }
