@@ -1,0 +1,466 @@
+// The real program in a real terminal: each test starts Corvane inside a private, detached tmux
+// server of 80 x 25, types at it and reads the pane back, text and colours. Every wait is bounded.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/data_file.h"
+#include "core/universe.h"
+#include "console_harness.h"
+
+extern char** environ;
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a command without a shell, bounded by timeout(1), with a terminal type tmux accepts.
+CommandResult RunCommand(const std::vector<std::string>& command) {
+    std::vector<std::string> args = {"timeout", "20"};
+    args.insert(args.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (entry.starts_with("TERM=") || entry.starts_with("TMUX=")) continue;
+        env.push_back(entry);
+    }
+    env.push_back("TERM=xterm-256color");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    // Output goes to a file, not a pipe: the tmux server inherits the descriptor and outlives the
+    // command, so a pipe would never reach its end.
+    std::string outputPath = (fs::temp_directory_path() / "corvane-e2e-out-XXXXXX").string();
+    int outputFd = mkstemp(outputPath.data());
+    if (outputFd < 0) return {};
+    close(outputFd);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    int spawned = posix_spawnp(&pid, "timeout", &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    CommandResult result;
+    if (spawned == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::ifstream in(outputPath);
+    result.output.assign(std::istreambuf_iterator<char>(in), {});
+    std::remove(outputPath.c_str());
+    return result;
+}
+
+// One cell of the pane as tmux reports it: the character, its foreground (0-15, -1 default), bold.
+struct PaneCell {
+    std::string ch;
+    int fg = -1;
+    bool bold = false;
+};
+using PaneGrid = std::vector<std::vector<PaneCell>>;
+
+// Reads the SGR sequences of `capture-pane -e`; the attributes carry over from line to line.
+PaneGrid ParseCapture(const std::string& text) {
+    PaneGrid grid(1);
+    int fg = -1;
+    bool bold = false;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            grid.emplace_back();
+            ++i;
+        } else if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
+            std::size_t end = text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", i + 2);
+            if (end == std::string::npos) break;
+            if (text[end] == 'm') {
+                std::vector<int> params;
+                std::string body = text.substr(i + 2, end - i - 2);
+                std::size_t from = 0;
+                do {
+                    std::size_t semi = body.find(';', from);
+                    std::string part = body.substr(from, semi == std::string::npos ? std::string::npos : semi - from);
+                    params.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
+                    from = semi == std::string::npos ? std::string::npos : semi + 1;
+                } while (from != std::string::npos);
+                for (std::size_t k = 0; k < params.size(); ++k) {
+                    int p = params[k];
+                    if (p == 0) fg = -1, bold = false;
+                    else if (p == 1) bold = true;
+                    else if (p == 22) bold = false;
+                    else if (p >= 30 && p <= 37) fg = p - 30;
+                    else if (p >= 90 && p <= 97) fg = p - 90 + 8;
+                    else if (p == 39) fg = -1;
+                    else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+                        if (p == 38) fg = params[k + 2];
+                        k += 2;
+                    }
+                }
+            }
+            i = end + 1;
+        } else {
+            std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            grid.back().push_back({text.substr(i, length), fg, bold});
+            i += length;
+        }
+    }
+    return grid;
+}
+
+// How the terminal shows a colour of the PC palette (colour 0 shows as dark grey).
+struct ShownColor {
+    int fg;
+    bool bold;
+};
+ShownColor Shown(int color, bool sixteenColors) {
+    static constexpr int kCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    if (color == 0) color = 8;
+    if (sixteenColors) return {kCurses[color & 7] + (color >= 8 ? 8 : 0), false};
+    return {kCurses[color & 7], color >= 8};
+}
+
+int gSessionCount = 0;
+
+class TmuxSession {
+public:
+    TmuxSession() {
+        socket_ = "corvane-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++gSessionCount);
+        std::string pattern = (fs::temp_directory_path() / "corvane-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+    }
+    ~TmuxSession() {
+        Tmux({"kill-server"});
+        std::error_code ignored;
+        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    }
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    const fs::path& Dir() const { return dir_; }
+
+    // Starts the program with args in the working directory, under a shell script that records the
+    // terminal settings around it and its exit code, then stays so the pane can be inspected.
+    bool Start(const std::string& args, const std::string& term = "screen-256color", int width = 80,
+               int height = 25) {
+        std::ofstream script(dir_ / "run.sh");
+        script << "cd '" << dir_.string() << "'\n"
+               << "export TERM=" << term << " LANG=C.UTF-8\n"
+               << "stty -g > stty.before\n"
+               << "'" << CORVANE_BINARY << "' " << args << "\n"
+               << "echo \"exit=$?\"\n"
+               << "stty -g > stty.after\n"
+               << "exec sleep 600\n";
+        script.close();
+        CommandResult r = Tmux({"-f", "/dev/null", "new-session", "-d", "-x", std::to_string(width), "-y",
+                                std::to_string(height), "sh " + (dir_ / "run.sh").string()});
+        Tmux({"set-option", "-g", "status", "off"});
+        return r.status == 0;
+    }
+
+    CommandResult Tmux(std::vector<std::string> args) {
+        args.insert(args.begin(), {"tmux", "-L", socket_});
+        return RunCommand(args);
+    }
+
+    void Type(const std::string& text) { Tmux({"send-keys", "-l", text}); }
+    void Press(const std::string& key) { Tmux({"send-keys", key}); }
+    std::string Capture() { return Tmux({"capture-pane", "-p"}).output; }
+    PaneGrid CaptureCells() { return ParseCapture(Tmux({"capture-pane", "-p", "-e"}).output); }
+    std::string Format(const std::string& format) {
+        std::string out = Tmux({"display-message", "-p", format}).output;
+        if (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        std::string text = Capture(), line;
+        for (char c : text) {
+            if (c == '\n') {
+                line.erase(line.find_last_not_of(' ') + 1);
+                rows.push_back(line);
+                line.clear();
+            } else {
+                line.push_back(c);
+            }
+        }
+        return rows;
+    }
+
+    // Polls the pane until it shows text; false after a bounded wait.
+    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 20s) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (Capture().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // The pid of the program: the one child of the pane's shell.
+    int ProgramPid() {
+        std::string shell = Format("#{pane_pid}");
+        std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+        int pid = 0;
+        children >> pid;
+        return pid;
+    }
+
+    std::string ReadFile(const std::string& name) const {
+        std::ifstream in(dir_ / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string socket_;
+    fs::path dir_;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (RunCommand({"tmux", "-V"}).status != 0) GTEST_SKIP() << "tmux is not installed";
+        ASSERT_FALSE(session.Dir().empty());
+    }
+
+    // A small universe of our own, saved where the program will look for it.
+    void WriteDataFile(const std::string& name) {
+        auto u = std::make_unique<Universe>();
+        u->SectorCount = 20;
+        u->FileTitle = "E2E Universe";
+        for (int s = 1; s < 20; ++s) {
+            testing::SetWarps(*u, s, {s + 1});
+        }
+        std::vector<uint8_t> bytes = EncodeDataFile(*u);
+        std::ofstream out(session.Dir() / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Starts on the data file and answers the current-sector question.
+    void StartOnMainScreen(const std::string& term = "screen-256color") {
+        WriteDataFile("game.crv");
+        ASSERT_TRUE(session.Start("game", term));
+        ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+        session.Type("7");
+        session.Press("Enter");
+        ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    }
+
+    void ExpectRow(const std::vector<std::string>& rows, int row, const std::string& text) {
+        ASSERT_GE(static_cast<int>(rows.size()), row);
+        EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], text) << "row " << row;
+    }
+
+    TmuxSession session;
+};
+
+TEST_F(EndToEnd, StartUpPromptAndTheNewUniverseDialog) {
+    ASSERT_TRUE(session.Start(""));
+    ASSERT_TRUE(session.WaitFor("Enter the name of the data file, blank for new:")) << session.Capture();
+    // The prompt keeps its two trailing blanks: the cursor waits after them.
+    EXPECT_EQ(session.Format("#{cursor_x},#{cursor_y}"), "49,1");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Enter an identifing String for this data file:")) << session.Capture();
+    session.Type("Tmux Universe");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("How many sectors in this bbs' universe?")) << session.Capture();
+    session.Type("100");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(no extension)")) << session.Capture();
+    session.Type("tst");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+
+    const std::vector<std::string> expected = {
+        "",
+        "Enter the name of the data file, blank for new:",
+        "",
+        "Enter an identifing String for this data file:",
+        "Tmux Universe",
+        "How many sectors in this bbs' universe?  100",
+        "",
+        "The new data files have been initialized.  What file name",
+        "do you want to use for this data?  (no extension)",
+        "tst",
+        "",
+        "Stand by, initializing data file...",
+        "",
+        "Finished.  Entering Main Program.",
+        "",
+        "Reading Data...",
+        "Verifying Back Doors...",
+        "Finding Big Ports...",
+        "What was the last sector that you were in?",
+    };
+    std::vector<std::string> rows = session.Rows();
+    for (std::size_t i = 0; i < expected.size(); ++i) ExpectRow(rows, static_cast<int>(i + 1), expected[i]);
+
+    session.Type("1");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+    EXPECT_EQ(session.Rows()[1], "                                 Tmux Universe");
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    EXPECT_EQ(fs::file_size(session.Dir() / "tst.crv"), 1779u + 32u * 100u);
+}
+
+struct ColorCase {
+    const char* term;
+    bool sixteenColors;
+};
+
+class MainScreenInTerminal : public EndToEnd, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(MainScreenInTerminal, RowsAndColours) {
+    StartOnMainScreen(GetParam().term);
+    const std::vector<std::string> expected = {
+        "                              Corvane Version 0.95",
+        "                                  E2E Universe",
+        "",
+        "",
+        "               File Functions               Statistical Functions",
+        "",
+        "               (I)mport Data from Capture   (B)ase Sector (   7)",
+        "               (E)xport Data to text file   (O)verall Information",
+        "               (F)ile Data to disk          (T)W Libraries",
+        "               (N)ew Corvane File",
+        "",
+        "               Displays                     Sub Menus",
+        "",
+        "               (C)omplete Sector Display    (G)enesis Menu",
+        "               (M)odify Data                (P)ort Menu",
+        "               (L)ocate Enemy               (S)ector Menu",
+        "",
+        "               (Q)uit",
+    };
+    std::vector<std::string> rows = session.Rows();
+    for (std::size_t i = 0; i < expected.size(); ++i) ExpectRow(rows, static_cast<int>(i + 1), expected[i]);
+    ASSERT_GE(rows.size(), 25u);
+    EXPECT_EQ(rows[21].substr(0, 21), "Class 0 ports are in:");
+    EXPECT_EQ(rows[22].substr(40), "             Corvane");
+    EXPECT_EQ(rows[23].substr(40), "Written by the Corvane authors");
+
+    struct {
+        int column, row, color;
+    } cells[] = {
+        {31, 1, 12}, {16, 5, 9}, {45, 5, 9}, {16, 7, 7}, {61, 7, 7}, {16, 12, 9}, {16, 18, 7},
+        {1, 22, 7},  {54, 23, 6}, {41, 24, 5},
+    };
+    PaneGrid grid = session.CaptureCells();
+    for (const auto& c : cells) {
+        ASSERT_GT(grid.size(), static_cast<std::size_t>(c.row - 1));
+        const auto& line = grid[static_cast<std::size_t>(c.row - 1)];
+        ASSERT_GT(line.size(), static_cast<std::size_t>(c.column - 1)) << c.column << "," << c.row;
+        const PaneCell& cell = line[static_cast<std::size_t>(c.column - 1)];
+        ShownColor want = Shown(c.color, GetParam().sixteenColors);
+        EXPECT_EQ(cell.fg, want.fg) << "colour " << c.color << " at " << c.column << "," << c.row;
+        EXPECT_EQ(cell.bold, want.bold) << "colour " << c.color << " at " << c.column << "," << c.row;
+    }
+    // The key is read with the cursor below the last menu line.
+    EXPECT_EQ(session.Format("#{cursor_y}"), "18");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, MainScreenInTerminal,
+                         ::testing::Values(ColorCase{"screen-256color", true}, ColorCase{"screen", false}),
+                         [](const auto& info) { return info.param.sixteenColors ? "SixteenColours" : "EightColours"; });
+
+struct EndCase {
+    const char* name;
+    int signal;  // 0: quit with Q
+    int exitCode;
+};
+
+class EndingInTerminal : public EndToEnd, public ::testing::WithParamInterface<EndCase> {};
+
+// However the program ends, the shell gets its terminal back as it was.
+TEST_P(EndingInTerminal, LeavesACleanTerminal) {
+    StartOnMainScreen();
+    EXPECT_EQ(session.Format("#{alternate_on}"), "1");
+    if (GetParam().signal == 0) {
+        session.Type("Q");
+    } else {
+        int pid = session.ProgramPid();
+        ASSERT_GT(pid, 0);
+        kill(pid, GetParam().signal);
+    }
+    std::string exitLine = "exit=" + std::to_string(GetParam().exitCode);
+    ASSERT_TRUE(session.WaitFor(exitLine)) << session.Capture();
+    std::this_thread::sleep_for(200ms);  // stty.after is written right after the exit line
+
+    EXPECT_EQ(session.ReadFile("stty.after"), session.ReadFile("stty.before"));
+    EXPECT_EQ(session.Format("#{alternate_on}#{cursor_flag}#{keypad_cursor_flag}#{keypad_flag}"), "0100");
+    std::string shown = session.Capture();
+    EXPECT_EQ(shown.find("Corvane Version"), std::string::npos) << shown;
+    // The exit line is plain text: no colour was left switched on.
+    std::string coloured;
+    for (const auto& line : session.CaptureCells())
+        for (const PaneCell& cell : line)
+            if (cell.fg != -1 || cell.bold) coloured += cell.ch;
+    EXPECT_EQ(coloured, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingInTerminal,
+                         ::testing::Values(EndCase{"Quit", 0, 0}, EndCase{"Interrupt", SIGINT, 130},
+                                           EndCase{"Terminate", SIGTERM, 143}, EndCase{"HangUp", SIGHUP, 129}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EndToEnd, UsageTextStaysInTheShell) {
+    ASSERT_TRUE(session.Start("'?'"));
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    std::string shown = session.Capture();
+    EXPECT_NE(shown.find("Corvane takes either no command line paramters, or one."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("is expected, one of '.crv' will be presumed."), std::string::npos) << shown;
+}
+
+TEST_F(EndToEnd, ATooSmallTerminalAsksToBeEnlargedAndThenGoesOn) {
+    WriteDataFile("game.crv");
+    ASSERT_TRUE(session.Start("game", "screen-256color", 60, 20));
+    ASSERT_TRUE(session.WaitFor("Please enlarge the terminal to at least 80 x 25")) << session.Capture();
+    session.Tmux({"resize-window", "-x", "80", "-y", "25"});
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+
+    // Shrinking it while the menu waits asks again; growing it back restores the whole screen.
+    session.Tmux({"resize-window", "-x", "80", "-y", "24"});
+    ASSERT_TRUE(session.WaitFor("Please enlarge")) << session.Capture();
+    session.Tmux({"resize-window", "-x", "80", "-y", "25"});
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    ExpectRow(rows, 18, "               (Q)uit");
+    EXPECT_EQ(session.Capture().find("Please enlarge"), std::string::npos);
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+}  // namespace
+}  // namespace corvane
