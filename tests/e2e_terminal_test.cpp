@@ -173,7 +173,7 @@ public:
                int height = 25) {
         std::ofstream script(dir_ / "run.sh");
         script << "cd '" << dir_.string() << "'\n"
-               << "export TERM=" << term << " LANG=C.UTF-8\n"
+               << "export TERM=" << term << " LANG=C.UTF-8 COMSPEC=/bin/sh PS1='$ '\n"
                << "stty -g > stty.before\n"
                << "'" << CORVANE_BINARY << "' " << args << "\n"
                << "echo \"exit=$?\"\n"
@@ -431,6 +431,24 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndingInTerminal,
                          ::testing::Values(EndCase{"Quit", 0, 0}, EndCase{"Interrupt", SIGINT, 130},
                                            EndCase{"Terminate", SIGTERM, 143}, EndCase{"HangUp", SIGHUP, 129}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EndToEnd, TheCommandInterpreterGetsThePlainTerminalAndGivesItBack) {
+    StartOnMainScreen();
+    session.Type("D");
+    session.Type("echo inside-$((6*7))");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("inside-42")) << session.Capture();
+    EXPECT_EQ(session.Format("#{alternate_on}#{keypad_cursor_flag}"), "00");
+    session.Type("exit");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    ExpectRow(rows, 18, "               (Q)uit");
+    EXPECT_EQ(session.Capture().find("inside-42"), std::string::npos);
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    EXPECT_EQ(session.ReadFile("stty.after"), session.ReadFile("stty.before"));
+}
 
 TEST_F(EndToEnd, UsageTextStaysInTheShell) {
     ASSERT_TRUE(session.Start("'?'"));
