@@ -109,8 +109,10 @@ TerminalConsole::TerminalConsole() {
     set_escdelay(25);
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "corvane: cannot use the terminal type \"%s\"; set TERM to a known type.\n",
-                     term ? term : "");
+        if (term == nullptr || *term == '\0')
+            std::fprintf(stderr, "corvane: TERM is not set; set it to the terminal's type, e.g. xterm-256color.\n");
+        else
+            std::fprintf(stderr, "corvane: cannot use the terminal type \"%s\"; set TERM to a known type.\n", term);
         std::exit(1);
     }
     gCursesActive = true;
