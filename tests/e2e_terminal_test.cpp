@@ -252,10 +252,10 @@ protected:
     }
 
     // A small universe of our own, saved where the program will look for it.
-    void WriteDataFile(const std::string& name) {
+    void WriteDataFile(const std::string& name, const std::string& title = "E2E Universe") {
         auto u = std::make_unique<Universe>();
         u->SectorCount = 20;
-        u->FileTitle = "E2E Universe";
+        u->FileTitle = title;
         for (int s = 1; s < 20; ++s) {
             testing::SetWarps(*u, s, {s + 1});
         }
@@ -289,7 +289,7 @@ TEST_F(EndToEnd, StartUpPromptAndTheNewUniverseDialog) {
     EXPECT_EQ(session.Format("#{cursor_x},#{cursor_y}"), "49,1");
     session.Press("Enter");
     ASSERT_TRUE(session.WaitFor("Enter an identifing String for this data file:")) << session.Capture();
-    session.Type("Tmux Universe");
+    session.Type("Tmux Univ\u00e9rse");  // typed as UTF-8, kept as the code page's byte
     session.Press("Enter");
     ASSERT_TRUE(session.WaitFor("How many sectors in this bbs' universe?")) << session.Capture();
     session.Type("100");
@@ -304,7 +304,7 @@ TEST_F(EndToEnd, StartUpPromptAndTheNewUniverseDialog) {
         "Enter the name of the data file, blank for new:",
         "",
         "Enter an identifing String for this data file:",
-        "Tmux Universe",
+        "Tmux Univ\u00e9rse",
         "How many sectors in this bbs' universe?  100",
         "",
         "The new data files have been initialized.  What file name",
@@ -326,10 +326,24 @@ TEST_F(EndToEnd, StartUpPromptAndTheNewUniverseDialog) {
     session.Type("1");
     session.Press("Enter");
     ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
-    EXPECT_EQ(session.Rows()[1], "                                 Tmux Universe");
+    EXPECT_EQ(session.Rows()[1], "                                 Tmux Univ\u00e9rse");
     session.Type("Q");
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
-    EXPECT_EQ(fs::file_size(session.Dir() / "tst.crv"), 1779u + 32u * 100u);
+    std::string file = session.ReadFile("tst.crv");
+    EXPECT_EQ(file.size(), 1779u + 32u * 100u);
+    EXPECT_EQ(file.substr(2, 14), "\x0dTmux Univ\x82rse");
+}
+
+TEST_F(EndToEnd, HighBitCharactersShowAsCodePage437) {
+    WriteDataFile("game.crv", "\xC9\xCD\xBB \x80\x81\xE1 \xB0\xB1\xB2");
+    ASSERT_TRUE(session.Start("game"));
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    EXPECT_EQ(session.Rows()[1], std::string(34, ' ') + "\u2554\u2550\u2557 \u00C7\u00FC\u00DF \u2591\u2592\u2593");
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }
 
 struct ColorCase {
