@@ -443,7 +443,8 @@ TEST_P(EndingInTerminal, LeavesACleanTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndingInTerminal,
                          ::testing::Values(EndCase{"Quit", 0, 0}, EndCase{"Interrupt", SIGINT, 130},
-                                           EndCase{"Terminate", SIGTERM, 143}, EndCase{"HangUp", SIGHUP, 129}),
+                                           EndCase{"Terminate", SIGTERM, 143}, EndCase{"HangUp", SIGHUP, 129},
+                                           EndCase{"Abort", SIGABRT, 134}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, TheCommandInterpreterGetsThePlainTerminalAndGivesItBack) {

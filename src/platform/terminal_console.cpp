@@ -23,22 +23,55 @@ namespace {
 bool gCursesActive = false;
 std::terminate_handler gPreviousTerminate = nullptr;
 
+// While curses owns the terminal, what is written to stderr (a failed check, a sanitizer report)
+// would land on the screen and vanish with it; it is kept in a file and shown once curses ended.
+int gHeldStderr = -1;    // the terminal's stderr while it is held back, else -1
+int gStderrBuffer = -1;  // the unnamed file that collects it
+
+void HoldStderr() {
+    if (gHeldStderr >= 0 || !isatty(STDERR_FILENO)) return;
+    if (gStderrBuffer < 0) {
+        std::FILE* file = std::tmpfile();
+        if (file == nullptr) return;
+        gStderrBuffer = dup(fileno(file));
+        std::fclose(file);
+        if (gStderrBuffer < 0) return;
+    }
+    if (ftruncate(gStderrBuffer, 0) != 0) return;
+    lseek(gStderrBuffer, 0, SEEK_SET);
+    gHeldStderr = dup(STDERR_FILENO);
+    if (gHeldStderr >= 0) dup2(gStderrBuffer, STDERR_FILENO);
+}
+
+// Only async-signal-safe calls: this also runs in the signal handler.
+void ReleaseStderr() {
+    if (gHeldStderr < 0) return;
+    dup2(gHeldStderr, STDERR_FILENO);
+    close(gHeldStderr);
+    gHeldStderr = -1;
+    lseek(gStderrBuffer, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(gStderrBuffer, buffer, sizeof buffer)) > 0)
+        if (write(STDERR_FILENO, buffer, static_cast<std::size_t>(got)) != got) break;
+}
+
 void EndCurses() {
     if (!gCursesActive) return;
     gCursesActive = false;
     endwin();
+    ReleaseStderr();
 }
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction gPreviousActions[NSIG];
 
-// Puts the terminal back, then lets the signal do what it would have done.
+// Puts the terminal back, then lets the signal do what it would have done without us.
 void OnFatalSignal(int signal) {
     EndCurses();
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-    raise(signal);
+    sigaction(signal, &gPreviousActions[signal], nullptr);
+    // A fault repeats by itself when the handler returns; the others are raised again.
+    if (signal != SIGSEGV && signal != SIGBUS && signal != SIGFPE) raise(signal);
 }
 
 void OnTerminate() {
@@ -54,6 +87,9 @@ void InstallRestorers() {
     std::atexit(EndCurses);
     gPreviousTerminate = std::set_terminate(OnTerminate);
     for (int signal : kFatalSignals) {
+        struct sigaction& previous = gPreviousActions[signal];
+        sigaction(signal, nullptr, &previous);
+        if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;  // e.g. nohup
         struct sigaction action {};
         action.sa_handler = OnFatalSignal;
         sigemptyset(&action.sa_mask);
@@ -105,6 +141,8 @@ TerminalConsole::TerminalConsole() {
         std::fprintf(stderr, "corvane: needs a terminal (standard input and output must be one).\n");
         std::exit(1);
     }
+    // Before curses starts: it would otherwise put in handlers of its own that exit with code 1.
+    InstallRestorers();
     // ESC alone is a key of its own here; wait only briefly for the rest of a sequence.
     set_escdelay(25);
     if (newterm(nullptr, stdout, stdin) == nullptr) {
@@ -116,7 +154,7 @@ TerminalConsole::TerminalConsole() {
         std::exit(1);
     }
     gCursesActive = true;
-    InstallRestorers();
+    HoldStderr();
     cbreak();
     noecho();
     nonl();
@@ -342,6 +380,7 @@ void TerminalConsole::Suspend() {
 }
 
 void TerminalConsole::Resume() {
+    HoldStderr();
     reset_prog_mode();
     gCursesActive = true;
     clearok(curscr, TRUE);
