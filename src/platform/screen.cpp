@@ -29,7 +29,7 @@ void Screen::SetWindow(int left, int top, int right, int bottom) {
     bottom_ = bottom;
     cursorX_ = left_;
     cursorY_ = top_;
-    ++version_;
+    Touch();
 }
 
 void Screen::ClearWindow() {
@@ -37,12 +37,12 @@ void Screen::ClearWindow() {
         for (int column = left_; column <= right_; ++column) CellAt(column, row) = Cell{' ', color_};
     cursorX_ = left_;
     cursorY_ = top_;
-    ++version_;
+    Touch();
 }
 
 void Screen::ClearToEndOfLine() {
     for (int column = cursorX_; column <= right_; ++column) CellAt(column, cursorY_) = Cell{' ', color_};
-    ++version_;
+    Touch();
 }
 
 void Screen::GotoXY(int x, int y) {
@@ -51,7 +51,7 @@ void Screen::GotoXY(int x, int y) {
     if (x < 1 || y < 1 || column > right_ || row > bottom_) return;
     cursorX_ = column;
     cursorY_ = row;
-    ++version_;
+    Touch();
 }
 
 void Screen::ScrollWindow() {
@@ -71,7 +71,7 @@ void Screen::NewLine() {
 
 void Screen::Write(char c) {
     transcript_.push_back(c);
-    ++version_;
+    Touch();
     switch (c) {
         case '\n':
             NewLine();

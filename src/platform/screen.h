@@ -63,7 +63,15 @@ public:
     // Bumped on every change, so a presenter can tell whether the screen needs redrawing.
     uint64_t Version() const { return version_; }
 
+protected:
+    // Called after every change, so that a backend can show the progress of long work.
+    virtual void Changed() {}
+
 private:
+    void Touch() {
+        ++version_;
+        Changed();
+    }
     void NewLine();
     void ScrollWindow();
     static void PadLeft(std::string& text, int width);

@@ -114,6 +114,9 @@ public:
     void Suspend() override;
     void Resume() override;
 
+protected:
+    void Changed() override;
+
 private:
     void SetUpColors();
     attr_t AttributesFor(int color, short& pair) const;
@@ -132,6 +135,7 @@ private:
     uint64_t shownVersion_ = ~uint64_t{0};
     int pending_ = -1;
     std::chrono::steady_clock::time_point lastPresent_{};
+    std::chrono::steady_clock::time_point unshownSince_{};  // first change not yet shown, or zero
 };
 
 TerminalConsole::TerminalConsole() {
@@ -282,9 +286,20 @@ void TerminalConsole::WaitUntilLargeEnough() {
     shownVersion_ = ~uint64_t{0};
 }
 
+// Work that writes for longer than a moment (a spinner, the import's progress) is shown while it
+// runs; a screen drawn quickly is shown only whole, when the program next waits for a key.
+void TerminalConsole::Changed() {
+    auto now = std::chrono::steady_clock::now();
+    if (unshownSince_ == std::chrono::steady_clock::time_point{})
+        unshownSince_ = now;
+    else if (now - unshownSince_ >= kPresentInterval)
+        Present();
+}
+
 void TerminalConsole::Present() {
     if (TooSmall()) WaitUntilLargeEnough();
     lastPresent_ = std::chrono::steady_clock::now();
+    unshownSince_ = {};
     if (Version() == shownVersion_) return;
     shownVersion_ = Version();
     Blit();
