@@ -90,6 +90,14 @@ TEST_F(ClassifyFixture, EqualTargetsEndInTheExchangeOrder) {
     SetWarps(*u, 50, {60});
     FindBackDoors(*u);
     EXPECT_EQ(Filled(), (std::vector<BackDoorEntry>{{3, 40}, {2, 50}, {1, 50}}));
+
+    // Detected as (1,30) (2,20) (3,30) (4,20) (5,10): the 20s end reversed, the 30s not.
+    u->WarpTable.Fill({});
+    const std::pair<int, int> oneWay[] = {{1, 30}, {2, 20}, {3, 30}, {4, 20}, {5, 10}};
+    for (auto [from, to] : oneWay) SetWarps(*u, from, {to});
+    for (int t : {10, 20, 30}) SetWarps(*u, t, {6});
+    FindBackDoors(*u);
+    EXPECT_EQ(Filled(), (std::vector<BackDoorEntry>{{5, 10}, {4, 20}, {2, 20}, {1, 30}, {3, 30}}));
 }
 
 TEST_F(ClassifyFixture, TheHundredAndFirstBackDoorIsDropped) {

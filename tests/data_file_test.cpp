@@ -312,6 +312,23 @@ TEST_F(DataFileDialog, OpenReadsTheNamedFile) {
     EXPECT_EQ(t.console.Transcript(), "");
 }
 
+TEST_F(DataFileDialog, SavedFilesOpenWithEveryFieldAtTheEdgeSizes) {
+    for (int n : {1, 2, 5000}) {
+        TestApp saver("", n);
+        FillEverything(saver->u, n, static_cast<uint32_t>(n));
+        saver->u.FileName = "edge.crv";
+        ASSERT_TRUE(SaveDataFile(saver->u));
+        EXPECT_EQ(std::filesystem::file_size("edge.crv"), static_cast<std::uintmax_t>(DataFileSize(n)));
+
+        TestApp reader("", 100);
+        reader->u.FileName = "edge.crv";
+        OpenDataFile(*reader);
+        EXPECT_EQ(reader.console.Transcript(), "") << n;
+        reader->u.BackDoorList = saver->u.BackDoorList;
+        ExpectSameDatabase(saver->u, reader->u);
+    }
+}
+
 TEST_F(DataFileDialog, NotFoundAsksAgainWithDefaultExtension) {
     WriteUniverse("game.crv", 50, "crv");
     WriteUniverse("game.dat", 60, "dat");

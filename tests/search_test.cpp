@@ -4,11 +4,44 @@
 
 #include "console_harness.h"
 #include "navigation/search.h"
+#include "random_universe.h"
 
 namespace corvane {
 namespace {
 
 using testing::SetWarps;
+
+// The search exactly as first written: a queue circular over slots 1..SectorCount, 255 marking
+// the start while it runs, a depth above 250 counted as 0. Warps outside the universe are no warps.
+void ReferenceSearchFrom(const Universe& u, int start, SectorTable& hops) {
+    const int n = u.SectorCount;
+    static SectorTable slot;   // the queue; static, as the reference runs thousands of times
+    int head = 1, tail = 1;
+    auto advance = [n](int& index) { index = index == n ? 1 : index + 1; };
+    for (int s = 1; s <= n; ++s) hops[s] = 0;
+    slot[tail] = static_cast<int16_t>(start);
+    advance(tail);
+    hops[start] = 255;
+    // With one sector the queue looks empty at once; the start has nowhere to go anyway.
+    while (head != tail) {
+        int s = slot[head];
+        advance(head);
+        int d = hops[s];
+        if (d > 250) d = 0;
+        for (int k = 1; k <= MaxWarps; ++k) {
+            int w = u.WarpTable[s].Warp[k];
+            if (w > 0 && w <= n && hops[w] == 0) {
+                slot[tail] = static_cast<int16_t>(w);
+                advance(tail);
+                hops[w] = static_cast<int16_t>(d + 1);
+            }
+        }
+    }
+    for (int s = 1; s <= n; ++s) {
+        if (hops[s] == 0) hops[s] = 255;
+        else if (hops[s] == 255) hops[s] = 0;
+    }
+}
 
 // The route trace exactly as first written: a new search from every candidate neighbour.
 void ReferenceTracePath(const Universe& u, int from, int to, PathList& path) {
@@ -16,13 +49,13 @@ void ReferenceTracePath(const Universe& u, int from, int to, PathList& path) {
     auto work = std::make_unique<SectorTable>();
     path.Fill(0);
     path[1] = static_cast<int16_t>(from);
-    SearchFrom(u, from, *hops);
+    ReferenceSearchFrom(u, from, *hops);
     *work = *hops;
     int D = (*work)[to];
     for (int r = 1; r <= D; ++r) {
         for (int s = 1; s <= u.SectorCount; ++s) {
             if ((*work)[s] != 1) continue;
-            SearchFrom(u, s, *hops);
+            ReferenceSearchFrom(u, s, *hops);
             if ((*hops)[to] == D - r) {
                 path[r + 1] = static_cast<int16_t>(s);
                 *work = *hops;
@@ -69,6 +102,47 @@ TEST_F(SearchFixture, DistancesWrapAfter251) {
     EXPECT_EQ(t->HopTable[503], 251);
     EXPECT_EQ(t->HopTable[504], 1);
     for (int s = 1; s <= 600; ++s) EXPECT_EQ(t->HopTable[s], WrappedDistance(s - 1)) << s;
+}
+
+TEST_F(SearchFixture, MatchesTheLiteralSearchOnRandomUniverses) {
+    auto expected = std::make_unique<SectorTable>();
+    std::mt19937 random(11);
+    for (int n : {1, 2, 3, 5, 60, 1000, 5000}) {
+        testing::RandomUniverseOptions options;
+        options.sectorCount = n;
+        options.oneWayShare = 0.3;
+        testing::FillRandomUniverse(*u, static_cast<uint32_t>(n), options);
+        // Damaged warps from an old file: holes, negatives, sectors beyond the universe.
+        for (int damaged = 0; damaged < n / 10 + 1; ++damaged) {
+            int s = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+            const int16_t bad[] = {0, -7, static_cast<int16_t>(n + 1), 5000, 32767};
+            u->WarpTable[s].Warp[1 + static_cast<int>(random() % 6)] = bad[random() % 5];
+        }
+        for (int q = 0; q < 20; ++q) {
+            int start = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+            ReferenceSearchFrom(*u, start, *expected);
+            t->HopTable.Fill(-1);
+            SearchFrom(*u, start, t->HopTable);
+            for (int s = 1; s <= n; ++s) ASSERT_EQ(t->HopTable[s], (*expected)[s]) << n << " from " << start << " at " << s;
+            if (n < MaxSectors) {
+                EXPECT_EQ(t->HopTable[n + 1], -1) << "past SectorCount";
+            }
+        }
+    }
+}
+
+// Past the depth limit the literal trace is no longer a route: on a line of 600 sectors the
+// distance to 600 reads 97, and the last step jumps from 97, whose search also says 1 for 600.
+TEST_F(SearchFixture, TraceAcrossTheDepthLimitFollowsTheWrappedDistances) {
+    u->SectorCount = 600;
+    for (int s = 1; s < 600; ++s) SetWarps(*u, s, {s + 1});
+    TracePath(*u, *t, 1, 600, path);
+    for (int k = 1; k <= 97; ++k) ASSERT_EQ(path[k], k) << k;
+    EXPECT_EQ(path[98], 600);
+    EXPECT_EQ(path[99], 0);
+    auto expected = std::make_unique<PathList>();
+    ReferenceTracePath(*u, 1, 600, *expected);
+    EXPECT_EQ(path, *expected);
 }
 
 TEST_F(SearchFixture, TraceTakesLowestNumberedTie) {
