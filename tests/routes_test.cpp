@@ -105,9 +105,17 @@ TEST(TranswarpEquivalence, MatchesTheSearchPerFighterSector) {
     std::mt19937 random(11);
     auto below = [&](int n) { return 1 + static_cast<int>(random() % static_cast<uint32_t>(n)); };
     int chosen = 0;
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 64; ++round) {
         int n = 0;
-        if (round < 40) {
+        if (round >= 60) {
+            // The smallest universes.
+            n = 1 + round % 2;
+            *u = Universe{};
+            u->SectorCount = static_cast<int16_t>(n);
+            SetWarps(*u, 1, {n});
+            if (n == 2 && round >= 62) SetWarps(*u, 2, {1});
+            u->SectorStatusTable[n].Fighters = 1;
+        } else if (round < 40) {
             testing::RandomUniverseOptions options;
             options.sectorCount = 30 + round * 25;
             options.fighterShare = round % 4 == 0 ? 0.0 : 0.02 * (round % 5 + 1);
@@ -116,6 +124,8 @@ TEST(TranswarpEquivalence, MatchesTheSearchPerFighterSector) {
             testing::FillRandomUniverse(*u, static_cast<uint32_t>(round), options);
             n = options.sectorCount;
             for (int k = 0; k < n / 10; ++k) u->WarpTable[below(n)] = WarpList{};  // unexplored pockets
+            // Damaged warps, as an old file may hold them, are never followed.
+            for (int k = 0; k < 3; ++k) u->WarpTable[below(n)].Warp[6] = static_cast<int16_t>(k == 0 ? -below(9) : n + below(99));
         } else {
             // Long one-way corridors, where distances pass 251 and wrap.
             n = 900;

@@ -42,6 +42,7 @@ TEST_F(DetailFixture, PortLineMatchesTheExampleInTextAndColour) {
     EXPECT_EQ(ColorOfText(screen, 1, "E:  -300 ( 12%), "), 2);
     EXPECT_EQ(ColorOfText(screen, 1, "D: 3"), 12);
     EXPECT_EQ(ColorOfText(screen, 1, "3 F"), -2);  // the mark is yellow, the distance not
+    EXPECT_EQ(screen.ColorAt(67, 1), 14);  // the blank before the mark too
     EXPECT_EQ(screen.ColorAt(68, 1), 14);
     EXPECT_EQ(screen.CursorRow(), 2);
     EXPECT_EQ(screen.Color(), 7);
@@ -90,6 +91,9 @@ TEST_F(DetailFixture, WarpLineMatchesTheExample) {
     EXPECT_EQ(ColorOfText(screen, 1, "Sector  123 has outgoing warps to:"), 10);
     EXPECT_EQ(ColorOfText(screen, 1, "45 678 "), 11);
     EXPECT_EQ(ColorOfText(screen, 1, "901"), 12);
+    // Each number's blank is in the number's colour.
+    for (int column : {38, 42}) EXPECT_EQ(screen.ColorAt(column, 1), 11) << column;
+    EXPECT_EQ(screen.ColorAt(46, 1), 12);
     EXPECT_EQ(screen.CursorRow(), 2);
     EXPECT_EQ(screen.Color(), 7);
 }
@@ -162,7 +166,7 @@ TEST_F(DetailFixture, UnexploredSectorShowsOnlyThatNotice) {
 TEST_F(DetailFixture, SectorWithoutPortListsNoBusts) {
     SetWarps(u, 30, {1, 2});
     u.BustTable[1] = BustRecord{30, Date(1994, 3, 5)};
-    u.SectorStatusTable[30].Fighters = -5;
+    u.SectorStatusTable[30] = SectorStatus{0, -5, 0, -2};  // unconfirmed or no deployments: no lines
     t->search.DistanceTable[30] = 255;
     ShowSectorDetail(*t, 30);
     EXPECT_EQ(Rows(screen), R"(Detailed display for sector 30.

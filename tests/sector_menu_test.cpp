@@ -189,31 +189,52 @@ TEST_F(MenuFixture, BackDoorAnalysisEmpty) {
     EXPECT_EQ(Rows(screen, 1, 21), "Back Door Analysis\n\n\nPress [ENTER] to continue.\n");
 }
 
-// Page breaks and their endings: a page that ends the listing leaves no final wait; ESC ends it.
-TEST_F(MenuFixture, BackDoorAnalysisPaging) {
+// Leaves sectors 1..count as the only ones nothing is known about.
+void AddProbeTargets(Universe& u, int count) {
+    for (int s = 1; s <= u.SectorCount; ++s) SetWarps(u, s, {});
+    for (int s = count + 1; s <= u.SectorCount; ++s) SetWarps(u, s, {count + 1});
+}
+
+// Page breaks and their endings, in both paged listings: a page that ends the listing leaves no
+// final wait; ESC ends it.
+TEST_F(MenuFixture, PagedListings) {
     struct Case {
-        int doors;
+        char listing;
+        int items;
         std::string keys;
         int pagePrompts;
         bool finalWait;
         int lastListed;
     } cases[] = {
-        {16, "B Q", 1, false, 16},
-        {17, "B \rQ", 1, true, 17},
-        {34, "B  Q", 2, false, 34},
-        {60, "B\x1bQ", 1, false, 16},
-        {60, "B \x1bQ", 2, false, 34},
+        {'B', 16, " Q", 1, false, 16},
+        {'B', 17, " \rQ", 1, true, 17},
+        {'B', 34, "  Q", 2, false, 34},
+        {'B', 60, "\x1bQ", 1, false, 16},
+        {'B', 60, " \x1bQ", 2, false, 34},
+        {'E', 15, "\rQ", 0, true, 15},
+        {'E', 16, " Q", 1, false, 16},
+        {'E', 40, "  \rQ", 2, true, 40},
+        {'E', 99, "\x1bQ", 1, false, 16},
+        {'E', 99, " \x1bQ", 2, false, 34},
     };
     for (const Case& c : cases) {
         t->u.BackDoorList.Fill(BackDoorEntry{});
-        AddBackDoors(t->u, c.doors);
+        if (c.listing == 'B') AddBackDoors(t->u, c.items);
+        if (c.listing == 'E') AddProbeTargets(t->u, c.items);
         t.console.ClearTranscript();
-        Run(c.keys);
+        Run(c.listing + c.keys);
         const std::string& text = Transcript();
-        EXPECT_EQ(Count(text, "Press ESC to abort, or any other key to continue..."), c.pagePrompts) << c.keys;
-        EXPECT_EQ(Count(text, "Press [ENTER] to continue."), c.finalWait ? 1 : 0) << c.keys;
-        EXPECT_EQ(Count(text, " has a backdoor coming from "), c.lastListed) << c.keys;
+        const char* listed = c.listing == 'B' ? " has a backdoor coming from " : " is a good Ether Probe target.";
+        EXPECT_EQ(Count(text, "Press ESC to abort, or any other key to continue..."), c.pagePrompts) << c.listing << c.items;
+        EXPECT_EQ(Count(text, "Press [ENTER] to continue"), c.finalWait ? 1 : 0) << c.listing << c.items;
+        EXPECT_EQ(Count(text, listed), c.lastListed) << c.listing << c.items;
     }
+    EXPECT_NE(Transcript().find("Ether Probe Targeting\n\nSector 1 is a good Ether Probe target.\n"), std::string::npos);
+}
+
+TEST_F(MenuFixture, BackDoorAnalysisFirstLine) {
+    AddBackDoors(t->u, 3);
+    Run("B\rQ");
     EXPECT_NE(Transcript().find("Back Door Analysis\n\nSector    1 has a backdoor coming from 1001\n"), std::string::npos);
 }
 
