@@ -102,7 +102,8 @@ TEST_F(ImportFixture, AFileThatCannotBeOpenedChangesNothing) {
         std::string name, message;
     } cases[] = {{(dir / "missing.cap").string(), "File not found."},
                  {"", "File not found."},
-                 {dir.string(), "Cannot read " + dir.string() + ": Is a directory."}};
+                 {dir.string(), "File not found."},
+                 {(dir / "missing" / "a.cap").string(), "File not found."}};
     for (const Case& c : cases) {
         t.console.ClearTranscript();
         t.console.Type("\r");
@@ -147,9 +148,23 @@ TEST_F(ImportFixture, AnEmptyCaptureUnconfirmsEverything) {
     u().PortTable[4].Amount[1] = 100;   // a port without a class yet keeps its flag
     u().SectorStatusTable[3] = SectorStatus{0, 10, -20, 30};
     u().SectorStatusTable[4] = SectorStatus{0, -32768, 0, 5};
+    u().PortTable[12].PortClass = 10;   // the classification clears the flag of class 0 ports again
+    u().SectorStatusTable[12] = SectorStatus{0, 3, 0, 0};
     ImportCapture(*t, WriteFile("empty.cap", ""));
     EXPECT_EQ(u().SectorStatusTable[3], (SectorStatus{1, -10, -20, -30}));
     EXPECT_EQ(u().SectorStatusTable[4], (SectorStatus{0, -32768, 0, -5}));
+    EXPECT_EQ(u().SectorStatusTable[12], (SectorStatus{0, -3, 0, 0}));
+}
+
+TEST_F(ImportFixture, ACaptureOfALargerGameIntoATinyUniverse) {
+    const generator::GameModel model = generator::GenerateGame(20, 3);
+    const std::string file = WriteFile("tiny.cap", generator::WriteCapture(model, {.ansi = true}));
+    for (int sectors : {1, 2}) {
+        TestApp tiny("", sectors);
+        ImportCapture(*tiny, file);   // sectors, warps and the Stargate beyond the universe are never followed
+        EXPECT_EQ(tiny->u.WarpTable[2].Warp[1], model[2].warps.front()) << sectors;
+        EXPECT_EQ(tiny.console.WindowBottom(), 21);
+    }
 }
 
 TEST_F(ImportFixture, BadLinesAreSkippedOrClamped) {

@@ -163,8 +163,9 @@ TEST_F(SectionFixture, PlanetsBeyondTheTwentyEntriesAreAnnouncedButNotStored) {
 }
 
 TEST_F(SectionFixture, PlanetLinesOfSectorsOutsideTheTablesStoreNothing) {
-    Import(Capture({PlanetHeading, "---", PlanetLine("   0", "Nowhere"), ColonistsLine("5"),
-                    At({{2, "12345"}, {10, "Far"}}), ColonistsLine("6"), PlanetPrompt}));
+    // Their colonists lines, which look like planet lines here, are passed over with them.
+    Import(Capture({PlanetHeading, "---", PlanetLine("   0", "Nowhere"), At({{6, "7"}, {10, "5"}}),
+                    At({{2, "12345"}, {10, "Far"}}), At({{6, "8"}, {10, "6"}}), PlanetPrompt}));
     EXPECT_EQ(u->PlanetTable[1], PlanetRecord{});
     EXPECT_TRUE(messages.empty());
 }

@@ -19,15 +19,16 @@ void CaptureReader::Close() {
 }
 
 Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader) {
-    errno = 0;
+    // Whatever keeps a capture from being opened as text, a directory included, is told the same way.
+    const Status notFound = Status::Error("File not found.");
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR || fileName.empty()) return Status::Error("File not found.");
-        return Status::Error("Cannot read " + fileName + ": " + std::strerror(errno) + ".");
-    }
+    if (file == nullptr) return notFound;
     std::unique_ptr<CaptureReader> opened(new CaptureReader(file));
     opened->Refill();
-    if (!opened->readError_.empty()) return Status::Error("Cannot read " + fileName + ": " + opened->readError_ + ".");
+    if (!opened->readError_.empty()) {
+        if (opened->readErrno_ == EISDIR) return notFound;
+        return Status::Error("Cannot read " + fileName + ": " + opened->readError_ + ".");
+    }
     reader = std::move(opened);
     return Status::Ok();
 }
@@ -37,7 +38,10 @@ bool CaptureReader::Refill() {
     errno = 0;
     std::size_t n = std::fread(block_.get(), 1, BlockSize, file_);
     if (n == 0) {
-        if (std::ferror(file_)) readError_ = errno != 0 ? std::strerror(errno) : "read failed";
+        if (std::ferror(file_)) {
+            readErrno_ = errno;
+            readError_ = errno != 0 ? std::strerror(errno) : "read failed";
+        }
         return false;
     }
     pos_ = block_.get();

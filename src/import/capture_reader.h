@@ -25,7 +25,8 @@ public:
     // Reads a file already open for reading, and closes it when done.
     explicit CaptureReader(std::FILE* file);
     // Opens a file and reads its first block, so a directory or an unreadable file fails here,
-    // before anything was imported. A missing file gives the message "File not found.".
+    // before anything was imported. A file that cannot be opened, or a directory, gives the
+    // message "File not found."; a first block that cannot be read gives the reason.
     static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader);
     ~CaptureReader();
     CaptureReader(const CaptureReader&) = delete;
@@ -57,6 +58,7 @@ private:
     AnsiStripper ansi_;
     bool afterCarriageReturn_ = false;   // a following LF belongs to the line end already read
     std::string readError_;
+    int readErrno_ = 0;
     char line_[MaxLineLength];
     std::size_t length_ = 0;
 };
