@@ -334,6 +334,25 @@ TEST_F(EndToEnd, StartUpPromptAndTheNewUniverseDialog) {
     EXPECT_EQ(file.substr(2, 14), "\x0dTmux Univ\x82rse");
 }
 
+// Keys without a character (arrows, function keys) and ESC type nothing into a line; both kinds of
+// Backspace erase.
+TEST_F(EndToEnd, SpecialKeysWhileTypingALine) {
+    WriteDataFile("game.crv");
+    ASSERT_TRUE(session.Start(""));
+    ASSERT_TRUE(session.WaitFor("blank for new:")) << session.Capture();
+    session.Type("gaz");
+    session.Press("BSpace");  // DEL
+    session.Type("mx");
+    session.Press("C-h");     // ^H
+    for (const char* key : {"Up", "Left", "Escape", "F1", "Home", "PageDown"}) session.Press(key);
+    session.Type("e");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    ExpectRow(rows, 2, "Enter the name of the data file, blank for new:  game");
+    ExpectRow(rows, 3, "Reading Data...");
+}
+
 TEST_F(EndToEnd, HighBitCharactersShowAsCodePage437) {
     WriteDataFile("game.crv", "\xC9\xCD\xBB \x80\x81\xE1 \xB0\xB1\xB2");
     ASSERT_TRUE(session.Start("game"));

@@ -347,7 +347,8 @@ int TerminalConsole::MapKey(int result, wint_t key) {
                 nodelay(stdscr, FALSE);
                 return 0;
             }
-            if (got != ERR) unget_wch(static_cast<wchar_t>(next));
+            if (got == OK) unget_wch(static_cast<wchar_t>(next));
+            if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
             nodelay(stdscr, FALSE);
             return KeyEscape;
         }
