@@ -82,6 +82,7 @@ TEST(BustedPortMenu, ListsABustEnteredTodayWithTodaysDate) {
     EXPECT_EQ(t.console.ColorAt(1, 1), 12);
     EXPECT_EQ(t.console.RowTextTrimmed(3), "You were busted at port 77 near the day of Mar 5, 1994.");
     EXPECT_EQ(t.console.RowTextTrimmed(5), "Press [ENTER] to continue.");
+    EXPECT_EQ(t.console.ColorAt(1, 5), 14);  // the pause comes before the colour goes back to 7
     const int colors[][2] = {{1, 2}, {25, 11}, {26, 11}, {27, 2}, {44, 14}, {55, 14}};
     for (auto [column, color] : colors) EXPECT_EQ(t.console.ColorAt(column, 3), color) << column;
 }
@@ -167,6 +168,7 @@ TEST(BustedPortMenu, TheListingPagesAndStopsOnEscape) {
     TestApp empty("L");
     EXPECT_THROW(BustedPortMenu(*empty), ScriptExhausted);
     EXPECT_EQ(empty.console.RowTextTrimmed(4), "Press [ENTER] to continue.");  // heading, empty line, empty line
+    EXPECT_EQ(empty.console.ColorAt(1, 4), 7);
 
     // Three heading lines and fifteen busts reach 18: the page prompt; ESC ends the listing at once.
     TestApp t(std::string("L") + char(KeyEscape) + "Q");

@@ -428,38 +428,123 @@ TEST(PairedPortsMenu, EntryFormatC) {
     EXPECT_EQ(t.console.ColorAt(46, row), 14);
 }
 
-// A key that is pressed while the scan runs: it arrives at the given poll of the abort key.
+// A key pressed while the scan runs: it waits from the moment the screen has shown `after`
+// `times` times, and is seen by the next poll of the abort key.
 class KeyDuringScan : public ScriptedConsole {
 public:
-    KeyDuringScan(std::string keys, int atPoll) : ScriptedConsole(std::move(keys)), atPoll_(atPoll) {}
+    KeyDuringScan(std::string keys, std::string after, int times)
+        : ScriptedConsole(std::move(keys)), after_(std::move(after)), times_(times) {}
     bool KeyPressed() override {
-        if (++polls_ == atPoll_) PressDuringWork("x");
+        if (!pressed_ && CountOf(Transcript(), after_) >= times_) {
+            pressed_ = true;
+            PressDuringWork("x");
+        }
         return ScriptedConsole::KeyPressed();
     }
 
 private:
-    int atPoll_, polls_ = 0;
+    std::string after_;
+    int times_;
+    bool pressed_ = false;
 };
 
-TEST(PairedPortsMenu, AKeyPressEndsTheScan) {
+TEST(PairedPortsMenu, AKeyPressEndsTheScanBeforeTheNextPair) {
+    // The ring lists (1, 2), (1, 3) and (2, 3); sector 4 is a candidate of every first sector but
+    // has no port. The key is polled before every pair, so it stops the scan before the next
+    // entry, and before the spinner of the next first sector while pairs of this one remain.
     struct Case {
-        int atPoll;
-        int listed;       // pairs printed before the scan stopped
-        int searchedFrom; // the search left in the search table
-    } cases[] = {{1, 0, 1}, {2, 2, 2}, {3, 3, 3}, {99, 3, 3}};
+        const char* after;
+        int times;
+        int listed;        // entries printed before the scan stopped
+        int searchedFrom;  // the first sectors spun, and the search left in the search table
+    } cases[] = {
+        {"abort.", 1, 0, 1},         // a key waits from the start
+        {"sectors apart.", 1, 1, 1},
+        {"sectors apart.", 2, 2, 1}, // (1, 4) is still to be examined
+        {"sectors apart.", 3, 3, 2},
+        {"never shown", 1, 3, 3},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.atPoll);
-        KeyDuringScan console("89\r\rq", c.atPoll);
+        SCOPED_TRACE(std::string(c.after) + " " + std::to_string(c.times));
+        KeyDuringScan console("89\r\rq", c.after, c.times);
         auto app = MakeApp(console);
         app->u.SectorCount = 4;
         StealRing(app->u);
         PairedPortsMenu(*app);
-        EXPECT_EQ(CountOf(console.Transcript(), "have a steal factor"), c.listed);
-        EXPECT_EQ(console.KeysLeft(), 0u);  // the key was taken by the scan, not by the menu
+        const std::string& out = console.Transcript();
+        EXPECT_EQ(CountOf(out, "have a steal factor"), c.listed);
+        EXPECT_EQ(CountOf(out, "\b"), c.searchedFrom);
+        EXPECT_TRUE(console.ScriptDone());  // the key was taken by the scan, not by the menu
         EXPECT_EQ(app->search.HopTable[c.searchedFrom], 0);
-        EXPECT_EQ(CountOf(console.Transcript(), "Press [ENTER] to continue."), c.listed > 0 ? 1 : 0);
+        EXPECT_EQ(CountOf(out, "Press [ENTER] to continue."), c.listed > 0 ? 1 : 0);
     }
+}
 
+// Sectors 1 to 8 buy Equipment; 1 warps to 2..7, each of them back to 1.
+void StealStar(Universe& u) {
+    SetPort(u, 1, {0, 0, -100}, {0, 0, 50});
+    u.WarpTable[1] = WarpList{};
+    for (int s = 2; s <= 8; ++s) {
+        SetPort(u, s, {0, 0, -100}, {0, 0, 50});
+        SetWarps(u, s, {1});
+        if (s <= 7) u.WarpTable[1].Warp[s - 1] = static_cast<int16_t>(s);
+    }
+}
+
+TEST(PairedPortsMenu, ThePagePromptOfADistanceScan) {
+    // At distances below 3, sector 1 pairs with 2..7, sector 2 with 3..7, and so on; sector 8 is
+    // out of reach. The fifth entry brings the page prompt.
+    struct Case {
+        const char* what;
+        std::string keys;
+        bool typedAhead;  // a second key follows the answer to the page prompt
+        int listed;
+        int pauses;
+    } cases[] = {
+        {"ESC: the rest of sector 1, then no further first sector", "83\r\x1b\rq", false, 6, 1},
+        {"another key goes on", "83\r    \rq", false, 6 + 5 + 4 + 3 + 2 + 1, 1},
+        {"a key typed ahead ends the scan at the next pair", "83\r q", true, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyDuringScan console(c.keys, c.typedAhead ? "Press ESC to abort" : "never shown", 1);
+        auto app = MakeApp(console);
+        app->u.SectorCount = 8;
+        StealStar(app->u);
+        PairedPortsMenu(*app);
+        const std::string& out = console.Transcript();
+        EXPECT_EQ(CountOf(out, "have a steal factor"), c.listed);
+        EXPECT_EQ(CountOf(out, "Press [ENTER] to continue."), c.pauses);
+        EXPECT_TRUE(console.ScriptDone());
+        EXPECT_EQ(CountOf(out, "Ports 1 and 8"), 0);
+    }
+}
+
+TEST(PairedPortsMenu, TheSmallestUniverses) {
+    // One sector has no pair; two sectors joined both ways, both buying Equipment, pair once in
+    // the distance scan and twice in the adjacent one. A warp outside the universe is no warp.
+    struct Case {
+        int sectors;
+        std::string keys;
+        int listed;
+    } cases[] = {
+        {1, "7q", 0}, {1, "82\rq", 0}, {1, "5\r9\r1\rq", 0}, {1, "950\rq", 0},
+        {2, "7\rq", 2}, {2, "82\r\rq", 1}, {2, "81\rq", 0}, {2, "950\r\rq", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sectors) + " " + c.keys);
+        TestApp t(c.keys, c.sectors);
+        SetPort(t->u, 1, {100, -100, -100});
+        SetPort(t->u, 2, {100, 100, -100});
+        SetWarps(t->u, 1, {2, 3, -1});
+        SetWarps(t->u, 2, {1, 5000});
+        PairedPortsMenu(*t);
+        EXPECT_EQ(CountOf(t.console.Transcript(), "Ports "), c.listed);
+        EXPECT_TRUE(t.console.ScriptDone());
+    }
+}
+
+TEST(PairedPortsMenu, AScanStartAboveTheLastFirstSector) {
     // A start sector above the last first sector scans nothing and searches nothing.
     TestApp late("5\r9\r4\rq", 4);
     TransportRing(late->u);

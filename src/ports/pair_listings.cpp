@@ -74,14 +74,12 @@ void WriteEntry(App& app, PairListing listing, const PairRow& row) {
     con.WriteLine();
 }
 
-// Prints the rows of one first sector. ESC at a page prompt moves position to last, so the
-// caller's loop takes no further first sector, but these rows are all still printed.
-void WriteEntries(App& app, PairListing listing, const std::vector<PairRow>& rows, int& position, int last) {
-    for (const PairRow& row : rows) {
-        WriteEntry(app, listing, row);
-        app.LineCount = static_cast<int16_t>(app.LineCount + 4);
-        if (app.LineCount > PageLimit) PagePrompt(app, position, last);
-    }
+// An entry takes four lines of the page. ESC at the page prompt moves position to last, so the
+// caller's loop takes no further first sector, but the rows of this one are all still examined.
+void WritePagedEntry(App& app, PairListing listing, const PairRow& row, int& position, int last) {
+    WriteEntry(app, listing, row);
+    app.LineCount = static_cast<int16_t>(app.LineCount + 4);
+    if (app.LineCount > PageLimit) PagePrompt(app, position, last);
 }
 
 void AdjacentListing(App& app, PairListing listing, const PairQuery& query) {
@@ -90,30 +88,43 @@ void AdjacentListing(App& app, PairListing listing, const PairQuery& query) {
     for (int s1 = 1; s1 <= n; ++s1) {
         rows.clear();
         AdjacentPairRows(app.u, listing, s1, query, rows);
-        WriteEntries(app, listing, rows, s1, n);
+        for (const PairRow& row : rows) WritePagedEntry(app, listing, row, s1, n);
     }
 }
 
-// Listings 5 and 8: a search from every first sector, the spinner once per first sector, and a
-// key press ending the scan. The key is polled before the pairs of each first sector: a sector's
-// candidates take microseconds, and polling the terminal for every pair would cost seconds.
+// A key that waits ends the scan; it is read, so no later prompt takes it.
+bool ScanAborted(Console& con) {
+    if (!con.KeyPressed()) return false;
+    con.ReadKey();
+    return true;
+}
+
+// Listings 5 and 8: a search from every first sector, the spinner once per first sector, and the
+// abort key polled before every candidate pair. Between two entries of a first sector nothing is
+// shown, so one poll just before each entry, and one after the last entry while candidates remain,
+// ends the scan at exactly the same point of the output as a poll per pair, at a fraction of the cost.
 void DistanceListing(App& app, PairListing listing, const PairQuery& query, int start) {
     Console& con = app.con;
     con.WriteLine("This can take some time.  Press any key to abort.");
     DistancePairScan scan(app.u, listing, query);
     std::vector<PairRow> rows;
-    const int last = app.u.SectorCount - 1;
+    const int n = app.u.SectorCount;
+    const int last = n - 1;
     int examined = 0;
-    for (int s1 = start; s1 <= last; ++s1) {
+    bool aborted = false;
+    for (int s1 = start; s1 <= last && !aborted; ++s1) {
         examined = s1;
         ShowSpinner(con, s1);
-        if (con.KeyPressed()) {
-            con.ReadKey();
-            break;
-        }
         rows.clear();
         scan.RowsFrom(s1, rows);
-        WriteEntries(app, listing, rows, s1, last);
+        int position = s1;
+        for (const PairRow& row : rows) {
+            aborted = ScanAborted(con);
+            if (aborted) break;
+            WritePagedEntry(app, listing, row, position, last);
+        }
+        if (!aborted && (rows.empty() || rows.back().second < n)) aborted = ScanAborted(con);
+        s1 = position;
     }
     // The scan searched only where it had to; leave the search of the last first sector behind.
     if (examined > 0) SearchFrom(app.u, examined, app.search.HopTable);
