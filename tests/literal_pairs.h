@@ -1,7 +1,7 @@
 #pragma once
 // The trading pair listings written the plain way: every first sector, every warp or every higher
-// sector, a full search from every first sector of the distance listings. The fast scan must give
-// exactly these rows.
+// sector, a full step-by-step search from every first sector of the distance listings. The fast
+// scan must give exactly these rows.
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "navigation/search.h"
 #include "ports/trading_pairs.h"
+#include "sector_reference.h"
 
 namespace corvane::testing {
 
@@ -66,7 +67,7 @@ inline std::vector<PairRow> LiteralPairs(const Universe& u, PairListing listing,
     if (IsDistanceListing(listing)) {
         auto hops = std::make_unique<SectorTable>();
         for (int s1 = from; s1 <= n - 1; ++s1) {
-            SearchFrom(u, s1, *hops);
+            LiteralSearchFrom(u, s1, *hops);
             for (int s2 = s1 + 1; s2 <= n; ++s2) {
                 const PortRecord& A = u.PortTable[s1];
                 const PortRecord& B = u.PortTable[s2];
