@@ -255,6 +255,43 @@ TEST_F(ListingFixture, RemoteClustersPageAndLeaveTheDatabaseAlone) {
     }
 }
 
+// Corner cases worked out by hand from the search-cut-restore rule, held against the literal
+// search and the fast one alike, so the randomised comparison rests on a checked reference.
+TEST(RemoteClusterRule, HandWorkedCases) {
+    struct Case {
+        const char* name;
+        int sectors;
+        std::vector<std::vector<int>> warps;   // warps of sectors 1, 2, ...
+        std::vector<ClusterGateway> expected;  // {t, s}
+    };
+    const Case cases[] = {
+        {"the example cluster, not entered from inside", 12,
+         {{2}, {1, 10}, {}, {}, {}, {}, {}, {}, {}, {2, 11, 12}, {10, 12}, {10, 11}}, {{10, 2}}},
+        {"no warp of t leads anywhere but back: a gateway even from an unreachable s", 3,
+         {{}, {3}, {2, 2, 2}}, {{3, 2}}},
+        {"s unreachable from sector 1 with t cut", 6, {{5}, {3}, {2, 4, 6}, {}, {1}, {}}, {}},
+        {"t is sector 1, entered from itself", 3, {{1, 2, 3}, {1}, {1}}, {{1, 1}}},
+        {"t is sector 1, entered from outside", 4, {{2, 3, 4}, {1}, {1}, {1}}, {}},
+        {"t warps to itself", 4, {{2}, {1, 3}, {2, 3, 4}, {3}}, {}},
+        {"a warp of t reached from s by another route; sector 1 walled in by 2", 5,
+         {{2}, {1, 3, 4}, {2, 4, 5}, {2, 3}, {3}}, {{2, 1}}},
+        {"one sector, its three slots three lines", 1, {{1, 1, 1}}, {{1, 1}, {1, 1}, {1, 1}}},
+        {"the same warp twice gives two lines", 6,
+         {{2, 3}, {1, 3}, {1, 2, 4, 4}, {3, 5, 6}, {4}, {4}}, {{4, 3}, {4, 3}}},
+        {"damaged warps are no warps", 6,
+         {{2, 3}, {1, 3}, {1, 2, 4, 9999}, {3, 5, -1, 6}, {4}, {4}}, {{4, 3}}},
+    };
+    for (const Case& c : cases) {
+        auto u = std::make_unique<Universe>();
+        u->SectorCount = static_cast<int16_t>(c.sectors);
+        for (std::size_t s = 0; s < c.warps.size(); ++s)
+            for (std::size_t k = 0; k < c.warps[s].size(); ++k)
+                u->WarpTable[static_cast<int>(s) + 1].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(c.warps[s][k]);
+        EXPECT_EQ(testing::ReferenceRemoteClusters(*u), c.expected) << c.name;
+        EXPECT_EQ(FindRemoteClusters(*u), c.expected) << c.name;
+    }
+}
+
 TEST(DominatorTree, SmallGraph) {
     // 1 -> 2 -> {3, 4} -> 5 -> 6; 7 unreachable; 8 -> 5 does not count, 8 is unreachable.
     auto u = std::make_unique<Universe>();

@@ -140,13 +140,19 @@ TEST_F(FloatsamFixture, FighterScanWidths) {
 
 TEST_F(FloatsamFixture, MineScanListsArmidFirst) {
     Start("L");
-    u().SectorStatusTable[6] = SectorStatus{};
+    u().SectorStatusTable[6] = SectorStatus{0, -5, -123, 0};
+    u().SectorStatusTable[7] = SectorStatus{0, 0, 0, -1234};
     RunUntilKeysRunOut();
     EXPECT_EQ(con().RowTextTrimmed(1), "Deployed Mine Scan");
+    EXPECT_EQ(con().ColorAt(1, 1), 12);
+    EXPECT_EQ(con().RowTextTrimmed(2), "");
     EXPECT_EQ(con().RowTextTrimmed(3), "Sector    5 has    7 Armid mines.");
     EXPECT_EQ(con().RowTextTrimmed(4), "Sector    5 has    9 Limpet mines.");
-    EXPECT_EQ(con().RowTextTrimmed(5), "");
-    EXPECT_EQ(con().RowTextTrimmed(6), "Press [ENTER] to continue.");
+    EXPECT_EQ(con().RowTextTrimmed(5), "Sector    6 has -123 Armid mines.");
+    EXPECT_EQ(con().RowTextTrimmed(6), "Sector    7 has -1234 Limpet mines.");
+    EXPECT_EQ(con().ColorAt(1, 6), 7);
+    EXPECT_EQ(con().RowTextTrimmed(7), "");
+    EXPECT_EQ(con().RowTextTrimmed(8), "Press [ENTER] to continue.");
 }
 
 TEST_F(FloatsamFixture, FighterScanPagesAfterSixteenThenEighteen) {
@@ -184,15 +190,21 @@ TEST_F(FloatsamFixture, MineScanPageEndsOneLineLaterOnBothKinds) {
 }
 
 TEST_F(FloatsamFixture, PageEndingsSkipTheFinalWait) {
-    // ESC at the prompt, and a last line that fills the page, both return straight to the menu.
-    for (int count : {40, 16}) {
-        Start(count == 40 ? "S\x1bQ" : "S Q");
-        for (int s = 1; s <= 100; ++s)
-            u().SectorStatusTable[s] = SectorStatus{0, static_cast<int16_t>(s <= count ? s : 0), 0, 0};
-        SpaceFloatsamMenu(**t);
-        EXPECT_TRUE(con().ScriptDone()) << count;
-        EXPECT_EQ(con().Transcript().find("Sector   17 has"), std::string::npos) << count;
-        EXPECT_EQ(con().Transcript().find("Press [ENTER]"), std::string::npos) << count;
+    // ESC at the prompt, and a last line that fills the page, both return straight to the menu,
+    // in either scan.
+    for (bool mines : {false, true}) {
+        for (int count : {40, 16}) {
+            Start(std::string(mines ? "L" : "S") + (count == 40 ? "\x1bQ" : " Q"));
+            for (int s = 1; s <= 100; ++s) {
+                const int16_t n = static_cast<int16_t>(s <= count ? s : 0);
+                u().SectorStatusTable[s] = mines ? SectorStatus{0, 0, 0, n} : SectorStatus{0, n, 0, 0};
+            }
+            SpaceFloatsamMenu(**t);
+            EXPECT_TRUE(con().ScriptDone()) << mines << count;
+            EXPECT_NE(con().Transcript().find("Sector   16 has"), std::string::npos) << mines << count;
+            EXPECT_EQ(con().Transcript().find("Sector   17 has"), std::string::npos) << mines << count;
+            EXPECT_EQ(con().Transcript().find("Press [ENTER]"), std::string::npos) << mines << count;
+        }
     }
 }
 
