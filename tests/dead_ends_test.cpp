@@ -27,6 +27,16 @@ std::vector<int> Sectors(const std::vector<DeadEnd>& found) {
     return sectors;
 }
 
+// A universe whose sectors 1, 2, ... have the given warps, raw values kept (damage included).
+std::unique_ptr<Universe> FromWarps(int sectors, const std::vector<std::vector<int>>& warps) {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = static_cast<int16_t>(sectors);
+    for (std::size_t s = 0; s < warps.size(); ++s)
+        for (std::size_t k = 0; k < warps[s].size(); ++k)
+            u->WarpTable[static_cast<int>(s) + 1].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(warps[s][k]);
+    return u;
+}
+
 // ---- The dead-end walk ----
 
 struct WalkCase {
@@ -49,11 +59,7 @@ TEST(DeadEndWalk, EndsAtJunctionOrAsOneWay) {
         {"damaged warps read as none", {{2}, {1, 9999}}, {1, {2}, 0, true}},
     };
     for (const WalkCase& c : cases) {
-        auto u = std::make_unique<Universe>();
-        u->SectorCount = 10;
-        for (std::size_t s = 0; s < c.warps.size(); ++s)
-            for (std::size_t k = 0; k < c.warps[s].size(); ++k)
-                u->WarpTable[static_cast<int>(s) + 1].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(c.warps[s][k]);
+        auto u = FromWarps(10, c.warps);
         std::vector<DeadEnd> found = FindDeadEnds(*u, -100);
         ASSERT_FALSE(found.empty()) << c.name;
         EXPECT_EQ(found.front(), c.expected) << c.name;
@@ -282,11 +288,7 @@ TEST(RemoteClusterRule, HandWorkedCases) {
          {{2, 3}, {1, 3}, {1, 2, 4, 9999}, {3, 5, -1, 6}, {4}, {4}}, {{4, 3}}},
     };
     for (const Case& c : cases) {
-        auto u = std::make_unique<Universe>();
-        u->SectorCount = static_cast<int16_t>(c.sectors);
-        for (std::size_t s = 0; s < c.warps.size(); ++s)
-            for (std::size_t k = 0; k < c.warps[s].size(); ++k)
-                u->WarpTable[static_cast<int>(s) + 1].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(c.warps[s][k]);
+        auto u = FromWarps(c.sectors, c.warps);
         EXPECT_EQ(testing::ReferenceRemoteClusters(*u), c.expected) << c.name;
         EXPECT_EQ(FindRemoteClusters(*u), c.expected) << c.name;
     }
