@@ -215,11 +215,15 @@ public:
         return rows;
     }
 
-    // Polls the pane until it shows text; false after a bounded wait.
+    // Polls the pane until it shows text and has stopped changing (a frame can arrive in pieces);
+    // false after a bounded wait.
     bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 20s) {
         auto until = std::chrono::steady_clock::now() + limit;
+        std::string previous;
         while (std::chrono::steady_clock::now() < until) {
-            if (Capture().find(text) != std::string::npos) return true;
+            std::string shown = Tmux({"capture-pane", "-p", "-e"}).output;
+            if (shown == previous && Capture().find(text) != std::string::npos) return true;
+            previous = shown;
             std::this_thread::sleep_for(50ms);
         }
         return false;
