@@ -135,10 +135,10 @@ TEST(MainMenu, QuitsCleanlyOnEitherCase) {
 }
 
 TEST(MainMenu, TheQThatLeavesASubMenuDoesNotEndTheMainMenu) {
-    MenuApp t("Sqq");
+    MenuApp t("SqPqq");
     MainMenu(*t);
     EXPECT_TRUE(t.console.ScriptDone());
-    EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), 2);
+    EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), 3);
 }
 
 TEST(MainMenu, QuitWithUnsavedChangesAsks) {
