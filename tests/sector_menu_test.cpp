@@ -271,7 +271,7 @@ TEST(EtherProbeEquivalence, MatchesTheScanPerSector) {
     std::mt19937 random(5);
     for (int round = 0; round < 40; ++round) {
         testing::RandomUniverseOptions options;
-        options.sectorCount = 20 + round * 12;
+        options.sectorCount = round < 2 ? round + 1 : 20 + round * 12;  // the smallest universes too
         options.averageWarps = 1 + round % 3;
         testing::FillRandomUniverse(*u, static_cast<uint32_t>(100 + round), options);
         // Forget a share of the sectors, and damage a few warps, as an old file may have them.
@@ -280,7 +280,8 @@ TEST(EtherProbeEquivalence, MatchesTheScanPerSector) {
             if (random() % static_cast<uint32_t>(share) == 0) u->WarpTable[s] = WarpList{};
         for (int k = 0; k < 3; ++k)
             u->WarpTable[1 + static_cast<int>(random() % static_cast<uint32_t>(options.sectorCount))].Warp[6] =
-                static_cast<int16_t>(options.sectorCount + 1 + static_cast<int>(random() % 100));
+                static_cast<int16_t>(k == 0 ? -1 - static_cast<int>(random() % 9)
+                                            : options.sectorCount + 1 + static_cast<int>(random() % 100));
         ASSERT_EQ(EtherProbeTargets(*u), testing::ReferenceEtherProbeTargets(*u)) << "round " << round;
     }
 }
