@@ -182,6 +182,16 @@ TEST(Screen, RowsColoursAndTranscriptReadBack) {
     EXPECT_EQ(screen.At(0, 1).ch, ' ');  // outside the screen reads as a blank
 }
 
+TEST(Screen, TranscriptCanBeSwitchedOffWithoutChangingTheScreen) {
+    Screen screen;
+    screen.Write("kept");
+    screen.KeepTranscript(false);
+    EXPECT_EQ(screen.Transcript(), "");
+    screen.WriteLine(" then more");
+    EXPECT_EQ(screen.Transcript(), "");
+    EXPECT_EQ(screen.RowTextTrimmed(1), "kept then more");
+}
+
 TEST(Screen, VersionChangesWithEveryVisibleChange) {
     Screen screen;
     uint64_t before = screen.Version();

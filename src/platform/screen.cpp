@@ -70,7 +70,7 @@ void Screen::NewLine() {
 }
 
 void Screen::Write(char c) {
-    transcript_.push_back(c);
+    if (keepTranscript_) transcript_.push_back(c);
     Touch();
     switch (c) {
         case '\n':

@@ -59,6 +59,11 @@ public:
     // Everything written since the start, line breaks included, scrolled-away text too.
     const std::string& Transcript() const { return transcript_; }
     void ClearTranscript() { transcript_.clear(); }
+    // Tests read the transcript; a long session at a real terminal has no use for it.
+    void KeepTranscript(bool keep) {
+        keepTranscript_ = keep;
+        if (!keep) transcript_.clear();
+    }
 
     // Bumped on every change, so a presenter can tell whether the screen needs redrawing.
     uint64_t Version() const { return version_; }
@@ -83,6 +88,7 @@ private:
     int cursorX_ = 1, cursorY_ = 1;
     uint8_t color_ = 7;
     std::string transcript_;
+    bool keepTranscript_ = true;
     uint64_t version_ = 0;
 };
 

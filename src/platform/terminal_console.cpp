@@ -139,6 +139,7 @@ private:
 };
 
 TerminalConsole::TerminalConsole() {
+    KeepTranscript(false);
     std::setlocale(LC_ALL, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
