@@ -188,7 +188,6 @@ TEST(PortFunctionsMenu, DefineClassZeroPortsAndTheStargate) {
     TestApp t("D5\r6\r700\r0\r\r");
     t->u.SectorStatusTable[5].EnemyFlag = 1;
     t->u.PortTable[8].PortClass = 9;
-    t->u.SpaceLaneTable[1][1] = 99;
     EXPECT_THROW(PortFunctionsMenu(*t), ScriptExhausted);
     EXPECT_EQ(t->u.PortTable[5].PortClass, 10);
     EXPECT_EQ(t->u.PortTable[6].PortClass, 10);
@@ -206,6 +205,27 @@ TEST(PortFunctionsMenu, DefineClassZeroPortsAndTheStargate) {
     TestApp sga("D0\r7\rQ");
     PortFunctionsMenu(*sga);
     EXPECT_EQ(sga->u.PortTable[7].PortClass, 9);
+}
+
+TEST(PortFunctionsMenu, DefineRecomputesTheBigPortsAndLanes) {
+    // The Stargate and two class 0 ports entered: all three lanes from the Stargate are traced.
+    TestApp t("D20\r30\r0\r40\rQ");
+    t->u.SpaceLaneTable[1][1] = 99;
+    PortFunctionsMenu(*t);
+    EXPECT_EQ((std::array{t->u.BigPorts.SgaSector, t->u.BigPorts.SolSector, t->u.BigPorts.ClassZero1Sector,
+                          t->u.BigPorts.ClassZero2Sector}),
+              (std::array<int16_t, 4>{40, 1, 20, 30}));
+    EXPECT_EQ(t->u.SpaceLaneTable[1][1], 40);  // the lane from the Stargate to Sol starts at 40
+    EXPECT_NE(t.console.Transcript().find("Recording Big Ports...\nFinding Major Space Lanes...\nMSL :  SGA <> Sol\n"),
+              std::string::npos);
+
+    // Only 0 entered: no class changes, but the big ports are found again all the same.
+    TestApp none("D0\r\rQ");
+    none->u.PortTable[50].PortClass = 10;
+    PortFunctionsMenu(*none);
+    EXPECT_EQ(none->u.BigPorts.ClassZero1Sector, 50);
+    EXPECT_EQ(none->u.PortTable[50].PortClass, 10);
+    EXPECT_EQ(none->u.DirtyFlag, 0);
 }
 
 }  // namespace
