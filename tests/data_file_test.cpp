@@ -302,6 +302,28 @@ TEST_F(DataFileDialog, FailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(SaveDataFile(t->u).message(), "Could not save nodir/x.crv: No such file or directory.");
 }
 
+TEST_F(DataFileDialog, SavingThroughASymbolicLinkReplacesTheFileItNames) {
+    namespace fs = std::filesystem;
+    fs::create_directories("store");
+    fs::create_directories("work");
+    WriteUniverse("store/real.crv", 3, "old");
+    fs::create_symlink("../store/real.crv", "work/link.crv");
+    fs::create_symlink("work/link.crv", "game.crv");     // a chain of two links
+    fs::create_symlink("store/new.crv", "dangling.crv");  // names a file still to be made
+
+    TestApp t("", 3);
+    t->u.WarpTable[2].Warp[1] = 3;
+    for (const char* name : {"game.crv", "dangling.crv"}) {
+        t->u.FileName = name;
+        ASSERT_TRUE(SaveDataFile(t->u)) << name;
+        EXPECT_TRUE(fs::is_symlink(name)) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink("work/link.crv"));
+    EXPECT_EQ(Bytes("store/real.crv"), EncodeDataFile(t->u));
+    EXPECT_EQ(Bytes("store/new.crv"), EncodeDataFile(t->u));
+    EXPECT_EQ(std::distance(fs::directory_iterator("store"), {}), 2);
+}
+
 TEST_F(DataFileDialog, OpenReadsTheNamedFile) {
     WriteUniverse("game.crv", 50, "Game fifty");
     TestApp t("", 100);

@@ -22,6 +22,22 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The file a path finally names once its symbolic links are followed, also when that file does
+// not exist yet. A link that cannot be read, or a chain too long, stops at what was reached.
+std::string FollowLinks(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) break;
+        std::string next(link.data(), static_cast<std::size_t>(n));
+        target = next[0] == '/' ? next : DirectoryOf(target) + "/" + next;
+    }
+    return target;
+}
+
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -78,7 +94,9 @@ Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::
     return Status::Ok();
 }
 
-Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+Status WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& bytes) {
+    // Renaming over a symbolic link would replace the link and leave the file it names unchanged.
+    const std::string path = FollowLinks(named);
     const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
     ::unlink(temp.c_str());  // a leftover of an earlier run with the same process id
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -19,7 +19,8 @@ bool FileExists(const std::string& path);
 Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit);
 
 // Writes bytes to a temporary file beside path, flushes it to disk, then renames it over path:
-// the old file stays whole whatever fails.
+// the old file stays whole whatever fails. Where path is a symbolic link, the file it names is
+// the one replaced and the link stays.
 Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace corvane
