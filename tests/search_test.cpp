@@ -4,44 +4,14 @@
 
 #include "console_harness.h"
 #include "navigation/search.h"
+#include "literal_search.h"
 #include "random_universe.h"
 
 namespace corvane {
 namespace {
 
+using testing::LiteralSearchFrom;
 using testing::SetWarps;
-
-// The search exactly as first written: a queue circular over slots 1..SectorCount, 255 marking
-// the start while it runs, a depth above 250 counted as 0. Warps outside the universe are no warps.
-void ReferenceSearchFrom(const Universe& u, int start, SectorTable& hops) {
-    const int n = u.SectorCount;
-    static SectorTable slot;   // the queue; static, as the reference runs thousands of times
-    int head = 1, tail = 1;
-    auto advance = [n](int& index) { index = index == n ? 1 : index + 1; };
-    for (int s = 1; s <= n; ++s) hops[s] = 0;
-    slot[tail] = static_cast<int16_t>(start);
-    advance(tail);
-    hops[start] = 255;
-    // With one sector the queue looks empty at once; the start has nowhere to go anyway.
-    while (head != tail) {
-        int s = slot[head];
-        advance(head);
-        int d = hops[s];
-        if (d > 250) d = 0;
-        for (int k = 1; k <= MaxWarps; ++k) {
-            int w = u.WarpTable[s].Warp[k];
-            if (w > 0 && w <= n && hops[w] == 0) {
-                slot[tail] = static_cast<int16_t>(w);
-                advance(tail);
-                hops[w] = static_cast<int16_t>(d + 1);
-            }
-        }
-    }
-    for (int s = 1; s <= n; ++s) {
-        if (hops[s] == 0) hops[s] = 255;
-        else if (hops[s] == 255) hops[s] = 0;
-    }
-}
 
 // The route trace exactly as first written: a new search from every candidate neighbour.
 void ReferenceTracePath(const Universe& u, int from, int to, PathList& path) {
@@ -49,13 +19,13 @@ void ReferenceTracePath(const Universe& u, int from, int to, PathList& path) {
     auto work = std::make_unique<SectorTable>();
     path.Fill(0);
     path[1] = static_cast<int16_t>(from);
-    ReferenceSearchFrom(u, from, *hops);
+    LiteralSearchFrom(u, from, *hops);
     *work = *hops;
     int D = (*work)[to];
     for (int r = 1; r <= D; ++r) {
         for (int s = 1; s <= u.SectorCount; ++s) {
             if ((*work)[s] != 1) continue;
-            ReferenceSearchFrom(u, s, *hops);
+            LiteralSearchFrom(u, s, *hops);
             if ((*hops)[to] == D - r) {
                 path[r + 1] = static_cast<int16_t>(s);
                 *work = *hops;
@@ -120,7 +90,7 @@ TEST_F(SearchFixture, MatchesTheLiteralSearchOnRandomUniverses) {
         }
         for (int q = 0; q < 20; ++q) {
             int start = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
-            ReferenceSearchFrom(*u, start, *expected);
+            LiteralSearchFrom(*u, start, *expected);
             t->HopTable.Fill(-1);
             SearchFrom(*u, start, t->HopTable);
             for (int s = 1; s <= n; ++s) ASSERT_EQ(t->HopTable[s], (*expected)[s]) << n << " from " << start << " at " << s;
