@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -322,6 +324,27 @@ TEST_F(DataFileDialog, SavingThroughASymbolicLinkReplacesTheFileItNames) {
     EXPECT_EQ(Bytes("store/real.crv"), EncodeDataFile(t->u));
     EXPECT_EQ(Bytes("store/new.crv"), EncodeDataFile(t->u));
     EXPECT_EQ(std::distance(fs::directory_iterator("store"), {}), 2);
+}
+
+TEST_F(DataFileDialog, OnlyRegularFilesAreOpenedForReading) {
+    WriteUniverse("plain.crv", 3, "plain");
+    std::FILE* plain = OpenRegularFile("plain.crv");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(std::fgetc(plain), 3);
+    std::fclose(plain);
+
+    // Opening the pipe must not wait for a writer; reading the device would never end.
+    ASSERT_EQ(mkfifo("pipe.cap", 0600), 0);
+    std::filesystem::create_directory("folder");
+    struct Case {
+        const char* path;
+        int error;
+    } cases[] = {{"pipe.cap", EINVAL}, {"/dev/zero", EINVAL}, {"folder", EISDIR}, {"missing.cap", ENOENT}};
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_EQ(OpenRegularFile(c.path), nullptr) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+    }
 }
 
 TEST_F(DataFileDialog, OpenReadsTheNamedFile) {

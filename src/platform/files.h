@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace corvane {
 
 // True when path names something that exists (a file, a directory, ...).
 bool FileExists(const std::string& path);
+
+// Opens the regular file at path for reading, or gives nullptr with errno telling why. Nothing
+// else is opened, and nothing blocks: a named pipe without a writer would stall the open, and a
+// device such as /dev/zero never ends.
+std::FILE* OpenRegularFile(const std::string& path);
 
 // Reads the regular file at path into bytes. At most limit + 1 bytes are read, so a caller can
 // tell that a file is too long without reading all of it (or hanging on a device).
