@@ -25,12 +25,18 @@ public:
     using ScriptedConsole::ScriptedConsole;
     int ReadKey() override {
         screens.push_back(Text());
+        presented = Text();  // a terminal shows the screen before it waits for a key
         return ScriptedConsole::ReadKey();
     }
-    void Suspend() override { ++suspends; }
+    void Present() override { presented = Text(); }
+    void Suspend() override {
+        ++suspends;
+        shownAtSuspend = presented;
+    }
     void Resume() override { ++resumes; }
 
     std::vector<std::string> screens;
+    std::string presented, shownAtSuspend;
     int suspends = 0;
     int resumes = 0;
 };
@@ -274,6 +280,8 @@ TEST_F(ShellTest, KeyDRunsTheInterpreterWithAnEmptyCommandLine) {
     EXPECT_EQ(arguments, "0");
     EXPECT_EQ(t.console.suspends, 1);
     EXPECT_EQ(t.console.resumes, 1);
+    // The interpreter gets a cleared screen, not the menu.
+    EXPECT_EQ(t.console.shownAtSuspend.find_first_not_of(" \n"), std::string::npos) << t.console.shownAtSuspend;
     // The menu is drawn again afterwards.
     EXPECT_EQ(Row(t.console.screens[1], 1), "                              Corvane Version 0.95");
 }

@@ -28,6 +28,8 @@ std::string CommandInterpreterPath() {
 
 void RunCommandInterpreter(Console& con) {
     std::string path = CommandInterpreterPath();
+    // Shown before the hand-over: a terminal without an alternate screen keeps what it shows then.
+    con.Present();
     con.Suspend();
 
     // Like system(): Ctrl-C and Ctrl-\ typed in the shell are for the shell, not for us.
