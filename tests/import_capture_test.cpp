@@ -103,7 +103,8 @@ TEST_F(ImportFixture, AFileThatCannotBeOpenedChangesNothing) {
     } cases[] = {{(dir / "missing.cap").string(), "File not found."},
                  {"", "File not found."},
                  {dir.string(), "File not found."},
-                 {(dir / "missing" / "a.cap").string(), "File not found."}};
+                 {(dir / "missing" / "a.cap").string(), "File not found."},
+                 {"/dev/null", "File not found."}};
     for (const Case& c : cases) {
         t.console.ClearTranscript();
         t.console.Type("\r");

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace corvane {
 
 CaptureReader::CaptureReader(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {}
@@ -20,8 +22,9 @@ void CaptureReader::Close() {
 
 Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader) {
     // Whatever keeps a capture from being opened as text, a directory included, is told the same way.
+    // Only a regular file is a capture: a pipe would stall the open and a device may never end.
     const Status notFound = Status::Error("File not found.");
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(fileName);
     if (file == nullptr) return notFound;
     std::unique_ptr<CaptureReader> opened(new CaptureReader(file));
     opened->Refill();
