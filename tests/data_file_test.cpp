@@ -478,5 +478,26 @@ TEST_F(DataFileDialog, NewDataFileAsksAgainForSectorsAndForAWritableName) {
     EXPECT_TRUE(std::filesystem::exists("ok.crv"));
 }
 
+// Creating a universe under the name of a file that exists would empty that file: ask first.
+TEST_F(DataFileDialog, NewDataFileAsksBeforeReplacingAFile) {
+    auto old = std::make_unique<Universe>();
+    old->SectorCount = 7;
+    old->FileName = "kept.crv";
+    ASSERT_TRUE(SaveDataFile(*old));
+    TestApp t("t\r40\rkept\rnkept\rYfresh\r", 100);
+    NewDataFile(*t);
+    const std::string& out = t.console.Transcript();
+    const std::string ask = "do you want to use for this data?  (no extension)  \n";
+    EXPECT_NE(out.find(ask + "kept\nFile kept.crv already exists.  Replace it?  \n\n"
+                       "The new data files have been initialized.  What file name\n" +
+                       ask + "kept\nFile kept.crv already exists.  Replace it?  \n\n"
+                       "Stand by, initializing data file...\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(std::filesystem::file_size("kept.crv"), static_cast<std::uintmax_t>(DataFileSize(40)));
+    EXPECT_FALSE(std::filesystem::exists("fresh.crv"));
+    EXPECT_EQ(t.console.KeysLeft(), 6u);  // "fresh\r" was never needed
+}
+
 }  // namespace
 }  // namespace corvane

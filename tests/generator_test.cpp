@@ -311,6 +311,8 @@ TEST(GenerateCommand, WritesTheGeneratedGameAndRefusesBadArguments) {
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << bad;
     }
     EXPECT_FALSE(fs::exists("x"));
+    EXPECT_EQ(run("--help >/dev/null"), 0);
+    EXPECT_EQ(read(errors), "");
     fs::remove_all(dir);
 }
 #endif

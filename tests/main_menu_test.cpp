@@ -557,5 +557,31 @@ TEST_F(StartupTest, NewFileOpensTheNamedFileAndKeepsTheSession) {
     EXPECT_NE(t.console.screens.back().find("Other Universe"), std::string::npos);
 }
 
+// The big ports and distances of the file left behind would otherwise be shown for the new one,
+// and its lanes traced between them at the next import and saved.
+TEST_F(StartupTest, NewFileFindsItsOwnBigPortsAndDistances) {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 200;
+    u->FileName = "other.crv";
+    u->PortTable[60].PortClass = 10;
+    u->PortTable[70].PortClass = 9;
+    SetWarps(*u, 1, {60});
+    SetWarps(*u, 60, {70});
+    ASSERT_TRUE(SaveDataFile(*u));
+
+    MenuApp t("Nother\rq");
+    t->u.SectorCount = 300;
+    t->u.CurrentSector = 1;
+    t->u.BigPorts = BigPortSectors{250, 1, 120, 130};
+    t->search.DistanceTable.Fill(7);
+    MainMenu(*t);
+    EXPECT_EQ(t->u.BigPorts.SgaSector, 70);
+    EXPECT_EQ(t->u.BigPorts.ClassZero1Sector, 60);
+    EXPECT_EQ(t->u.BigPorts.ClassZero2Sector, 0);
+    EXPECT_EQ(t->search.DistanceTable[60], 1);
+    EXPECT_EQ(t->search.DistanceTable[70], 2);
+    EXPECT_EQ(t->search.DistanceTable[5], 255);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -21,7 +21,7 @@ using namespace corvane::generator;
 
 const char* const Usage =
     "usage: corvane-generate --sectors N --seed S [--capture FILE [--ansi] [--lf] [--quiet]] "
-    "[--data FILE [--title TEXT]] [--explored PERCENT] | --demo DIR";
+    "[--data FILE [--title TEXT]] [--explored PERCENT] | --demo DIR  (N 20..20000, S 0..4294967295, PERCENT 0..100)";
 
 std::optional<long> WholeNumber(const char* text, long low, long high) {
     if (text == nullptr || *text == '\0') return std::nullopt;
@@ -57,7 +57,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--sectors") {
+        if (arg == "--help" && argc == 2) {
+            std::cout << Usage << "\n";
+            return 0;
+        } else if (arg == "--sectors") {
             if (!(sectors = WholeNumber(value, MinGameSectors, MaxGameSectors))) return Fail();
             ++i;
         } else if (arg == "--seed") {

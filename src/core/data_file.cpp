@@ -256,12 +256,20 @@ void NewDataFile(App& app) {
     ClearUniverseTables(u);
     u.SectorCount = sectors;
 
-    // A name that cannot be written is asked again, so the dialog never ends without a file.
+    // A name that cannot be written is asked again, so the dialog never ends without a file; so is
+    // the name of a file that exists, unless the user agrees to lose it to the empty universe.
     for (;;) {
         con.WriteLine();
         con.WriteLine("The new data files have been initialized.  What file name");
         con.WriteLine("do you want to use for this data?  (no extension)  ");
         std::string name = con.ReadLine(MaxFileNameLength);
+        AssignFileName(u, name + ".crv");
+        if (FileExists(u.FileName)) {
+            con.Write("File " + u.FileName + " already exists.  Replace it?  ");
+            int key = con.ReadKey();
+            con.WriteLine();
+            if (key != 'Y' && key != 'y') continue;
+        }
         con.WriteLine();
         con.WriteLine("Stand by, initializing data file...");
         AssignFileName(u, name + ".crv");

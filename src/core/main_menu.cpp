@@ -80,6 +80,10 @@ void NewCorvaneFile(App& app) {
     OpenDataFile(app);
     app.con.WriteLine("Verifying Back Doors...");
     FindBackDoors(app.u);
+    // The old file's big ports and distances do not describe this one: the panel would show them,
+    // and the next import would trace and save lanes between them.
+    FindBigPorts(app.u);
+    if (app.u.IsSector(app.u.CurrentSector)) RefreshDistances(app.u, app.search);
 }
 
 void Quit(App& app) { app.MenuKey = ConfirmChanges(app) ? 'Q' : 0; }
