@@ -3,6 +3,7 @@
 #include "console_harness.h"
 #include "navigation/sector_detail.h"
 #include "platform/clock.h"
+#include "port_fixtures.h"
 #include "screen_rows.h"
 
 namespace corvane {
@@ -12,15 +13,7 @@ using testing::ColorOfText;
 using testing::Rows;
 using testing::SetWarps;
 using testing::TestApp;
-
-void SetPort(Universe& u, int s, int portClass, std::array<int, 3> amounts, std::array<int, 3> percents) {
-    PortRecord& p = u.PortTable[s];
-    p.PortClass = static_cast<uint8_t>(portClass);
-    for (int k = 1; k <= 3; ++k) {
-        p.Amount[k] = static_cast<int16_t>(amounts[static_cast<std::size_t>(k - 1)]);
-        p.Percent[k] = static_cast<int16_t>(percents[static_cast<std::size_t>(k - 1)]);
-    }
-}
+using testing::ports::SetPort;
 
 uint32_t Date(int year, int month, int day) { return PackDosDateTime(DateTime{year, month, day, 14, 7, 36}); }
 
@@ -31,7 +24,7 @@ struct DetailFixture : ::testing::Test {
 };
 
 TEST_F(DetailFixture, PortLineMatchesTheExampleInTextAndColour) {
-    SetPort(u, 12, 3, {-820, 1200, -300}, {45, 100, 12});
+    SetPort(u, 12, {-820, 1200, -300}, {45, 100, 12}, 3);
     t->search.DistanceTable[12] = 3;
     u.SectorStatusTable[12].Fighters = 40;
     WritePortLine(*t, 12);
@@ -62,7 +55,7 @@ TEST_F(DetailFixture, PortLineEndings) {
          "Port    7: F: -12345 (1000%), O:   100 (  5%), E:     5 (  5%), D: 1"},
     };
     for (const Case& c : cases) {
-        SetPort(u, 7, 1, c.amounts, c.percents);
+        SetPort(u, 7, c.amounts, c.percents, 1);
         u.SectorStatusTable[7].Fighters = static_cast<int16_t>(c.fighters);
         t->search.DistanceTable[7] = static_cast<int16_t>(c.distance);
         screen.ClearWindow();
@@ -74,7 +67,7 @@ TEST_F(DetailFixture, PortLineEndings) {
 }
 
 TEST_F(DetailFixture, BustedPortHeaderIsWhite) {
-    SetPort(u, 12, 3, {1, 2, 3}, {4, 5, 6});
+    SetPort(u, 12, {1, 2, 3}, {4, 5, 6}, 3);
     u.BustTable[40] = BustRecord{12, Date(1994, 3, 5)};
     WritePortLine(*t, 12);
     EXPECT_EQ(ColorOfText(screen, 1, "Port   12: "), 15);
@@ -111,7 +104,7 @@ TEST_F(DetailFixture, WarpLineListsSixWarpsAndShowsHolesUnexplored) {
 TEST_F(DetailFixture, FullDisplayInOrderAndColour) {
     SetWarps(u, 17, {45});
     SetWarps(u, 45, {17, 3});
-    SetPort(u, 17, 3, {-820, 1200, -300}, {45, 100, 12});
+    SetPort(u, 17, {-820, 1200, -300}, {45, 100, 12}, 3);
     u.BustTable[2] = BustRecord{17, Date(1994, 3, 5)};
     u.BustTable[9] = BustRecord{17, Date(2001, 12, 31)};
     u.BustTable[3] = BustRecord{18, Date(1995, 1, 1)};
@@ -156,7 +149,7 @@ The planet Terra Nova (L4 citadel) is in this sector.
 }
 
 TEST_F(DetailFixture, UnexploredSectorShowsOnlyThatNotice) {
-    SetPort(u, 20, 3, {1, 2, 3}, {4, 5, 6});
+    SetPort(u, 20, {1, 2, 3}, {4, 5, 6}, 3);
     u.SectorStatusTable[20].Fighters = 9;
     ShowSectorDetail(*t, 20);
     EXPECT_EQ(Rows(screen), "Detailed display for sector 20.\n\nSector 20 has not been explored.\n");
@@ -199,7 +192,7 @@ TEST_F(DetailFixture, EnemyNotices) {
     };
     for (const Case& c : cases) {
         SetWarps(u, c.sector, {1, 2});
-        SetPort(u, c.sector, c.portClass, {1, 1, 1}, {1, 1, 1});
+        SetPort(u, c.sector, {1, 1, 1}, {1, 1, 1}, c.portClass);
         u.SectorStatusTable[c.sector].EnemyFlag = static_cast<uint8_t>(c.flag);
         ShowSectorDetail(*t, c.sector);
         std::string text = screen.Text();
