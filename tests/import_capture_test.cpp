@@ -72,6 +72,15 @@ TEST_F(ImportFixture, WritesItsProgressInTheTitlePanelAndClearsIt) {
     EXPECT_EQ(u().PortTable[2].Amount[1], -2520);
 }
 
+TEST_F(ImportFixture, LinesOfDigitsInNeitherCimLayoutChangeNoWarps) {
+    u().WarpTable[2].Warp.Fill(7);
+    std::string file = WriteFile("odd.cap", "    21          40\r\n   3    4\r\n");
+    t.console.Type("I" + file + "\rQy");
+    MainMenu(*t);
+    for (int k = 1; k <= MaxWarps; ++k) EXPECT_EQ(u().WarpTable[2].Warp[k], 7) << "slot " << k;
+    EXPECT_EQ(u().WarpTable[3].Warp[1], 4);
+}
+
 TEST_F(ImportFixture, MainMenuKeyIImportsTheTypedFile) {
     std::string file = WriteFile("menu.cap", "   2 - 2520 100%    850 100% - 2380 100%\r\n   2    3    4\r\n");
     t.console.Type("I" + file + "\rQy");

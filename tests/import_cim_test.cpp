@@ -47,6 +47,17 @@ TEST_F(CimFixture, RecognisesWarpAndPortLinesInBothLayouts) {
         {"", false, false},
         {"Command [TL=00:00:00]:[2142] (?=Help)? :", false, false},
         {"                                     1", false, false},
+        // Digits and blanks in neither layout: every field must be right-aligned in its columns.
+        {"    21          40", false, false},
+        {"   7   8", true, false},                          // the line ends inside the warp field
+        {"   7    8 ", true, false},                        // trailing blanks are no field
+        {"   7 8  9", false, false},                        // a field's digits must end it
+        {"    7     8 9   ", false, false},
+        {"   2 - 2520 100%    850 100% - 2380 10 %", false, false},
+        {"   2 - 2520 100%    850 100% x 2380 100%", false, false},  // no sign column there
+        {"   2 - 25 0 100%", false, false},
+        {"   2 - 2520 100% and more", false, false},
+        {"   2 - 2520 100%    850 100% - 2380 100%  ", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsCimWarpLine(c.line), c.warp) << '"' << c.line << '"';

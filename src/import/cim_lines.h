@@ -27,9 +27,12 @@ inline int CimSectorWidth(std::string_view line) { return IsDigitAt(line, 5) ? 5
 // A line of either CIM report: not empty, the sector's last column a digit, and the column after
 // the following blank not "0".
 bool IsCimLine(std::string_view line);
-// A CIM line of digits and blanks only whose second warp field starts with a blank (or is absent).
+// A CIM line of digits and blanks only whose second warp field starts with a blank (or is absent),
+// and whose every field has its layout's shape: blanks, then digits ending in the field's last
+// column (or at the end of the line), or blanks alone; only blanks after the last field.
 bool IsCimWarpLine(std::string_view line);
-// A CIM line with "%" after the first product's percent.
+// A CIM line with "%" after the first product's percent, made of whole products of its layout
+// (blank, sign "-" or blank, amount, blank, percent, "%"), one to three, then only blanks.
 bool IsCimPortLine(std::string_view line);
 
 // Stores the warps the line gives; slots beyond the fields it has keep their values.
