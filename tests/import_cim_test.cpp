@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console_harness.h"
 #include "import/cim_lines.h"
 
 namespace corvane {
@@ -87,6 +88,22 @@ TEST_F(CimFixture, WarpFieldsWithoutANumberStoreZero) {
     u->WarpTable[6].Warp.Fill(99);
     Import("   6         9     ");
     EXPECT_EQ(Warps(6), (std::vector<int>{0, 9, 0, 99, 99, 99}));
+}
+
+// The game never reports a sector without warps, and the port report's line for a sector without
+// a port ("   5      0", as the CIM export writes it) has the shape of a warp line.
+TEST_F(CimFixture, AWarpLineThatNamesNoWarpChangesNothing) {
+    const char* lines[] = {"   5      0", "   5    0    0", "   5          ", "   5    0", "    5     0     0"};
+    for (const char* line : lines) {
+        testing::SetWarps(*u, 5, {4, 6, 9});
+        ASSERT_TRUE(IsCimWarpLine(line)) << '"' << line << '"';
+        Import(line);
+        EXPECT_EQ(Warps(5), (std::vector<int>{4, 6, 9, 0, 0, 0})) << '"' << line << '"';
+    }
+    // A line naming one warp still stores every field it has, the zeros included.
+    testing::SetWarps(*u, 5, {4, 6, 9});
+    Import("   5    0    7");
+    EXPECT_EQ(Warps(5), (std::vector<int>{0, 7, 9, 0, 0, 0}));
 }
 
 TEST_F(CimFixture, SectorsOutsideTheTablesAreSkipped) {

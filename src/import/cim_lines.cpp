@@ -71,10 +71,20 @@ void CimWarpLine(Universe& u, std::string_view line) {
     const int width = CimSectorWidth(line);
     const int sector = ParseNumber(Field(line, 1, width));
     if (!IsStorableSector(sector)) return;
-    WarpList& warps = u.WarpTable[sector];
     const int stride = width + 1;
-    for (int k = 1; k <= MaxWarps && line.size() > static_cast<std::size_t>(stride * k); ++k)
-        warps.Warp[k] = ParseNumber(Field(line, stride * k, stride * k + width));
+    int16_t fields[MaxWarps + 1] = {};
+    int read = 0;
+    bool namesAWarp = false;
+    for (int k = 1; k <= MaxWarps && line.size() > static_cast<std::size_t>(stride * k); ++k) {
+        fields[k] = ParseNumber(Field(line, stride * k, stride * k + width));
+        namesAWarp = namesAWarp || fields[k] != 0;
+        read = k;
+    }
+    // The game never reports a sector without warps. A line naming none has only the shape of a
+    // warp line, such as a port report's line for a sector without a port ("   5      0").
+    if (!namesAWarp) return;
+    WarpList& warps = u.WarpTable[sector];
+    for (int k = 1; k <= read; ++k) warps.Warp[k] = fields[k];
 }
 
 void CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress) {

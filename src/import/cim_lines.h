@@ -35,7 +35,8 @@ bool IsCimWarpLine(std::string_view line);
 // (blank, sign "-" or blank, amount, blank, percent, "%"), one to three, then only blanks.
 bool IsCimPortLine(std::string_view line);
 
-// Stores the warps the line gives; slots beyond the fields it has keep their values.
+// Stores the warps the line gives; slots beyond the fields it has keep their values. A line whose
+// fields are all 0 or blank names no warp and changes nothing.
 void CimWarpLine(Universe& u, std::string_view line);
 // Stores the amounts and percents of the three products and marks the port as seen (EnemyFlag 0).
 void CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress);

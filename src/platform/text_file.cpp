@@ -1,0 +1,68 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace corvane {
+
+namespace {
+
+Status Failed(WriteStage stage, WriteStage* failedAt, int error) {
+    if (failedAt != nullptr) *failedAt = stage;
+    return Status::Error(std::strerror(error));
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+Status WriteTextFile(const std::string& path, WriteMode mode, const std::function<std::string()>& makeText,
+                     WriteStage* failedAt) {
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    // Non-blocking, so that opening a named pipe without a reader fails instead of hanging.
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+    flags |= mode == WriteMode::Append ? O_APPEND : O_TRUNC;
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return Failed(WriteStage::Open, failedAt, errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+    struct stat opened {};
+    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    const off_t keep = mode == WriteMode::Append && regular ? opened.st_size : 0;
+
+    bool written = WriteAll(fd, makeText());
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written) return Status::Ok();
+    if (regular && !existed) {
+        ::unlink(path.c_str());
+    } else if (regular && ::truncate(path.c_str(), keep) != 0) {
+        // Nothing more can be done here; the write's own error is the one to report.
+    }
+    return Failed(WriteStage::Write, failedAt, error);
+}
+
+}  // namespace corvane

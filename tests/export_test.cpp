@@ -1,0 +1,175 @@
+// The export files: both forms byte for byte against tests/data, the three ways of writing a file
+// (new, overwritten, appended), the extension rule, and every way a file can fail to be written.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data_file.h"
+#include "exchange/export_file.h"
+#include "export_fixture.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::TestData;
+
+class ExportFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::FillExportFixture(*u);
+        std::string pattern = (fs::temp_directory_path() / "corvane-export-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, ignored);
+        fs::remove_all(dir, ignored);
+    }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+
+    std::unique_ptr<Universe> u = std::make_unique<Universe>();
+    fs::path dir;
+};
+
+TEST_F(ExportFiles, BothFormsMatchTheExpectedFilesByteForByte) {
+    EXPECT_EQ(CimExportText(*u), TestData("export_small.cim"));
+    std::vector<int> progress;
+    EXPECT_EQ(VerboseReportText(*u, [&](int s) { progress.push_back(s); }), TestData("export_small.rpt"));
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(ExportFiles, NewOverwrittenAndAppendedFiles) {
+    const std::string cim = TestData("export_small.cim"), rpt = TestData("export_small.rpt");
+    ASSERT_TRUE(WriteCimExport(*u, Path("new.cim"), ExportMode::Replace));
+    EXPECT_EQ(FileBytes(Path("new.cim")), cim);
+
+    // Overwriting a longer file leaves nothing of it behind.
+    WriteFile("long.rpt", std::string(100000, 'x'));
+    ASSERT_TRUE(WriteVerboseReport(*u, Path("long.rpt"), ExportMode::Replace));
+    EXPECT_EQ(FileBytes(Path("long.rpt")), rpt);
+
+    // Appending twice gives two warp sections and two port sections, after the old text.
+    WriteFile("old.cim", "old text without a line end");
+    ASSERT_TRUE(WriteCimExport(*u, Path("old.cim"), ExportMode::Append));
+    ASSERT_TRUE(WriteCimExport(*u, Path("old.cim"), ExportMode::Append));
+    EXPECT_EQ(FileBytes(Path("old.cim")), "old text without a line end" + cim + cim);
+
+    // Appending to a file that is not there yet creates it.
+    ASSERT_TRUE(WriteVerboseReport(*u, Path("fresh.rpt"), ExportMode::Append));
+    EXPECT_EQ(FileBytes(Path("fresh.rpt")), rpt);
+}
+
+TEST_F(ExportFiles, TheExtensionIsAddedOnlyToANameWithoutADot) {
+    struct Case {
+        const char* name;
+        std::string_view extension;
+        const char* expected;
+    } cases[] = {
+        {"game", CimExtension, "game.cim"},
+        {"game", ReportExtension, "game.rpt"},
+        {"game.txt", CimExtension, "game.txt"},
+        {"game.", ReportExtension, "game."},
+        {"out.d/game", CimExtension, "out.d/game"},      // a dot in a folder's name counts
+        {"../game", ReportExtension, "../game"},
+        {"exports/game", CimExtension, "exports/game.cim"},
+        {"", CimExtension, ".cim"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithExportExtension(c.name, c.extension), c.expected) << c.name;
+}
+
+// A file that cannot be opened or created is told in one line, names the file and the reason,
+// and leaves the database as it was.
+TEST_F(ExportFiles, AFileThatCannotBeOpenedIsToldAndNothingChanges) {
+    WriteFile("plain", "a file, not a folder");
+    fs::create_directory(dir / "folder.cim");
+    ASSERT_EQ(mkfifo(Path("pipe.cim").c_str(), 0600), 0);
+    u->DirtyFlag = 0;
+    const std::vector<uint8_t> before = EncodeDataFile(*u);
+
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {Path("missing/x.cim"), "No such file or directory"},
+        {Path("plain/x.cim"), "Not a directory"},
+        {Path("folder.cim"), "Is a directory"},
+        {Path("pipe.cim"), "No such device or address"},   // a pipe nobody reads: refused, not waited on
+    };
+    for (const Case& c : cases) {
+        for (ExportMode mode : {ExportMode::Replace, ExportMode::Append}) {
+            int progressCalls = 0;
+            Status cim = WriteCimExport(*u, c.path, mode);
+            Status rpt = WriteVerboseReport(*u, c.path, mode, [&](int) { ++progressCalls; });
+            const std::string expected = "The export file " + c.path + " cannot be opened: " + c.reason + ".";
+            EXPECT_EQ(cim.message(), expected);
+            EXPECT_EQ(rpt.message(), expected);
+            EXPECT_FALSE(cim.ok() || rpt.ok());
+            EXPECT_EQ(progressCalls, 0) << "the report is not made for a file that cannot be opened";
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_EQ(FileBytes(Path("plain")), "a file, not a folder");
+    EXPECT_EQ(EncodeDataFile(*u), before);
+    EXPECT_EQ(u->DirtyFlag, 0);
+}
+
+TEST_F(ExportFiles, AFolderThatCannotBeWrittenIsTold) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(WriteCimExport(*u, Path("locked/x.cim"), ExportMode::Replace).message(),
+              "The export file " + Path("locked/x.cim") + " cannot be opened: Permission denied.");
+    EXPECT_FALSE(fs::exists(dir / "locked" / "x.cim"));
+}
+
+// A write that fails part-way never leaves a short file that looks like an export: a new file is
+// removed, an appended one is cut back to its old contents.
+TEST_F(ExportFiles, AWriteThatFailsPartWayLeavesNoShortFile) {
+    WriteFile("old.rpt", "old report\r\n");
+    u->SectorCount = 5000;   // a report of some 2 MB
+    for (int s = 11; s <= 5000; ++s) testing::SetWarps(*u, s, {s - 1});
+    const std::vector<uint8_t> before = EncodeDataFile(*u);
+
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 65536;
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    Status created = WriteVerboseReport(*u, Path("new.rpt"), ExportMode::Replace);
+    Status appended = WriteVerboseReport(*u, Path("old.rpt"), ExportMode::Append);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_EQ(created.message(), "Writing the export file " + Path("new.rpt") + " failed: File too large.");
+    EXPECT_EQ(appended.message(), "Writing the export file " + Path("old.rpt") + " failed: File too large.");
+    EXPECT_FALSE(fs::exists(dir / "new.rpt"));
+    EXPECT_EQ(FileBytes(Path("old.rpt")), "old report\r\n");
+    EXPECT_EQ(EncodeDataFile(*u), before);
+
+    // A device that is always full is told as well (there is no file to take back).
+    if (fs::exists("/dev/full")) {
+        EXPECT_EQ(WriteCimExport(*u, "/dev/full", ExportMode::Replace).message(),
+                  "Writing the export file /dev/full failed: No space left on device.");
+    }
+}
+
+}  // namespace
+}  // namespace corvane
