@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "console_harness.h"
 #include "core/data_file.h"
+#include "file_size_limit.h"
 #include "platform/files.h"
 #include "random_universe.h"
 
@@ -285,15 +284,10 @@ TEST_F(DataFileDialog, FailedSaveKeepsTheOldFileAndSaysWhy) {
     t->u.FileName = "old.crv";
 
     // A file size limit makes the write itself fail, whoever runs the test.
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    Status s = SaveDataFile(t->u);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, SIG_DFL);
+    Status s = [&] {
+        testing::FileSizeLimit limit(4096);
+        return SaveDataFile(t->u);
+    }();
 
     EXPECT_FALSE(s);
     EXPECT_EQ(s.message(), "Could not save old.crv: File too large.");

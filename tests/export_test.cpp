@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include "core/data_file.h"
 #include "exchange/export_file.h"
 #include "export_fixture.h"
+#include "file_size_limit.h"
 
 namespace corvane {
 namespace {
@@ -147,16 +146,12 @@ TEST_F(ExportFiles, AWriteThatFailsPartWayLeavesNoShortFile) {
     for (int s = 11; s <= 5000; ++s) testing::SetWarps(*u, s, {s - 1});
     const std::vector<uint8_t> before = EncodeDataFile(*u);
 
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 65536;
-    signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    Status created = WriteVerboseReport(*u, Path("new.rpt"), ExportMode::Replace);
-    Status appended = WriteVerboseReport(*u, Path("old.rpt"), ExportMode::Append);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, SIG_DFL);
+    Status created = Status::Ok(), appended = Status::Ok();
+    {
+        testing::FileSizeLimit limit(65536);
+        created = WriteVerboseReport(*u, Path("new.rpt"), ExportMode::Replace);
+        appended = WriteVerboseReport(*u, Path("old.rpt"), ExportMode::Append);
+    }
 
     EXPECT_EQ(created.message(), "Writing the export file " + Path("new.rpt") + " failed: File too large.");
     EXPECT_EQ(appended.message(), "Writing the export file " + Path("old.rpt") + " failed: File too large.");
