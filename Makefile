@@ -1,5 +1,6 @@
 # Set-up and everyday commands. The Debian packages the build needs are listed here, once.
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux
+PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux libsixel-dev \
+	xterm xvfb x11-apps
 BENCH_PACKAGES := libbenchmark-dev libboost-graph-dev
 
 JOBS ?= $(shell nproc)

@@ -487,6 +487,11 @@ TEST_F(StartupTest, OneParameterOpensTheFileAndAsksForTheSector) {
         EXPECT_EQ(t->u.GameStatus.DaysRunning, 0);
         EXPECT_EQ(t->u.BackDoorList[1], BackDoorEntry{});
         EXPECT_EQ(t->u.DirtyFlag, 0);
+        EXPECT_TRUE(t->GraphicsEnabled);
+        EXPECT_EQ(t->GraphicsDriver, 0);
+        // The built-in driver is registered: a display that can show the maps is usable.
+        t.console.SetGraphicsAdapter(GraphicsAdapter::Vga);
+        EXPECT_EQ(t.console.StartGraphics(), GraphicsAdapter::Vga);
         const std::string expected = std::string("\nReading Data...\nVerifying Back Doors...\nFinding Big Ports...\n") +
                                      LastSectorPrompt + "0\nSectors are numbered 1 to 10.\n" + LastSectorPrompt +
                                      "11\nSectors are numbered 1 to 10.\n" + LastSectorPrompt + "4\n";

@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/universe.h"
 #include "navigation/search.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/surface.h"
 
 namespace corvane {
 
@@ -22,6 +24,7 @@ struct App {
     int16_t LineCount = 0;      // shared line counter of the paged listings
     bool GraphicsEnabled = true;
     int GraphicsDriver = 0;
+    std::optional<Surface> MapScreen;  // while a map is drawn (graphics mode)
     std::function<DateTime()> Now = SystemNow;
 };
 

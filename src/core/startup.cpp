@@ -35,6 +35,7 @@ int RunCorvane(App& app, const std::vector<std::string>& args) {
     con.SetWindow(1, 1, Screen::Width, Screen::Height);
     con.SetColor(7);
     con.ClearWindow();
+    con.RegisterBuiltInGraphicsDriver();
 
     u.DirtyFlag = 0;
     app.GraphicsEnabled = true;

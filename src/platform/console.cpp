@@ -37,6 +37,26 @@ void Console::EraseBack() {
     }
 }
 
+int Console::StartGraphics() {
+    int code = DetectGraphicsAdapter();
+    if ((code == GraphicsAdapter::Ega || code == GraphicsAdapter::Vga) && !graphicsDriverRegistered_)
+        return GraphicsAdapter::DriverMissing;
+    return code;
+}
+
+int ScriptedConsole::DetectGraphicsAdapter() {
+    ++graphicsDetections_;
+    return graphicsAdapter_;
+}
+
+void ScriptedConsole::ShowPicture(const Surface& surface) {
+    lastPicture_ = surface;
+    pictureShowing_ = true;
+    ++picturesShown_;
+}
+
+void ScriptedConsole::RemovePicture() { pictureShowing_ = false; }
+
 int ScriptedConsole::ReadKey() {
     if (!busyKeys_.empty()) {
         int key = static_cast<unsigned char>(busyKeys_.front());

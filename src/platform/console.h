@@ -3,16 +3,29 @@
 // Backends: the terminal (ncurses) for real use, the scripted one for tests.
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/surface.h"
 
 namespace corvane {
 
 constexpr int KeyEnter = 13;
 constexpr int KeyEscape = 27;
 constexpr int KeyBackspace = 8;
+
+// What starting the graphics reports, in the codes the graphics mode keeps: an adapter kind
+// (positive) or a failure (negative).
+namespace GraphicsAdapter {
+constexpr int Ega = 3;             // 640 x 350, 16 colours
+constexpr int Vga = 9;             // 640 x 480, 16 colours
+constexpr int NotFound = -2;       // no pixel graphics
+constexpr int DriverMissing = -3;  // the built-in driver was never registered
+constexpr int InvalidDriver = -4;
+constexpr int NoMemory = -5;
+}  // namespace GraphicsAdapter
 
 class Console : public Screen {
 public:
@@ -27,11 +40,26 @@ public:
     virtual void Suspend() {}
     virtual void Resume() {}
 
+    // Pictures. The EGA/VGA driver is built in; until it is registered no picture can be shown.
+    void RegisterBuiltInGraphicsDriver() { graphicsDriverRegistered_ = true; }
+    // Finds what the display can show: GraphicsAdapter::Vga or Ega when pictures can be shown,
+    // otherwise a failure code. Meant to be asked once a run: a terminal is asked each time.
+    int StartGraphics();
+    // Shows the picture over the whole display until RemovePicture.
+    virtual void ShowPicture(const Surface&) {}
+    // Back to the text screen, drawn again whole.
+    virtual void RemovePicture() {}
+
     // A typed line with echo and Backspace, up to maxLength characters; Enter echoes a line break.
     std::string ReadLine(int maxLength);
 
+protected:
+    // What the display offers, asked of the backend: as StartGraphics, without the driver check.
+    virtual int DetectGraphicsAdapter() { return GraphicsAdapter::NotFound; }
+
 private:
     void EraseBack();
+    bool graphicsDriverRegistered_ = false;
 };
 
 // Keys come from a script; when it runs out the test fails at once instead of hanging.
@@ -45,14 +73,32 @@ public:
     bool KeyPressed() override { return !busyKeys_.empty(); }
 
     void Type(const std::string& keys) { keys_ += keys; }
+
+    // The display the test pretends to have, as StartGraphics would report it.
+    void SetGraphicsAdapter(int code) { graphicsAdapter_ = code; }
+    int GraphicsDetections() const { return graphicsDetections_; }
+    void ShowPicture(const Surface& surface) override;
+    void RemovePicture() override;
+    // The last picture shown, whether it is still up, and how many were shown.
+    const std::optional<Surface>& LastPicture() const { return lastPicture_; }
+    bool PictureShowing() const { return pictureShowing_; }
+    int PicturesShown() const { return picturesShown_; }
     void PressDuringWork(const std::string& keys) { busyKeys_ += keys; }
     bool ScriptDone() const { return position_ >= keys_.size() && busyKeys_.empty(); }
     std::size_t KeysLeft() const { return keys_.size() - position_; }
+
+protected:
+    int DetectGraphicsAdapter() override;
 
 private:
     std::string keys_;
     std::size_t position_ = 0;
     std::string busyKeys_;
+    int graphicsAdapter_ = GraphicsAdapter::NotFound;
+    int graphicsDetections_ = 0;
+    std::optional<Surface> lastPicture_;
+    bool pictureShowing_ = false;
+    int picturesShown_ = 0;
 };
 
 class ScriptExhausted : public std::runtime_error {
