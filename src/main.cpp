@@ -1,13 +1,32 @@
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/scripted.h"
 #include "core/app.h"
 #include "core/main_menu.h"
 #include "platform/terminal_console.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    using corvane::CommandLine;
+    const CommandLine line = corvane::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+            std::cout << (line.action == CommandLine::Action::Help ? corvane::UsageText() : corvane::VersionText())
+                      << std::flush;
+            return std::cout ? corvane::ExitOk : corvane::ExitFailure;
+        case CommandLine::Action::Error: std::cerr << line.error << "\n"; return corvane::ExitUsage;
+        case CommandLine::Action::Import:
+            return corvane::ScriptedImport(line.operands[0], {line.operands.begin() + 1, line.operands.end()},
+                                           std::cout, std::cerr);
+        case CommandLine::Action::Export:
+            std::cerr << "corvane: export is not built into this version yet\n";
+            return corvane::ExitFailure;
+        case CommandLine::Action::Run: break;
+    }
     auto console = corvane::MakeTerminalConsole();
     auto app = corvane::MakeApp(*console);
-    return corvane::RunCorvane(*app, args);
+    return corvane::RunCorvane(*app, line.operands);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "console_harness.h"
 #include "core/data_file.h"
 #include "file_size_limit.h"
+#include "core/main_menu.h"
 #include "platform/files.h"
 #include "random_universe.h"
 
@@ -491,6 +493,93 @@ TEST_F(DataFileDialog, NewDataFileAsksBeforeReplacingAFile) {
     EXPECT_EQ(std::filesystem::file_size("kept.crv"), static_cast<std::uintmax_t>(DataFileSize(40)));
     EXPECT_FALSE(std::filesystem::exists("fresh.crv"));
     EXPECT_EQ(t.console.KeysLeft(), 6u);  // "fresh\r" was never needed
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Saving from the main menu (key F): what the user sees, and what is left on disk.
+struct SaveRules : DataFileDialog {
+    // Key F on a universe of 3 sectors saved as name; returns what was written on the screen.
+    std::string SaveFromMenu(const std::string& name, bool fails) {
+        TestApp t(fails ? "F\rQy" : "FQ", 3);
+        t->u.FileName = name;
+        t->u.DirtyFlag = 1;
+        t->u.WarpTable[1].Warp[1] = 2;
+        MainMenu(*t);
+        EXPECT_EQ(t->u.DirtyFlag, fails ? 1 : 0) << name;   // after a failure quitting still warns
+        EXPECT_TRUE(t.console.ScriptDone()) << name;
+        return t.console.Transcript();
+    }
+    static struct stat Stat(const std::string& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(name.c_str(), &st), 0) << name;
+        return st;
+    }
+};
+
+TEST_F(SaveRules, AReadOnlyFileIsNotReplaced) {
+    WriteUniverse("ro.crv", 3, "old");
+    const std::vector<uint8_t> old = Bytes("ro.crv");
+    ASSERT_EQ(::chmod("ro.crv", 0444), 0);
+    EXPECT_NE(SaveFromMenu("ro.crv", true).find("Could not save ro.crv: Permission denied.\n"), std::string::npos);
+    EXPECT_EQ(Bytes("ro.crv"), old);
+    EXPECT_EQ(Stat("ro.crv").st_mode & 07777, 0444u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST_F(SaveRules, AnotherUsersFileIsNotReplacedAndAReplacedFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to change users";
+    constexpr uid_t nobody = 65534;
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    WriteUniverse("root.crv", 3, "root's");
+    ASSERT_EQ(::chmod("root.crv", 0644), 0);
+    WriteUniverse("theirs.crv", 3, "theirs");
+    ASSERT_EQ(::chown("theirs.crv", nobody, nobody), 0);
+    const std::vector<uint8_t> old = Bytes("root.crv");
+
+    // As another user, root's file may be read but not written, though the folder would allow the rename.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
+        auto u = std::make_unique<Universe>();
+        u->SectorCount = 3;
+        u->FileName = "root.crv";
+        Status s = SaveDataFile(*u);
+        ::_exit(!s && s.message() == "Could not save root.crv: Permission denied." ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Bytes("root.crv"), old);
+
+    // The superuser's save of another's file leaves it theirs.
+    EXPECT_EQ(SaveFromMenu("theirs.crv", false).find("Could not save"), std::string::npos);
+    EXPECT_EQ(Stat("theirs.crv").st_uid, nobody);
+    EXPECT_EQ(Stat("theirs.crv").st_gid, nobody);
+    EXPECT_EQ(Bytes("theirs.crv")[83 + 13 * 3], 2);   // Warp[1] of sector 1: the save went through
+}
+
+TEST_F(SaveRules, LeftoversOfKilledSavesAreRemoved) {
+    WriteUniverse("game.crv", 3, "old");
+    // A process that has ended, whose id is therefore free.
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = "game.crv." + std::to_string(gone) + ".tmp";
+    const std::string living = "game.crv.1.tmp";   // init never ends
+    const std::string otherFile = "other.crv." + std::to_string(gone) + ".tmp";
+    const std::string notOurs = "game.crv.x" + std::to_string(gone) + ".tmp";
+    for (const std::string& name : {dead, living, otherFile, notOurs}) std::ofstream(name) << "partial";
+
+    EXPECT_EQ(SaveFromMenu("game.crv", false).find("Could not save"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    for (const std::string& name : {living, otherFile, notOurs}) EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }
 
 }  // namespace

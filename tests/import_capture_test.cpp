@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <thread>
 #include <random>
 #include <sstream>
 #include <string>
@@ -81,6 +85,21 @@ TEST_F(ImportFixture, LinesOfDigitsInNeitherCimLayoutChangeNoWarps) {
     EXPECT_EQ(u().WarpTable[3].Warp[1], 4);
 }
 
+TEST_F(ImportFixture, APipeIsReadToItsEnd) {
+    const std::string pipe = (dir / "live.cap").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&pipe] {
+        std::ofstream out(pipe, std::ios::binary);
+        for (int s = 1; s <= 2000; ++s) out << std::setw(4) << s << std::setw(5) << (s % 2000 + 1) << "\r\n";
+    });
+    t.console.Type("I" + pipe + "\rQy");
+    MainMenu(*t);
+    writer.join();
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_EQ(u().WarpTable[1].Warp[1], 2);
+    EXPECT_EQ(u().WarpTable[2000].Warp[1], 1);   // past the first block the pipe gave
+}
+
 TEST_F(ImportFixture, MainMenuKeyIImportsTheTypedFile) {
     std::string file = WriteFile("menu.cap", "   2 - 2520 100%    850 100% - 2380 100%\r\n   2    3    4\r\n");
     t.console.Type("I" + file + "\rQy");
@@ -113,7 +132,7 @@ TEST_F(ImportFixture, AFileThatCannotBeOpenedChangesNothing) {
                  {"", "File not found."},
                  {dir.string(), "File not found."},
                  {(dir / "missing" / "a.cap").string(), "File not found."},
-                 {"/dev/null", "File not found."}};
+                 {"/dev/null", "/dev/null is not a regular file."}};
     for (const Case& c : cases) {
         t.console.ClearTranscript();
         t.console.Type("\r");

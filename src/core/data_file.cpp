@@ -203,27 +203,23 @@ Status SaveDataFile(const Universe& u) {
     return Status::Ok();
 }
 
+Status ReadDataFile(const std::string& name, Universe& u) {
+    if (!FileExists(name)) return Status::Error("File " + name + " was not found.");
+    std::vector<uint8_t> bytes;
+    Status read = ReadWholeFile(name, bytes, static_cast<std::size_t>(DataFileSize(MaxSectors)));
+    if (!read) return Status::Error("File " + name + " could not be read: " + read.message() + ".");
+    Status decoded = DecodeDataFile(bytes, u);
+    if (!decoded) return Status::Error("File " + name + " is not a Corvane data file (" + decoded.message() + ").");
+    return Status::Ok();
+}
+
 namespace {
 
 // Reads FileName into the database, or says on one line why it cannot.
 bool TryOpen(App& app) {
-    const std::string& name = app.u.FileName;
-    if (!FileExists(name)) {
-        app.con.WriteLine("File " + name + " was not found.");
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    Status read = ReadWholeFile(name, bytes, static_cast<std::size_t>(DataFileSize(MaxSectors)));
-    if (!read) {
-        app.con.WriteLine("File " + name + " could not be read: " + read.message() + ".");
-        return false;
-    }
-    Status decoded = DecodeDataFile(bytes, app.u);
-    if (!decoded) {
-        app.con.WriteLine("File " + name + " is not a Corvane data file (" + decoded.message() + ").");
-        return false;
-    }
-    return true;
+    Status read = ReadDataFile(app.u.FileName, app.u);
+    if (!read) app.con.WriteLine(read.message());
+    return read.ok();
 }
 
 }  // namespace

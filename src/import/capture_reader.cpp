@@ -22,10 +22,10 @@ void CaptureReader::Close() {
 
 Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader) {
     // Whatever keeps a capture from being opened as text, a directory included, is told the same way.
-    // Only a regular file is a capture: a pipe would stall the open and a device may never end.
+    // A capture is a regular file or a pipe read to its end; a device may never end.
     const Status notFound = Status::Error("File not found.");
-    std::FILE* file = OpenRegularFile(fileName);
-    if (file == nullptr) return notFound;
+    std::FILE* file = OpenFileOrPipe(fileName);
+    if (file == nullptr) return errno == EINVAL ? Status::Error(fileName + " is not a regular file.") : notFound;
     std::unique_ptr<CaptureReader> opened(new CaptureReader(file));
     opened->Refill();
     if (!opened->readError_.empty()) {

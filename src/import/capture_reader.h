@@ -25,9 +25,9 @@ public:
     // Reads a file already open for reading, and closes it when done.
     explicit CaptureReader(std::FILE* file);
     // Opens a file and reads its first block, so a directory or an unreadable file fails here,
-    // before anything was imported. A file that cannot be opened, a directory, or anything but a
-    // regular file (a pipe, a device), gives the message "File not found."; a first block that
-    // cannot be read gives the reason.
+    // before anything was imported. A regular file or a pipe is read; a file that cannot be opened
+    // or a directory gives the message "File not found.", a device or another special file
+    // "NAME is not a regular file."; a first block that cannot be read gives the reason.
     static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader);
     ~CaptureReader();
     CaptureReader(const CaptureReader&) = delete;

@@ -67,10 +67,10 @@ bool IsCimPortLine(std::string_view line) {
     return end > width && IsBlankFrom(line, end + 1);
 }
 
-void CimWarpLine(Universe& u, std::string_view line) {
+bool CimWarpLine(Universe& u, std::string_view line) {
     const int width = CimSectorWidth(line);
     const int sector = ParseNumber(Field(line, 1, width));
-    if (!IsStorableSector(sector)) return;
+    if (!IsStorableSector(sector)) return false;
     const int stride = width + 1;
     int16_t fields[MaxWarps + 1] = {};
     int read = 0;
@@ -82,15 +82,16 @@ void CimWarpLine(Universe& u, std::string_view line) {
     }
     // The game never reports a sector without warps. A line naming none has only the shape of a
     // warp line, such as a port report's line for a sector without a port ("   5      0").
-    if (!namesAWarp) return;
+    if (!namesAWarp) return false;
     WarpList& warps = u.WarpTable[sector];
     for (int k = 1; k <= read; ++k) warps.Warp[k] = fields[k];
+    return true;
 }
 
-void CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress) {
+bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress) {
     const int width = CimSectorWidth(line);
     const int sector = ParseNumber(Field(line, 1, width));
-    if (!IsStorableSector(sector)) return;
+    if (!IsStorableSector(sector)) return false;
 
     char message[48] = "New information for Port ";
     char* end = message + std::char_traits<char>::length(message);
@@ -107,6 +108,7 @@ void CimPortLine(Universe& u, std::string_view line, const ImportProgress& progr
         port.Percent[k] = ParseNumber(Field(line, sign + 7, sign + 9));
     }
     u.SectorStatusTable[sector].EnemyFlag = 0;
+    return true;
 }
 
 }  // namespace corvane

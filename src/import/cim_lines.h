@@ -36,9 +36,11 @@ bool IsCimWarpLine(std::string_view line);
 bool IsCimPortLine(std::string_view line);
 
 // Stores the warps the line gives; slots beyond the fields it has keep their values. A line whose
-// fields are all 0 or blank names no warp and changes nothing.
-void CimWarpLine(Universe& u, std::string_view line);
+// fields are all 0 or blank names no warp and changes nothing. False when nothing was stored (that,
+// or a sector outside the tables).
+bool CimWarpLine(Universe& u, std::string_view line);
 // Stores the amounts and percents of the three products and marks the port as seen (EnemyFlag 0).
-void CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress);
+// False when the sector lies outside the tables and nothing was stored.
+bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress);
 
 }  // namespace corvane

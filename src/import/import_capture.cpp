@@ -9,7 +9,7 @@
 
 namespace corvane {
 
-void ImportLines(App& app, CaptureReader& lines) {
+ImportCounts ImportLines(App& app, CaptureReader& lines) {
     Console& con = app.con;
     con.WriteLine("Negating Enemy Status");
     con.WriteLine("Negating Fighter Status");
@@ -17,7 +17,7 @@ void ImportLines(App& app, CaptureReader& lines) {
     con.WriteLine("Negating Limpet Status");
     NegateStatus(app.u);
 
-    ReadCapture(app.u, lines, [&con](std::string_view line) { con.WriteLine(line); });
+    ImportCounts counts = ReadCapture(app.u, lines, [&con](std::string_view line) { con.WriteLine(line); });
     lines.Close();
     if (!lines.ReadError().empty()) con.WriteLine("Read error: " + lines.ReadError() + ".");
 
@@ -30,6 +30,7 @@ void ImportLines(App& app, CaptureReader& lines) {
     con.WriteLine("Re-plotting Major Space Lanes");
     con.WriteLine("Please Wait...");
     TraceSpaceLanes(app);
+    return counts;
 }
 
 void ImportCapture(App& app, const std::string& fileName) {

@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "import/capture_reader.h"
+#include "import/read_capture.h"
 
 namespace corvane {
 
@@ -15,7 +16,7 @@ void ImportCapture(App& app, const std::string& fileName);
 
 // The import of an opened capture, in the current window: unconfirm, read, then recompute the
 // port classes, back doors and space lanes. A read error is reported on one line and the import
-// finishes on what was read.
-void ImportLines(App& app, CaptureReader& lines);
+// finishes on what was read. Returns what the capture gave.
+ImportCounts ImportLines(App& app, CaptureReader& lines);
 
 }  // namespace corvane

@@ -19,19 +19,23 @@ void NegateStatus(Universe& u) {
     }
 }
 
-void ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
+ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
+    ImportCounts counts;
     // Each test sees the line the previous one left: a section returns on the line it ended with.
     while (!lines.Ended()) {
         lines.Next();
-        if (Contains(lines.Line(), " Planet Scan ")) PlanetScanSection(u, lines, progress);
-        if (Contains(lines.Line(), " Mine ")) DeployedSection(u, lines, DeployedKind::ArmidMines);
-        if (Contains(lines.Line(), "Deployed  Limpet ")) DeployedSection(u, lines, DeployedKind::LimpetMines);
-        if (Contains(lines.Line(), " Fighter ")) DeployedSection(u, lines, DeployedKind::Fighters);
+        if (Contains(lines.Line(), " Planet Scan ")) counts.planets += PlanetScanSection(u, lines, progress);
+        if (Contains(lines.Line(), " Mine "))
+            counts.deployments += DeployedSection(u, lines, DeployedKind::ArmidMines);
+        if (Contains(lines.Line(), "Deployed  Limpet "))
+            counts.deployments += DeployedSection(u, lines, DeployedKind::LimpetMines);
+        if (Contains(lines.Line(), " Fighter ")) counts.deployments += DeployedSection(u, lines, DeployedKind::Fighters);
         if (Contains(lines.Line(), " Configuration ")) StatusSection(u, lines);
         std::string_view line = lines.Line();
-        if (IsCimWarpLine(line)) CimWarpLine(u, line);
-        if (IsCimPortLine(line)) CimPortLine(u, line, progress);
+        if (IsCimWarpLine(line) && CimWarpLine(u, line)) ++counts.sectors;
+        if (IsCimPortLine(line) && CimPortLine(u, line, progress)) ++counts.ports;
     }
+    return counts;
 }
 
 }  // namespace corvane

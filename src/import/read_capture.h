@@ -12,7 +12,15 @@ namespace corvane {
 // that what the capture shows again stands out as confirmed.
 void NegateStatus(Universe& u);
 
+// What one capture gave: the CIM warp lines, CIM port lines, deployment counts and planets stored.
+struct ImportCounts {
+    int sectors = 0;
+    int ports = 0;
+    int deployments = 0;
+    int planets = 0;
+};
+
 // Reads every line of the capture and hands what it recognises to the section and line parsers.
-void ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress);
+ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress);
 
 }  // namespace corvane

@@ -60,7 +60,8 @@ int16_t ClampToInt16(long long value) { return static_cast<int16_t>(std::clamp<l
 
 }  // namespace
 
-void DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind) {
+int DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind) {
+    int stored = 0;
     ReadSection(lines, EndMarkerOf(kind), [&](std::string_view line) {
         if (!IsDigitAt(line, 6)) return;
         int sector = SectorOfDisplayLine(line);
@@ -68,10 +69,13 @@ void DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind) {
         std::string_view field = Field(line, 14, 18);
         int16_t count = Contains(field, "T") ? ParseNumber(ExpandThousands(field)) : ParseNumber(field);
         DeployedCount(u.SectorStatusTable[sector], kind) = count;
+        ++stored;
     });
+    return stored;
 }
 
-void PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
+int PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
+    int stored = 0;
     ReadSection(lines, "ommand [TL=", [&](std::string_view line) {
         if (!IsDigitAt(line, 6)) return;
         int sector = SectorOfDisplayLine(line);
@@ -91,8 +95,12 @@ void PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& 
         // The colonists line follows even when the planet is not stored; the reader's line
         // buffer is reused, so the planet line is not looked at after this.
         lines.Next();
-        if (slot != 0) u.PlanetTable[slot].Colonists = ParseColonists(Field(lines.Line(), 10, 19));
+        if (slot != 0) {
+            u.PlanetTable[slot].Colonists = ParseColonists(Field(lines.Line(), 10, 19));
+            ++stored;
+        }
     });
+    return stored;
 }
 
 void StatusSection(Universe& u, CaptureReader& lines) {

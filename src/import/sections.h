@@ -16,11 +16,13 @@ namespace corvane {
 enum class DeployedKind { ArmidMines, LimpetMines, Fighters };
 
 // Lines whose column 6 is a digit: the sector in 3-6 and the count in 14-18 (T for thousands).
-void DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind);
+// Returns the number of counts stored.
+int DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind);
 
 // Planet lines (column 6 a digit), each followed by its colonists line. A planet goes to the first
 // entry that is free or has its name; with none, it is announced but not stored.
-void PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& progress);
+// Returns the number of planets stored.
+int PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& progress);
 
 // The StarDock's sector, the game's age in days, and the numbers of planets and of citadels.
 void StatusSection(Universe& u, CaptureReader& lines);

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,35 @@ std::string FollowLinks(const std::string& path) {
     return target;
 }
 
+std::string BaseNameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary file of a save of path by the process pid.
+std::string TempNameFor(const std::string& path, long pid) { return path + "." + std::to_string(pid) + ".tmp"; }
+
+// Removes "NAME.<pid>.tmp" beside path where no process pid is left: a save that was killed
+// before its rename. A process of another user (EPERM) still lives and keeps its file.
+void RemoveLeftoverTemps(const std::string& path) {
+    const std::string prefix = BaseNameOf(path) + ".";
+    DIR* dir = ::opendir(DirectoryOf(path).c_str());
+    if (dir == nullptr) return;
+    std::vector<long> gone;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+        std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long pid = std::stol(std::string(digits));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) gone.push_back(pid);
+    }
+    ::closedir(dir);
+    for (long pid : gone) ::unlink(TempNameFor(path, pid).c_str());
+}
+
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -70,6 +101,27 @@ std::FILE* OpenRegularFile(const std::string& path) {
         return nullptr;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int reason = errno;
+        ::close(fd);
+        errno = reason;
+    }
+    return file;
+}
+
+std::FILE* OpenFileOrPipe(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return nullptr;
+    if (!S_ISFIFO(st.st_mode)) return OpenRegularFile(path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    // Whatever was opened in the meantime, only a pipe goes on here.
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
     std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
         const int reason = errno;
@@ -118,13 +170,29 @@ Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::
 Status WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& bytes) {
     // Renaming over a symbolic link would replace the link and leave the file it names unchanged.
     const std::string path = FollowLinks(named);
-    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    // Renaming needs only the directory's permission: ask the file's own. A file without any
+    // write bit was made read-only on purpose, which even the superuser's save respects.
+    struct stat target;
+    const bool replacing = ::stat(path.c_str(), &target) == 0;
+    if (replacing) {
+        const bool writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+        if (!writable || (target.st_mode & 0222) == 0) {
+            errno = !writable && errno == EROFS ? EROFS : EACCES;
+            return SystemError();
+        }
+    }
+    RemoveLeftoverTemps(path);
+    const std::string temp = TempNameFor(path, ::getpid());
     ::unlink(temp.c_str());  // a leftover of an earlier run with the same process id
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return SystemError();
-    // A replaced file keeps its permissions.
-    struct stat target;
-    if (::stat(path.c_str(), &target) == 0) ::fchmod(fd, target.st_mode & 07777);
+    if (replacing) {
+        // Owner and group first: changing them may clear the set-id bits that fchmod then restores.
+        if (::fchown(fd, target.st_uid, target.st_gid) != 0) {
+            [[maybe_unused]] int kept = ::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
+        }
+        ::fchmod(fd, target.st_mode & 07777);
+    }
     if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
         Status s = SystemError();
         ::close(fd);

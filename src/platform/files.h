@@ -20,13 +20,21 @@ bool FileExists(const std::string& path);
 // device such as /dev/zero never ends.
 std::FILE* OpenRegularFile(const std::string& path);
 
+// Opens a file to be read to its end: a regular file, or a pipe (a named pipe, or the /dev/fd/N
+// of a shell's process substitution), whose open waits for a writer as any reader's does. Gives
+// nullptr with errno telling why; EINVAL: something else, such as a device or a socket.
+std::FILE* OpenFileOrPipe(const std::string& path);
+
 // Reads the regular file at path into bytes. At most limit + 1 bytes are read, so a caller can
 // tell that a file is too long without reading all of it (or hanging on a device).
 Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit);
 
 // Writes bytes to a temporary file beside path, flushes it to disk, then renames it over path:
 // the old file stays whole whatever fails. Where path is a symbolic link, the file it names is
-// the one replaced and the link stays.
+// the one replaced and the link stays. A file that the user may not write (its permissions, or
+// none of its write bits set) is not replaced: "Permission denied". A replaced file keeps its
+// permissions, and its owner and group where the system allows. Temporary files of earlier
+// saves of path whose process has gone (killed mid-save) are removed.
 Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace corvane

@@ -1,0 +1,68 @@
+#include "cli/scripted.h"
+
+#include <memory>
+
+#include "cli/command_line.h"
+#include "core/classify.h"
+#include "core/data_file.h"
+#include "import/import_capture.h"
+#include "navigation/big_ports.h"
+
+namespace corvane {
+
+namespace {
+
+// The message names the file already, or gets it in front.
+void Report(std::ostream& err, const std::string& name, const std::string& message) {
+    err << "corvane: " << (message.starts_with(name) || message.find(" " + name) != std::string::npos ? message : name + ": " + message)
+        << "\n";
+}
+
+std::string Summary(const std::string& capture, const ImportCounts& n) {
+    return capture + ": " + std::to_string(n.sectors) + " sectors, " + std::to_string(n.ports) + " ports, " +
+           std::to_string(n.deployments) + " deployments, " + std::to_string(n.planets) + " planets read";
+}
+
+}  // namespace
+
+int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& captures, std::ostream& out,
+                   std::ostream& err) {
+    // The import's progress lines go to a screen nobody sees.
+    ScriptedConsole quiet;
+    quiet.KeepTranscript(false);
+    std::unique_ptr<App> app = MakeApp(quiet);
+    Universe& u = app->u;
+
+    const std::string name = WithDefaultExtension(dataFile);
+    if (Status read = ReadDataFile(name, u); !read) {
+        Report(err, name, read.message());
+        return ExitFailure;
+    }
+    u.FileName = name;
+    // As at start-up: the lanes an import traces run between the big ports this file holds.
+    FindBackDoors(u);
+    FindBigPorts(u);
+
+    for (const std::string& capture : captures) {
+        std::unique_ptr<CaptureReader> lines;
+        if (Status opened = CaptureReader::Open(capture, lines); !opened) {
+            Report(err, capture, opened.message());
+            err << "corvane: nothing was saved.\n";
+            return ExitFailure;
+        }
+        ImportCounts counts = ImportLines(*app, *lines);
+        if (!lines->ReadError().empty()) {
+            Report(err, capture, "read error: " + lines->ReadError() + ".");
+            err << "corvane: nothing was saved.\n";
+            return ExitFailure;
+        }
+        out << Summary(capture, counts) << "\n";
+    }
+    if (Status saved = SaveDataFile(u); !saved) {
+        Report(err, name, saved.message());
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+}  // namespace corvane

@@ -1,0 +1,16 @@
+#pragma once
+// The commands that need no terminal: importing captures into a data file, and exporting one.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// Imports each capture, in order, into the data file and saves it atomically. Writes one summary
+// line per capture to out; on any failure writes one line to err, saves nothing and returns
+// ExitFailure.
+int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& captures, std::ostream& out,
+                   std::ostream& err);
+
+}  // namespace corvane

@@ -1,0 +1,188 @@
+// The command line without a terminal: options, their exit codes, and the scripted import.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "cli/command_line.h"
+#include "console_harness.h"
+#include "core/data_file.h"
+#include "program_runner.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunProgram;
+
+TEST(CommandLine, OptionsCommandsAndOperands) {
+    using A = CommandLine::Action;
+    struct Case {
+        std::vector<std::string> args;
+        A action;
+        std::vector<std::string> operands;
+    } cases[] = {
+        {{}, A::Run, {}},
+        {{"game"}, A::Run, {"game"}},
+        {{"a", "b"}, A::Run, {"a", "b"}},           // two parameters: the new-universe dialog
+        {{"?"}, A::Run, {"?"}},                       // the screens' own usage text
+        {{"-?"}, A::Run, {"-?"}},
+        {{"-h"}, A::Help, {}},
+        {{"game", "--help"}, A::Help, {"game"}},
+        {{"--version"}, A::Version, {}},
+        {{"-"}, A::Run, {"-"}},
+        {{"--", "--help"}, A::Run, {"--help"}},
+        {{"--", "import", "a", "b"}, A::Run, {"import", "a", "b"}},
+        {{"import", "game", "a.cap", "b.cap"}, A::Import, {"game", "a.cap", "b.cap"}},
+        {{"import", "game", "--", "-odd.cap"}, A::Import, {"game", "-odd.cap"}},
+        {{"export", "cim", "game", "out"}, A::Export, {"cim", "game", "out"}},
+        {{"export", "report", "game", "out"}, A::Export, {"report", "game", "out"}},
+        {{"-x"}, A::Error, {}},
+        {{"--helpme"}, A::Error, {}},
+        {{"import", "game"}, A::Error, {}},
+        {{"export", "html", "game", "out"}, A::Error, {}},
+        {{"export", "cim", "game"}, A::Error, {}},
+    };
+    for (const Case& c : cases) {
+        CommandLine line = ParseCommandLine(c.args);
+        std::string shown;
+        for (const std::string& a : c.args) shown += "[" + a + "]";
+        EXPECT_EQ(line.action, c.action) << shown;
+        if (c.action == A::Error) EXPECT_NE(line.error.find("corvane --help"), std::string::npos) << shown;
+        else EXPECT_EQ(line.operands, c.operands) << shown;
+    }
+}
+
+TEST(CommandLineProgram, HelpVersionAndErrorsWithoutATerminal) {
+    for (const char* help : {"-h", "--help"}) {
+        auto r = RunProgram({CORVANE_BINARY, help});
+        EXPECT_EQ(r.exitCode, 0) << help;
+        EXPECT_EQ(r.out, UsageText()) << help;
+        EXPECT_EQ(r.err, "") << help;
+    }
+    EXPECT_NE(UsageText().find("corvane import DATAFILE CAPTURE..."), std::string::npos);
+
+    auto version = RunProgram({CORVANE_BINARY, "--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "Corvane 0.95\n");
+
+    auto unknown = RunProgram({CORVANE_BINARY, "--frobnicate"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "corvane: unknown option '--frobnicate'\nTry 'corvane --help' for more information.\n");
+
+    // After "--" the name is a data file, and the screens need a terminal.
+    auto operand = RunProgram({CORVANE_BINARY, "--", "--help"});
+    EXPECT_EQ(operand.exitCode, 1);
+    EXPECT_EQ(operand.out, "");
+    EXPECT_NE(operand.err.find("needs a terminal"), std::string::npos) << operand.err;
+}
+
+struct ScriptedImport : ::testing::Test {
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("corvane-scripted-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        auto u = std::make_unique<Universe>();
+        u->SectorCount = 30;
+        u->FileTitle = "Scripted";
+        testing::SetWarps(*u, 1, {2});
+        Write("game.crv", EncodeDataFile(*u));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    template <typename Bytes>
+    void Write(const std::string& name, const Bytes& bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::unique_ptr<Universe> Saved() {
+        auto u = std::make_unique<Universe>();
+        Status read = ReadDataFile((dir / "game.crv").string(), *u);
+        EXPECT_TRUE(read) << read.message();
+        return u;
+    }
+    testing::ProgramResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), CORVANE_BINARY);
+        return RunProgram(args, dir.string());
+    }
+    fs::path dir;
+};
+
+const std::string Cim = "   1    2    3\r\n   2    1\r\n   3 - 2520 100%    850 100% - 2380 100%\r\n";
+const std::string Fighters =
+    "                 Deployed  Fighter  Scan\r\n"
+    " Sector    Fighters    Personal/Corp    Mode        Tolls\r\n"
+    "    12         500    Personal        Defensive    N/A\r\n"
+    "    14          1T    Personal        Defensive    N/A\r\n"
+    "Command [TL=00:00:00]:[1] (?=Help)? :\r\n";
+
+TEST_F(ScriptedImport, ImportsEachCaptureSavesAndSummarises) {
+    Write("cim.cap", Cim);
+    Write("fig.cap", Fighters);
+    auto r = Run({"import", "game", "cim.cap", "fig.cap"});   // ".crv" added as on the screens
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "cim.cap: 2 sectors, 1 ports, 0 deployments, 0 planets read\n"
+              "fig.cap: 0 sectors, 0 ports, 2 deployments, 0 planets read\n");
+    EXPECT_EQ(r.err, "");
+    auto u = Saved();
+    EXPECT_EQ(u->WarpTable[1].Warp[2], 3);
+    EXPECT_EQ(u->PortTable[3].Amount[1], -2520);
+    EXPECT_EQ(u->SectorStatusTable[14].Fighters, 1000);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 3);   // no temporary file left
+}
+
+TEST_F(ScriptedImport, AnyFailureSavesNothingAndSaysWhy) {
+    Write("cim.cap", Cim);
+    Write("damaged.crv", std::string(100, 'x'));
+    const auto before = fs::last_write_time(dir / "game.crv");
+    // The captures read before the failure are still summarised.
+    const std::string read = "cim.cap: 2 sectors, 1 ports, 0 deployments, 0 planets read\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out, err;
+    } cases[] = {
+        {{"import", "game.crv", "cim.cap", "missing.cap"}, read,
+         "corvane: missing.cap: File not found.\ncorvane: nothing was saved.\n"},
+        {{"import", "game.crv", "cim.cap", "/dev/zero"}, read,
+         "corvane: /dev/zero is not a regular file.\ncorvane: nothing was saved.\n"},
+        {{"import", "nofile", "cim.cap"}, "", "corvane: File nofile.crv was not found.\n"},
+        {{"import", "damaged.crv", "cim.cap"}, "",
+         "corvane: File damaged.crv is not a Corvane data file (its header gives 30840 sectors).\n"},
+    };
+    for (const Case& c : cases) {
+        auto r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args[2];
+        EXPECT_EQ(r.err, c.err) << c.args[2];
+        EXPECT_EQ(r.out, c.out) << c.args[2];
+    }
+    EXPECT_EQ(fs::last_write_time(dir / "game.crv"), before);
+    EXPECT_EQ(Saved()->WarpTable[1].Warp[2], 0);
+}
+
+TEST_F(ScriptedImport, PipesAreReadToTheirEnd) {
+    // A named pipe whose writer comes later, and a shell's process substitution of a gzip'd log.
+    ASSERT_EQ(::mkfifo((dir / "live.cap").c_str(), 0600), 0);
+    std::thread writer([this] { std::ofstream(dir / "live.cap", std::ios::binary) << Fighters; });
+    Write("log", Cim);
+    ASSERT_EQ(std::system(("gzip -q " + (dir / "log").string()).c_str()), 0);
+    auto r = RunProgram({"bash", "-c", std::string(CORVANE_BINARY) + " import game.crv <(gzip -dc log.gz) live.cap"},
+                        dir.string());
+    writer.join();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("live.cap: 0 sectors, 0 ports, 2 deployments, 0 planets read\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": 2 sectors, 1 ports, 0 deployments, 0 planets read\n"), std::string::npos) << r.out;
+    auto u = Saved();
+    EXPECT_EQ(u->SectorStatusTable[12].Fighters, 500);
+    EXPECT_EQ(u->WarpTable[1].Warp[2], 3);
+}
+
+}  // namespace
+}  // namespace corvane

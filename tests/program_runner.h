@@ -1,0 +1,61 @@
+#pragma once
+// Runs one of the built programs without a terminal: standard input from /dev/null, standard
+// output and error each into a file of their own, bounded by timeout(1).
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace corvane::testing {
+
+struct ProgramResult {
+    int exitCode = -1;   // -1: did not exit normally
+    std::string out, err;
+};
+
+inline std::string SlurpAndRemove(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(path);
+    return text;
+}
+
+// cwd: where the program runs (empty: here).
+inline ProgramResult RunProgram(const std::vector<std::string>& command, const std::string& cwd = {}) {
+    namespace fs = std::filesystem;
+    std::string script = "cd \"$1\" && shift && exec timeout 30 \"$@\" </dev/null";
+    std::vector<std::string> args = {"/bin/sh", "-c", script, "sh", cwd.empty() ? "." : cwd};
+    args.insert(args.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const fs::path base = fs::temp_directory_path() / ("corvane-run-" + std::to_string(::getpid()));
+    const std::string outPath = base.string() + ".out", errPath = base.string() + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    ProgramResult result;
+    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+        }
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = SlurpAndRemove(outPath);
+    result.err = SlurpAndRemove(errPath);
+    return result;
+}
+
+}  // namespace corvane::testing
