@@ -69,6 +69,17 @@ void RemoveLeftoverTemps(const std::string& path) {
     for (long pid : gone) ::unlink(TempNameFor(path, pid).c_str());
 }
 
+// A stream for reading an open descriptor; on failure the descriptor is closed, errno kept.
+std::FILE* StreamOf(int fd) {
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int reason = errno;
+        ::close(fd);
+        errno = reason;
+    }
+    return file;
+}
+
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -101,13 +112,7 @@ std::FILE* OpenRegularFile(const std::string& path) {
         return nullptr;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        const int reason = errno;
-        ::close(fd);
-        errno = reason;
-    }
-    return file;
+    return StreamOf(fd);
 }
 
 std::FILE* OpenFileOrPipe(const std::string& path) {
@@ -122,13 +127,7 @@ std::FILE* OpenFileOrPipe(const std::string& path) {
         errno = EINVAL;
         return nullptr;
     }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        const int reason = errno;
-        ::close(fd);
-        errno = reason;
-    }
-    return file;
+    return StreamOf(fd);
 }
 
 Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit) {
