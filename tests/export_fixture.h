@@ -36,7 +36,7 @@ inline void FillExportFixture(Universe& u) {
 }
 
 // A fixture file of tests/data, byte for byte.
-inline std::string TestData(const std::string& name) {
+inline std::string ExpectedExport(const std::string& name) {
     std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/tests/data/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -17,62 +17,49 @@
 #include "exchange/export_file.h"
 #include "export_fixture.h"
 #include "file_size_limit.h"
+#include "scratch_directory.h"
 
 namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FileBytes;
-using testing::TestData;
+using testing::ExpectedExport;
 
 class ExportFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testing::FillExportFixture(*u);
-        std::string pattern = (fs::temp_directory_path() / "corvane-export-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, ignored);
-        fs::remove_all(dir, ignored);
-    }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-    void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
+    void SetUp() override { testing::FillExportFixture(*u); }
 
+    testing::ScratchDirectory scratch;
     std::unique_ptr<Universe> u = std::make_unique<Universe>();
-    fs::path dir;
 };
 
 TEST_F(ExportFiles, BothFormsMatchTheExpectedFilesByteForByte) {
-    EXPECT_EQ(CimExportText(*u), TestData("export_small.cim"));
+    EXPECT_EQ(CimExportText(*u), ExpectedExport("export_small.cim"));
     std::vector<int> progress;
-    EXPECT_EQ(VerboseReportText(*u, [&](int s) { progress.push_back(s); }), TestData("export_small.rpt"));
+    EXPECT_EQ(VerboseReportText(*u, [&](int s) { progress.push_back(s); }), ExpectedExport("export_small.rpt"));
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(ExportFiles, NewOverwrittenAndAppendedFiles) {
-    const std::string cim = TestData("export_small.cim"), rpt = TestData("export_small.rpt");
-    ASSERT_TRUE(WriteCimExport(*u, Path("new.cim"), ExportMode::Replace));
-    EXPECT_EQ(FileBytes(Path("new.cim")), cim);
+    const std::string cim = ExpectedExport("export_small.cim"), rpt = ExpectedExport("export_small.rpt");
+    ASSERT_TRUE(WriteCimExport(*u, "new.cim", ExportMode::Replace));
+    EXPECT_EQ(FileBytes("new.cim"), cim);
 
     // Overwriting a longer file leaves nothing of it behind.
-    WriteFile("long.rpt", std::string(100000, 'x'));
-    ASSERT_TRUE(WriteVerboseReport(*u, Path("long.rpt"), ExportMode::Replace));
-    EXPECT_EQ(FileBytes(Path("long.rpt")), rpt);
+    testing::WriteBytes("long.rpt", std::string(100000, 'x'));
+    ASSERT_TRUE(WriteVerboseReport(*u, "long.rpt", ExportMode::Replace));
+    EXPECT_EQ(FileBytes("long.rpt"), rpt);
 
     // Appending twice gives two warp sections and two port sections, after the old text.
-    WriteFile("old.cim", "old text without a line end");
-    ASSERT_TRUE(WriteCimExport(*u, Path("old.cim"), ExportMode::Append));
-    ASSERT_TRUE(WriteCimExport(*u, Path("old.cim"), ExportMode::Append));
-    EXPECT_EQ(FileBytes(Path("old.cim")), "old text without a line end" + cim + cim);
+    testing::WriteBytes("old.cim", "old text without a line end");
+    ASSERT_TRUE(WriteCimExport(*u, "old.cim", ExportMode::Append));
+    ASSERT_TRUE(WriteCimExport(*u, "old.cim", ExportMode::Append));
+    EXPECT_EQ(FileBytes("old.cim"), "old text without a line end" + cim + cim);
 
     // Appending to a file that is not there yet creates it.
-    ASSERT_TRUE(WriteVerboseReport(*u, Path("fresh.rpt"), ExportMode::Append));
-    EXPECT_EQ(FileBytes(Path("fresh.rpt")), rpt);
+    ASSERT_TRUE(WriteVerboseReport(*u, "fresh.rpt", ExportMode::Append));
+    EXPECT_EQ(FileBytes("fresh.rpt"), rpt);
 }
 
 TEST_F(ExportFiles, TheExtensionIsAddedOnlyToANameWithoutADot) {
@@ -96,9 +83,9 @@ TEST_F(ExportFiles, TheExtensionIsAddedOnlyToANameWithoutADot) {
 // A file that cannot be opened or created is told in one line, names the file and the reason,
 // and leaves the database as it was.
 TEST_F(ExportFiles, AFileThatCannotBeOpenedIsToldAndNothingChanges) {
-    WriteFile("plain", "a file, not a folder");
-    fs::create_directory(dir / "folder.cim");
-    ASSERT_EQ(mkfifo(Path("pipe.cim").c_str(), 0600), 0);
+    testing::WriteBytes("plain", "a file, not a folder");
+    fs::create_directory("folder.cim");
+    ASSERT_EQ(mkfifo("pipe.cim", 0600), 0);
     u->DirtyFlag = 0;
     const std::vector<uint8_t> before = EncodeDataFile(*u);
 
@@ -106,10 +93,10 @@ TEST_F(ExportFiles, AFileThatCannotBeOpenedIsToldAndNothingChanges) {
         std::string path;
         const char* reason;
     } cases[] = {
-        {Path("missing/x.cim"), "No such file or directory"},
-        {Path("plain/x.cim"), "Not a directory"},
-        {Path("folder.cim"), "Is a directory"},
-        {Path("pipe.cim"), "No such device or address"},   // a pipe nobody reads: refused, not waited on
+        {"missing/x.cim", "No such file or directory"},
+        {"plain/x.cim", "Not a directory"},
+        {"folder.cim", "Is a directory"},
+        {"pipe.cim", "No such device or address"},   // a pipe nobody reads: refused, not waited on
     };
     for (const Case& c : cases) {
         for (ExportMode mode : {ExportMode::Replace, ExportMode::Append}) {
@@ -123,25 +110,25 @@ TEST_F(ExportFiles, AFileThatCannotBeOpenedIsToldAndNothingChanges) {
             EXPECT_EQ(progressCalls, 0) << "the report is not made for a file that cannot be opened";
         }
     }
-    EXPECT_FALSE(fs::exists(dir / "missing"));
-    EXPECT_EQ(FileBytes(Path("plain")), "a file, not a folder");
+    EXPECT_FALSE(fs::exists("missing"));
+    EXPECT_EQ(FileBytes("plain"), "a file, not a folder");
     EXPECT_EQ(EncodeDataFile(*u), before);
     EXPECT_EQ(u->DirtyFlag, 0);
 }
 
 TEST_F(ExportFiles, AFolderThatCannotBeWrittenIsTold) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    fs::create_directory(dir / "locked");
-    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(WriteCimExport(*u, Path("locked/x.cim"), ExportMode::Replace).message(),
-              "The export file " + Path("locked/x.cim") + " cannot be opened: Permission denied.");
-    EXPECT_FALSE(fs::exists(dir / "locked" / "x.cim"));
+    fs::create_directory("locked");
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(WriteCimExport(*u, "locked/x.cim", ExportMode::Replace).message(),
+              "The export file locked/x.cim cannot be opened: Permission denied.");
+    EXPECT_FALSE(fs::exists("locked/x.cim"));
 }
 
 // A write that fails part-way never leaves a short file that looks like an export: a new file is
 // removed, an appended one is cut back to its old contents.
 TEST_F(ExportFiles, AWriteThatFailsPartWayLeavesNoShortFile) {
-    WriteFile("old.rpt", "old report\r\n");
+    testing::WriteBytes("old.rpt", "old report\r\n");
     u->SectorCount = 5000;   // a report of some 2 MB
     for (int s = 11; s <= 5000; ++s) testing::SetWarps(*u, s, {s - 1});
     const std::vector<uint8_t> before = EncodeDataFile(*u);
@@ -149,14 +136,14 @@ TEST_F(ExportFiles, AWriteThatFailsPartWayLeavesNoShortFile) {
     Status created = Status::Ok(), appended = Status::Ok();
     {
         testing::FileSizeLimit limit(65536);
-        created = WriteVerboseReport(*u, Path("new.rpt"), ExportMode::Replace);
-        appended = WriteVerboseReport(*u, Path("old.rpt"), ExportMode::Append);
+        created = WriteVerboseReport(*u, "new.rpt", ExportMode::Replace);
+        appended = WriteVerboseReport(*u, "old.rpt", ExportMode::Append);
     }
 
-    EXPECT_EQ(created.message(), "Writing the export file " + Path("new.rpt") + " failed: File too large.");
-    EXPECT_EQ(appended.message(), "Writing the export file " + Path("old.rpt") + " failed: File too large.");
-    EXPECT_FALSE(fs::exists(dir / "new.rpt"));
-    EXPECT_EQ(FileBytes(Path("old.rpt")), "old report\r\n");
+    EXPECT_EQ(created.message(), "Writing the export file new.rpt failed: File too large.");
+    EXPECT_EQ(appended.message(), "Writing the export file old.rpt failed: File too large.");
+    EXPECT_FALSE(fs::exists("new.rpt"));
+    EXPECT_EQ(FileBytes("old.rpt"), "old report\r\n");
     EXPECT_EQ(EncodeDataFile(*u), before);
 
     // A device that is always full is told as well (there is no file to take back).

@@ -1,0 +1,105 @@
+#include "exchange/export_menu.h"
+
+#include <cctype>
+
+#include "core/prompts.h"
+#include "platform/files.h"
+
+namespace corvane {
+
+namespace {
+
+enum class ExportForm { Cim, Report };
+
+char UpperKey(int key) { return static_cast<char>(std::toupper(key & 0xFF)); }
+
+void ShowExportMenu(Console& con) {
+    con.SetColor(12);
+    con.ClearWindow();
+    WriteCentered(con, "Export Data File");
+    con.WriteLine();
+    con.WriteLine();
+    con.SetColor(9);
+    WriteCentered(con, "Data File Type      ");
+    con.WriteLine();
+    con.SetColor(7);
+    WriteCentered(con, "(C)IM Compatible Data");
+    WriteCentered(con, "(E)xtended Text Data ");
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit to Main Menu  ");
+    con.WriteLine();
+}
+
+// Written over itself at one place of the window, once per sector.
+void ShowReportProgress(Console& con, int sector) {
+    con.GotoXY(20, 10);
+    con.SetColor(2);
+    con.Write("Writing record for sector ");
+    con.WriteNumber(sector);
+    con.WriteLine(".");
+    con.SetColor(7);
+}
+
+void Export(App& app, ExportForm form) {
+    Console& con = app.con;
+    const bool cim = form == ExportForm::Cim;
+    const std::string_view extension = cim ? CimExtension : ReportExtension;
+    con.ClearWindow();
+    con.WriteLine(cim ? "CIM Compatible Text File Export" : "Verbose Text File Export");
+    con.WriteLine();
+    con.Write(cim ? "What is the name of the export file? (.cim)  " : "What is the name of the export file? (.rpt)  ");
+    std::string name = con.ReadLine(255);
+    if (name.empty()) return;
+    name = WithExportExtension(name, extension);
+
+    std::optional<ExportMode> mode = ExportMode::Replace;
+    if (FileExists(name)) mode = FileExistsDialog(app, extension, name);
+    if (!mode) return;
+
+    Status written = cim ? WriteCimExport(app.u, name, *mode)
+                         : WriteVerboseReport(app.u, name, *mode, [&con](int s) { ShowReportProgress(con, s); });
+    if (written) return;
+    con.WriteLine(written.message());
+    con.Write("Press [ENTER] to continue...");
+    WaitForEnter(con);
+}
+
+}  // namespace
+
+std::optional<ExportMode> FileExistsDialog(App& app, std::string_view extension, std::string& name) {
+    Console& con = app.con;
+    for (;;) {
+        con.WriteLine();
+        con.WriteLine("File already exists!  (O)verwrite, (A)ppend, (R)ename?");
+        switch (UpperKey(con.ReadKey())) {
+            case 'A':
+                return ExportMode::Append;
+            case 'O':
+                return ExportMode::Replace;
+            case 'R': {
+                con.Write("Enter new file name:  ");
+                std::string renamed = con.ReadLine(255);
+                if (renamed.empty()) return std::nullopt;
+                name = WithExportExtension(renamed, extension);
+                if (!FileExists(name)) return ExportMode::Replace;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void ExportMenu(App& app) {
+    for (;;) {
+        ShowExportMenu(app.con);
+        app.MenuKey = static_cast<char>(app.con.ReadKey());
+        const char key = UpperKey(app.MenuKey);
+        if (key == 'Q') break;
+        if (key == 'C') Export(app, ExportForm::Cim);
+        if (key == 'E') Export(app, ExportForm::Report);
+    }
+    app.MenuKey = 0;
+}
+
+}  // namespace corvane
