@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
             return corvane::ScriptedImport(line.operands[0], {line.operands.begin() + 1, line.operands.end()},
                                            std::cout, std::cerr);
         case CommandLine::Action::Export:
-            std::cerr << "corvane: export is not built into this version yet\n";
-            return corvane::ExitFailure;
+            return corvane::ScriptedExport(line.operands[0], line.operands[1], line.operands[2], std::cerr);
         case CommandLine::Action::Run: break;
     }
     auto console = corvane::MakeTerminalConsole();

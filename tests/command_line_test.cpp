@@ -11,7 +11,10 @@
 
 #include "cli/command_line.h"
 #include "console_harness.h"
+#include "core/classify.h"
 #include "core/data_file.h"
+#include "exchange/export_text.h"
+#include "navigation/big_ports.h"
 #include "program_runner.h"
 
 namespace corvane {
@@ -182,6 +185,37 @@ TEST_F(ScriptedImport, PipesAreReadToTheirEnd) {
     auto u = Saved();
     EXPECT_EQ(u->SectorStatusTable[12].Fighters, 500);
     EXPECT_EQ(u->WarpTable[1].Warp[2], 3);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(ScriptedImport, ExportsWriteWhatTheExportScreensWrite) {
+    Write("cim.cap", Cim);
+    ASSERT_EQ(Run({"import", "game", "cim.cap"}).exitCode, 0);
+    auto u = Saved();
+    FindBackDoors(*u);
+    FindBigPorts(*u);
+    struct Case {
+        const char* kind;
+        std::string expected, sample;
+    } cases[] = {{"cim", CimExportText(*u), "   1    2    3\r\n"}, {"report", VerboseReportText(*u), "Sector    1"}};
+    for (const Case& c : cases) {
+        auto r = Run({"export", c.kind, "game", "out.txt"});
+        EXPECT_EQ(r.exitCode, 0) << c.kind << r.err;
+        EXPECT_EQ(r.out + r.err, "") << c.kind;
+        std::ifstream in(dir / "out.txt", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), c.expected) << c.kind;
+        EXPECT_NE(c.expected.find(c.sample), std::string::npos) << c.kind;
+    }
+    auto missing = Run({"export", "cim", "game", "no/such/dir.cim"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.starts_with("corvane: ") && missing.err.find("no/such/dir.cim") != std::string::npos)
+        << missing.err;
+    EXPECT_EQ(Run({"export", "cim", "nofile", "x.cim"}).err, "corvane: File nofile.crv was not found.\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "core/classify.h"
 #include "core/data_file.h"
+#include "exchange/export_file.h"
 #include "import/import_capture.h"
 #include "navigation/big_ports.h"
 
@@ -23,6 +24,16 @@ std::string Summary(const std::string& capture, const ImportCounts& n) {
            std::to_string(n.deployments) + " deployments, " + std::to_string(n.planets) + " planets read";
 }
 
+// Reads the data file as start-up does: the file, then its back doors and big ports.
+Status OpenForScript(const std::string& dataFile, Universe& u) {
+    const std::string name = WithDefaultExtension(dataFile);
+    if (Status read = ReadDataFile(name, u); !read) return read;
+    u.FileName = name;
+    FindBackDoors(u);
+    FindBigPorts(u);
+    return Status::Ok();
+}
+
 }  // namespace
 
 int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& captures, std::ostream& out,
@@ -33,15 +44,12 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
     std::unique_ptr<App> app = MakeApp(quiet);
     Universe& u = app->u;
 
-    const std::string name = WithDefaultExtension(dataFile);
-    if (Status read = ReadDataFile(name, u); !read) {
-        Report(err, name, read.message());
+    // As at start-up: the lanes an import traces run between the big ports this file holds.
+    if (Status opened = OpenForScript(dataFile, u); !opened) {
+        err << "corvane: " << opened.message() << "\n";
         return ExitFailure;
     }
-    u.FileName = name;
-    // As at start-up: the lanes an import traces run between the big ports this file holds.
-    FindBackDoors(u);
-    FindBigPorts(u);
+    const std::string& name = u.FileName;
 
     for (const std::string& capture : captures) {
         std::unique_ptr<CaptureReader> lines;
@@ -63,6 +71,17 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
         return ExitFailure;
     }
     return ExitOk;
+}
+
+int ScriptedExport(const std::string& kind, const std::string& dataFile, const std::string& outFile, std::ostream& err) {
+    auto u = std::make_unique<Universe>();
+    Status status = OpenForScript(dataFile, *u);
+    if (status)
+        status = kind == "cim" ? WriteCimExport(*u, outFile, ExportMode::Replace)
+                               : WriteVerboseReport(*u, outFile, ExportMode::Replace);
+    if (status) return ExitOk;
+    err << "corvane: " << status.message() << "\n";
+    return ExitFailure;
 }
 
 }  // namespace corvane

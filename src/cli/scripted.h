@@ -13,4 +13,8 @@ namespace corvane {
 int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& captures, std::ostream& out,
                    std::ostream& err);
 
+// Writes the data file's CIM compatible export (kind "cim") or verbose report ("report") to out,
+// replacing it; the name is used as given. On a failure writes one line to err.
+int ScriptedExport(const std::string& kind, const std::string& dataFile, const std::string& outFile, std::ostream& err);
+
 }  // namespace corvane
