@@ -1,12 +1,16 @@
 # Set-up and everyday commands. The Debian packages the build needs are listed here, once.
 PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux libsixel-dev \
-	xterm xvfb x11-apps
+	xterm xvfb x11-apps mandoc man-db
 BENCH_PACKAGES := libbenchmark-dev libboost-graph-dev
+PACKAGE_PACKAGES := dpkg-dev file
+
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run demo test bench deps bench-deps clean
+.PHONY: all run demo demo-reset test bench deps bench-deps install package clean
 
 all: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF
@@ -27,12 +31,22 @@ deps:
 bench-deps: deps
 	$(call install_missing,$(BENCH_PACKAGES))
 
-# Starts Corvane on a copy of the demo universe, so the example itself is never changed.
-run: all
+# Starts Corvane on a copy of the demo universe, so the example itself is never changed. The copy
+# is made once: what the player changed is there the next time. `make demo-reset` starts afresh.
+DEMO_COPIES := scratch/demo.crv scratch/demo.cap
+
+run: all $(DEMO_COPIES)
+	cd scratch && ../build/corvane demo.crv
+
+# Order-only: an existing copy is kept, however old the example is.
+scratch/%: | examples/%
 	@mkdir -p scratch
-	@if [ -f examples/demo.crv ]; then cp examples/demo.crv scratch/demo.crv; fi
-	@if [ -f examples/demo.cap ]; then cp examples/demo.cap scratch/demo.cap; fi
-	cd scratch && ../build/corvane $$( [ -f demo.crv ] && echo demo.crv )
+	cp examples/$* $@
+
+# Puts the copies in scratch/ back as the examples are.
+demo-reset:
+	rm -f $(DEMO_COPIES)
+	$(MAKE) --no-print-directory $(DEMO_COPIES)
 
 # Writes the demo universe in examples/ again, after a change to the generator.
 demo: all
@@ -47,6 +61,15 @@ bench: bench-deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/corvane_bench
+
+# The programs and the manual page under $(PREFIX), below $(DESTDIR) when it is set.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# A Debian package of the same files, in build/.
+package: all
+	$(call install_missing,$(PACKAGE_PACKAGES))
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-test build-bench scratch

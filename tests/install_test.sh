@@ -1,0 +1,19 @@
+#!/bin/sh
+# make install's files: "cmake --install" of the build into a DESTDIR, then the installed program
+# runs and its manual page shows.
+set -eu
+build=$1
+dest=$2
+rm -rf "$dest"
+DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >/dev/null
+bin="$dest/usr/local/bin"
+test -x "$bin/corvane" || { echo "corvane was not installed"; exit 1; }
+test -x "$bin/corvane-generate" || { echo "corvane-generate was not installed"; exit 1; }
+version=$("$bin/corvane" --version </dev/null)
+case $version in "Corvane "*) ;; *) echo "unexpected version text: $version"; exit 1 ;; esac
+page="$dest/usr/local/share/man/man1/corvane.1"
+test -f "$page" || { echo "the manual page was not installed"; exit 1; }
+MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "corvane import datafile capture" || {
+    echo "the manual page does not show its synopsis"; exit 1; }
+rm -rf "$dest"
+echo "installed and ran"
