@@ -219,6 +219,11 @@ TEST(ConsoleReadLine, EchoesEditsAndStopsAtTheMaximumLength) {
         {"\r", 12, "", ">"},
         {"x\x1b\x01y\n", 12, "xy", "> xy"},      // ESC and control keys are not typed characters
         {"\xc7\xfc\r", 12, "\xc7\xfc", "> \xc7\xfc"},
+        {"abc def\x15xy\r", 80, "xy", "> xy"},            // Ctrl-U erases the line
+        {"\x15\r", 80, "", ">"},
+        {"cd /tmp/a b  \x17z\r", 80, "cd /tmp/a z", "> cd /tmp/a z"},   // Ctrl-W: the word and its blanks
+        {"one\x17\x17two\r", 80, "two", "> two"},
+        {"ab\tc\r", 80, "abc", "> abc"},                  // Tab without completion types nothing
     };
     for (const ReadLineCase& c : cases) {
         ScriptedConsole console(c.keys);
@@ -230,6 +235,32 @@ TEST(ConsoleReadLine, EchoesEditsAndStopsAtTheMaximumLength) {
         EXPECT_EQ(console.CursorColumn(), 1) << c.keys;
         EXPECT_TRUE(console.ScriptDone()) << c.keys;
     }
+}
+
+TEST(ConsoleReadLine, EscapeGivesUpTheLineOnlyWhereAsked) {
+    ScriptedConsole console("12\x1b" "34\r");
+    LineOptions options;
+    options.escapeCancels = true;
+    EXPECT_EQ(console.EditLine(options), std::nullopt);
+    EXPECT_EQ(console.EditLine(options), "34");
+    EXPECT_TRUE(console.ScriptDone());
+}
+
+TEST(ConsoleReadLine, TabAsksForTheCompletionAndRetypesWhatChanged) {
+    ScriptedConsole console("ga\tx\t\t\r");
+    console.Write("> ");
+    std::vector<std::string> asked;
+    LineOptions options;
+    options.maxLength = 10;
+    options.complete = [&asked](const std::string& typed) {
+        asked.push_back(typed);
+        if (typed == "ga") return std::string("game/");
+        if (typed == "game/x") return std::string("gamma.crv");   // shares "ga" only
+        return std::string("far too long to fit");
+    };
+    EXPECT_EQ(console.EditLine(options), "gamma.crv");
+    EXPECT_EQ(asked, (std::vector<std::string>{"ga", "game/x", "gamma.crv"}));
+    EXPECT_EQ(console.RowTextTrimmed(1), "> gamma.crv");
 }
 
 TEST(ConsoleReadLine, BackspaceReachesBackOverAWrappedRow) {

@@ -1,8 +1,16 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 std::string Console::ReadLine(int maxLength) {
+    LineOptions options;
+    options.maxLength = maxLength;
+    return EditLine(options).value_or(std::string());
+}
+
+std::optional<std::string> Console::EditLine(const LineOptions& options) {
     std::string line;
     for (;;) {
         int key = ReadKey();
@@ -10,17 +18,36 @@ std::string Console::ReadLine(int maxLength) {
             Write('\n');
             return line;
         }
+        if (key == KeyEscape && options.escapeCancels) return std::nullopt;
         if (key == KeyBackspace || key == 127) {
-            if (!line.empty()) {
-                line.pop_back();
-                EraseBack();
-            }
-            continue;
+            EraseTyped(line, 1);
+        } else if (key == KeyEraseLine) {
+            EraseTyped(line, line.size());
+        } else if (key == KeyEraseWord) {
+            std::size_t keep = line.find_last_not_of(' ');
+            keep = keep == std::string::npos ? std::string::npos : line.find_last_of(' ', keep);
+            EraseTyped(line, keep == std::string::npos ? line.size() : line.size() - keep - 1);
+        } else if (key == KeyTab && options.complete) {
+            std::string completed = options.complete(line);
+            if (completed == line || completed.size() > static_cast<std::size_t>(std::max(options.maxLength, 0)))
+                continue;
+            // What both share stays on the screen; the rest is typed again.
+            std::size_t same = 0;
+            while (same < line.size() && same < completed.size() && line[same] == completed[same]) ++same;
+            EraseTyped(line, line.size() - same);
+            Write(std::string_view(completed).substr(same));
+            line = completed;
+        } else if (key >= 32 && key <= 255 && static_cast<int>(line.size()) < options.maxLength) {
+            line.push_back(static_cast<char>(key));
+            Write(static_cast<char>(key));
         }
-        if (key < 32 || key > 255) continue;
-        if (static_cast<int>(line.size()) >= maxLength) continue;
-        line.push_back(static_cast<char>(key));
-        Write(static_cast<char>(key));
+    }
+}
+
+void Console::EraseTyped(std::string& line, std::size_t count) {
+    for (; count > 0 && !line.empty(); --count) {
+        line.pop_back();
+        EraseBack();
     }
 }
 

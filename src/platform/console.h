@@ -2,6 +2,7 @@
 // The console: the in-memory screen plus a keyboard and a way to show the screen.
 // Backends: the terminal (ncurses) for real use, the scripted one for tests.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +16,18 @@ namespace corvane {
 constexpr int KeyEnter = 13;
 constexpr int KeyEscape = 27;
 constexpr int KeyBackspace = 8;
+constexpr int KeyTab = 9;
+constexpr int KeyEraseLine = 21;   // Ctrl-U
+constexpr int KeyEraseWord = 23;   // Ctrl-W
+
+// How a typed line is read.
+struct LineOptions {
+    int maxLength = 255;
+    // ESC gives up the line; otherwise ESC is ignored.
+    bool escapeCancels = false;
+    // Tab: the line so far in, the line to go on with out (the same when nothing fits).
+    std::function<std::string(const std::string&)> complete;
+};
 
 // What starting the graphics reports, in the codes the graphics mode keeps: an adapter kind
 // (positive) or a failure (negative).
@@ -51,7 +64,10 @@ public:
     virtual void RemovePicture() {}
 
     // A typed line with echo and Backspace, up to maxLength characters; Enter echoes a line break.
+    // Ctrl-U erases the whole line, Ctrl-W the word before the cursor (and the blanks after it).
     std::string ReadLine(int maxLength);
+    // The same with the options; nullopt when ESC gave the line up (nothing is echoed then).
+    std::optional<std::string> EditLine(const LineOptions& options);
 
 protected:
     // What the display offers, asked of the backend: as StartGraphics, without the driver check.
@@ -59,6 +75,8 @@ protected:
 
 private:
     void EraseBack();
+    // Erases the last count characters of line, on the screen too.
+    void EraseTyped(std::string& line, std::size_t count);
     bool graphicsDriverRegistered_ = false;
 };
 
