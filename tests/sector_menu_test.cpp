@@ -87,7 +87,10 @@ TEST_F(MenuFixture, MapKeysWithoutGraphicsAndUnknownKeysOnlyRedraw) {
 
 TEST_F(MenuFixture, MapKeysAskTheirQuestionsWhileGraphicsAreOn) {
     SetWarps(t->u, 4, {5});
-    Run("p0\rs4\r3\rq");
+    t.console.SetGraphicsAdapter(GraphicsAdapter::Vga);
+    t.console.RegisterBuiltInGraphicsDriver();
+    Run("p0\rs4\r3\r\rq");
+    EXPECT_EQ(t.console.PicturesShown(), 1);
     EXPECT_NE(Transcript().find("\nEnter the beginning sector (explored):  0\n"), std::string::npos);
     EXPECT_NE(Transcript().find("\nWhat sector should be used to center the map?  4\n"
                                 "What distance should be displayed?  3\n"),

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/prompts.h"
+#include "maps/map_layout.h"
+#include "maps/map_screens.h"
 #include "navigation/big_ports.h"
 #include "navigation/dead_ends.h"
 #include "navigation/floatsam.h"
@@ -187,20 +189,29 @@ void NearestPorts(App& app) {
     NearestPortsAlongPath(app, begin, destination, cover);
 }
 
-// The maps are drawn by the graphics work; until it lands their questions lead nowhere.
 void PathMapPrompts(App& app) {
     app.con.WriteLine();
     int begin = ReadExploredSector(app, "Enter the beginning sector (explored):  ");
     if (begin == 0) return;
-    ReadSector(app, "Enter the destination sector:  ");
+    int destination = ReadSector(app, "Enter the destination sector:  ");
+    PathMap(app, begin, destination);
 }
 
+// A distance below 1, or one whose layout would take too long, is asked again with its reason.
 void SectorMapPrompts(App& app) {
     app.con.WriteLine();
     int centre = ReadExploredSector(app, "What sector should be used to center the map?  ");
     if (centre == 0) return;
-    app.con.Write("What distance should be displayed?  ");
-    ReadNumber(app);
+    for (;;) {
+        app.con.Write("What distance should be displayed?  ");
+        int depth = ReadNumber(app);
+        Status check = CheckSectorMapDepth(app.u, centre, depth);
+        if (check) {
+            SectorMap(app, centre, depth);
+            return;
+        }
+        app.con.WriteLine(check.message());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// The maps through the Sector Functions menu: keys in, the picture the user saw out.
+
+#include <gtest/gtest.h>
+
+#include "console_harness.h"
+#include "maps/map_drawing.h"
+#include "navigation/sector_menu.h"
+
+namespace corvane {
+namespace {
+
+using testing::SetWarps;
+using testing::TestApp;
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+struct MapMenu : ::testing::Test {
+    explicit MapMenu(int adapter = GraphicsAdapter::Vga) {
+        t.console.SetWindow(1, 1, 80, 21);
+        t.console.SetGraphicsAdapter(adapter);
+        t.console.RegisterBuiltInGraphicsDriver();
+        SetWarps(t->u, 1, {2, 3, 4, 5});
+        SetWarps(t->u, 2, {1, 6});
+        SetWarps(t->u, 6, {2, 7, 8, 9});
+        t->u.PortTable[1].PortClass = 9;
+        t->u.PortTable[2].PortClass = 2;
+    }
+    void Run(const std::string& keys) {
+        t.console.Type(keys);
+        SectorFunctionsMenu(*t);
+        EXPECT_TRUE(t.console.ScriptDone());
+    }
+    // What the map screen shows after the drawing: the map and the ENTER prompt in its corner.
+    static Surface WithPrompt(Surface s) {
+        s.SetTextJustify(HJustify::Right, VJustify::Bottom);
+        s.OutTextXY(s.MaxX(), s.MaxY(), "Press [ENTER] to continue");
+        return s;
+    }
+    const Surface& Picture() {
+        EXPECT_TRUE(t.console.LastPicture().has_value());
+        return *t.console.LastPicture();
+    }
+    const std::string& Transcript() { return t.console.Transcript(); }
+
+    TestApp t;
+};
+
+TEST_F(MapMenu, SectorMapKeyDrawsTheMapAroundTheCentre) {
+    Run("s1\r1\r\rq");
+    EXPECT_EQ(t.console.PicturesShown(), 1);
+    EXPECT_FALSE(t.console.PictureShowing());
+    Surface expected(640, 480);
+    PrepareMapSurface(expected);
+    ASSERT_TRUE(DrawSectorMap(expected, t->u, 1, 1).ok());
+    EXPECT_EQ(Picture().Pixels(), WithPrompt(expected).Pixels());
+    // The centre's light blue Stargate disc, sector 2 at the left with its green one.
+    EXPECT_EQ(Picture().Pixel(319 - 12, 239), 9);
+    EXPECT_EQ(Picture().Pixel(128 - 12, 239), 2);
+    EXPECT_EQ(Picture().Pixel(128 + 17, 239), 15);
+    // The prompt is in the colour the drawing left, 7.
+    EXPECT_EQ(Picture().Pixel(640 - 200, 480 - 8), 7);  // the top left dot of "P"
+    EXPECT_EQ(Count(Transcript(), "Sector Functions Menu"), 2);
+}
+
+TEST_F(MapMenu, DistanceBelowOneOrTooLargeIsAskedAgain) {
+    // A web where every sector has six warps: too many walks for twelve warps.
+    for (int s = 1; s <= 100; ++s) {
+        SetWarps(t->u, s, {s % 100 + 1, (s + 6) % 100 + 1, (s + 12) % 100 + 1, (s + 30) % 100 + 1,
+                           (s + 50) % 100 + 1, (s + 70) % 100 + 1});
+    }
+    Run("s1\r0\r-4\r12\r2\r\rq");
+    EXPECT_NE(Transcript().find("What distance should be displayed?  0\n"
+                                "The distance must be 1 or more.\n"
+                                "What distance should be displayed?  -4\n"
+                                "The distance must be 1 or more.\n"
+                                "What distance should be displayed?  12\n"
+                                "A map of 12 warps would take too long to draw; try a smaller distance.\n"
+                                "What distance should be displayed?  2\n"),
+              std::string::npos);
+    EXPECT_EQ(t.console.PicturesShown(), 1);
+    Surface expected(640, 480);
+    PrepareMapSurface(expected);
+    ASSERT_TRUE(DrawSectorMap(expected, t->u, 1, 2).ok());
+    EXPECT_EQ(Picture().Pixels(), WithPrompt(expected).Pixels());
+}
+
+TEST_F(MapMenu, PathMapKeyDrawsTheRoute) {
+    Run("p1\r7\r\rq");
+    Surface expected(640, 480);
+    PrepareMapSurface(expected);
+    SearchTables tables;
+    DrawPathMap(expected, t->u, TraceMapRoute(t->u, tables, 1, 7));
+    EXPECT_EQ(Picture().Pixels(), WithPrompt(expected).Pixels());
+    // The route 1, 2, 6, 7: Sp = 25, so 2 at (150, 239) and 6 at (250, 239); 6's exits 8 and 9
+    // stand above and below it (7 is on the route).
+    EXPECT_EQ(Picture().Pixel(150 - 12, 239), 2);
+    EXPECT_EQ(Picture().Pixel(250 + 17, 239), 15);
+    EXPECT_EQ(Picture().Pixel(250, 215), 7);   // the line up to 8 at y = 192
+    EXPECT_EQ(Picture().Pixel(250, 260), 7);   // the line down to 9 at y = 286
+}
+
+TEST_F(MapMenu, PathMapToAnUnreachableSectorSaysSo) {
+    Run("p1\r50\r\rq");
+    Surface expected(640, 480);
+    PrepareMapSurface(expected);
+    MapRoute alone{{1}, false, 50};
+    DrawPathMap(expected, t->u, alone);
+    EXPECT_EQ(Picture().Pixels(), WithPrompt(expected).Pixels());
+    EXPECT_EQ(NoRouteLine(alone), "No route to sector 50.");
+    EXPECT_EQ(Picture().Pixel(50 - 12, 239), 9);
+}
+
+struct EgaMapMenu : MapMenu {
+    EgaMapMenu() : MapMenu(GraphicsAdapter::Ega) {}
+};
+
+TEST_F(EgaMapMenu, MapsAreDrawnAt640By350) {
+    Run("s1\r1\r\rp1\r7\r\rq");
+    EXPECT_EQ(t.console.PicturesShown(), 2);
+    EXPECT_EQ(Picture().Height(), 350);
+    EXPECT_EQ(Picture().Pixel(150 - 12, 174), 2);   // the path map, shown last
+    EXPECT_EQ(Picture().Pixel(250, 150), 7);        // 6 up to 8 at y = 140
+}
+
+struct NoGraphicsMenu : MapMenu {
+    NoGraphicsMenu() : MapMenu(GraphicsAdapter::NotFound) {}
+};
+
+TEST_F(NoGraphicsMenu, FirstMapReportsOnceAndTheKeysThenDoNothing) {
+    Run("s1\r1\r\rsPq");
+    EXPECT_EQ(Count(Transcript(), "Disabled Graphics because Corvane \nCannot Detect a Graphics Card.\n"
+                                  "Press [ENTER] to continue.\n"),
+              1);
+    EXPECT_EQ(t.console.PicturesShown(), 0);
+    EXPECT_FALSE(t->GraphicsEnabled);
+    EXPECT_EQ(Count(Transcript(), "What sector should be used to center the map?"), 1);
+    EXPECT_EQ(Count(Transcript(), "Sector Functions Menu"), 4);
+    EXPECT_EQ(Count(Transcript(), "(P)ath Map"), 1);
+}
+
+}  // namespace
+}  // namespace corvane
