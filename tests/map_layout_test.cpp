@@ -34,10 +34,13 @@ struct Expected {
     Point vga, ega;
 };
 
-void ExpectSectorMap(const Universe& u, int centre, int depth, const std::vector<Expected>& expected) {
+// Lays out at both screen sizes and checks that exactly the expected sectors are placed, where
+// expected.
+template <typename LayOut>
+void ExpectPlaces(const Universe& u, LayOut layOut, const std::vector<Expected>& expected) {
     for (auto [screen, name] : {std::pair{Vga, "640x480"}, std::pair{Ega, "640x350"}}) {
         MapLayout layout;
-        ASSERT_TRUE(LayoutSectorMap(u, centre, depth, screen.maxX, screen.maxY, layout));
+        layOut(screen, layout);
         int placed = 0;
         for (int s = 1; s <= u.SectorCount; ++s) placed += layout.Placed(s);
         EXPECT_EQ(placed, static_cast<int>(expected.size())) << name;
@@ -45,6 +48,18 @@ void ExpectSectorMap(const Universe& u, int centre, int depth, const std::vector
             EXPECT_EQ(Pos(layout, e.sector), screen.maxY == 479 ? e.vga : e.ega) << name << " sector " << e.sector;
         }
     }
+}
+
+void ExpectSectorMap(const Universe& u, int centre, int depth, const std::vector<Expected>& expected) {
+    ExpectPlaces(u, [&](Screen screen, MapLayout& layout) {
+        ASSERT_TRUE(LayoutSectorMap(u, centre, depth, screen.maxX, screen.maxY, layout));
+    }, expected);
+}
+
+void ExpectPathMap(const Universe& u, const MapRoute& route, const std::vector<Expected>& expected) {
+    ExpectPlaces(u, [&](Screen screen, MapLayout& layout) {
+        LayoutPathMap(u, route, screen.maxX, screen.maxY, layout);
+    }, expected);
 }
 
 TEST(SectorMapLayout, DepthOneAroundFourWarps) {
@@ -241,24 +256,6 @@ TEST(SectorMapDepth, ADeepWalkAroundALongLoopNeedsNoDeepStack) {
     EXPECT_TRUE(LayoutSectorMap(*u, 1, depth, Vga.maxX, Vga.maxY, layout));
 }
 
-struct PathCase {
-    int sector;
-    Point vga, ega;
-};
-
-void ExpectPathMap(const Universe& u, const MapRoute& route, const std::vector<PathCase>& expected) {
-    for (auto [screen, name] : {std::pair{Vga, "640x480"}, std::pair{Ega, "640x350"}}) {
-        MapLayout layout;
-        LayoutPathMap(u, route, screen.maxX, screen.maxY, layout);
-        int placed = 0;
-        for (int s = 1; s <= u.SectorCount; ++s) placed += layout.Placed(s);
-        EXPECT_EQ(placed, static_cast<int>(expected.size())) << name;
-        for (const PathCase& e : expected) {
-            EXPECT_EQ(Pos(layout, e.sector), screen.maxY == 479 ? e.vga : e.ega) << name << " sector " << e.sector;
-        }
-    }
-}
-
 TEST(PathMapLayout, SideExitsAlternateAboveAndBelow) {
     auto u = MakeUniverse(20);
     SetWarps(*u, 1, {2});
@@ -283,7 +280,7 @@ TEST(PathMapLayout, TenSectorRouteSpacedByFifteen) {
     SearchTables tables;
     MapRoute route = TraceMapRoute(*u, tables, 1, 10);
     ASSERT_EQ(route.sectors.size(), 10u);
-    std::vector<PathCase> expected;
+    std::vector<Expected> expected;
     for (int k = 1; k <= 10; ++k) expected.push_back({k, {30 + 60 * (k - 1), 239}, {30 + 60 * (k - 1), 174}});
     // Sector 10's warp to 11 is no side exit: a route sector with at most 2 warps shows none.
     ExpectPathMap(*u, route, expected);

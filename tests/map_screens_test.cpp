@@ -5,18 +5,14 @@
 #include "console_harness.h"
 #include "maps/map_drawing.h"
 #include "navigation/sector_menu.h"
+#include "port_fixtures.h"
 
 namespace corvane {
 namespace {
 
 using testing::SetWarps;
 using testing::TestApp;
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using testing::ports::CountOf;
 
 struct MapMenu : ::testing::Test {
     explicit MapMenu(int adapter = GraphicsAdapter::Vga) {
@@ -63,7 +59,7 @@ TEST_F(MapMenu, SectorMapKeyDrawsTheMapAroundTheCentre) {
     EXPECT_EQ(Picture().Pixel(128 + 17, 239), 15);
     // The prompt is in the colour the drawing left, 7.
     EXPECT_EQ(Picture().Pixel(640 - 200, 480 - 8), 7);  // the top left dot of "P"
-    EXPECT_EQ(Count(Transcript(), "Sector Functions Menu"), 2);
+    EXPECT_EQ(CountOf(Transcript(), "Sector Functions Menu"), 2);
 }
 
 TEST_F(MapMenu, DistanceBelowOneOrTooLargeIsAskedAgain) {
@@ -132,14 +128,14 @@ struct NoGraphicsMenu : MapMenu {
 
 TEST_F(NoGraphicsMenu, FirstMapReportsOnceAndTheKeysThenDoNothing) {
     Run("s1\r1\r\rsPq");
-    EXPECT_EQ(Count(Transcript(), "Disabled Graphics because Corvane \nCannot Detect a Graphics Card.\n"
+    EXPECT_EQ(CountOf(Transcript(), "Disabled Graphics because Corvane \nCannot Detect a Graphics Card.\n"
                                   "Press [ENTER] to continue.\n"),
               1);
     EXPECT_EQ(t.console.PicturesShown(), 0);
     EXPECT_FALSE(t->GraphicsEnabled);
-    EXPECT_EQ(Count(Transcript(), "What sector should be used to center the map?"), 1);
-    EXPECT_EQ(Count(Transcript(), "Sector Functions Menu"), 4);
-    EXPECT_EQ(Count(Transcript(), "(P)ath Map"), 1);
+    EXPECT_EQ(CountOf(Transcript(), "What sector should be used to center the map?"), 1);
+    EXPECT_EQ(CountOf(Transcript(), "Sector Functions Menu"), 4);
+    EXPECT_EQ(CountOf(Transcript(), "(P)ath Map"), 1);
 }
 
 }  // namespace
