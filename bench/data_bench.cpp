@@ -56,7 +56,7 @@ void BM_TraceSpaceLanes(benchmark::State& state) {
     testing::FillRandomUniverse(t->u, 2002);
     t->u.BigPorts = {4321, 1, 1234, 4999};
     for (auto _ : state) {
-        TraceSpaceLanes(*t);
+        TraceSpaceLanes(t->u, t->search, [&t](std::string_view line) { t.console.WriteLine(line); });
         t.console.ClearTranscript();
     }
 }

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "console_harness.h"
-#include "import/import_capture.h"
-#include "import/read_capture.h"
 #include "generator/capture_writer.h"
 #include "generator/game_model.h"
+#include "import/import_capture_screen.h"
+#include "import/read_capture.h"
 
 namespace corvane {
 namespace {

@@ -9,6 +9,7 @@
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
 #include "literal_pairs.h"
+#include "ports/paired_ports_menu.h"
 #include "ports/port_menu.h"
 #include "ports/trading_pairs.h"
 #include "random_universe.h"

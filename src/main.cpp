@@ -4,9 +4,9 @@
 
 #include "cli/command_line.h"
 #include "cli/scripted.h"
-#include "core/app.h"
-#include "core/main_menu.h"
-#include "platform/terminal_console.h"
+#include "home/startup_screen.h"
+#include "terminal/terminal_console.h"
+#include "ui/app.h"
 
 int main(int argc, char** argv) {
     using corvane::CommandLine;

@@ -2,6 +2,7 @@
 
 #include "console_harness.h"
 #include "navigation/big_ports.h"
+#include "ui/panels.h"
 
 namespace corvane {
 namespace {
@@ -45,7 +46,12 @@ struct LaneFixture : ::testing::Test {
     void SetUp() override {
         for (int row = 1; row <= MaxLanes; ++row) t->u.SpaceLaneTable[row][1] = static_cast<int16_t>(90 + row);
     }
+    // Traces the lanes, keeping the progress lines as a console would show them.
+    void Trace() {
+        TraceSpaceLanes(t->u, t->search, [this](std::string_view line) { progress += std::string(line) + "\n"; });
+    }
     TestApp t{"", 30};
+    std::string progress;
 };
 
 TEST_F(LaneFixture, OnlyPairsWithBothEndsAreTraced) {
@@ -53,8 +59,8 @@ TEST_F(LaneFixture, OnlyPairsWithBothEndsAreTraced) {
     for (int s = 1; s <= 20; ++s) SetWarps(t->u, s, {s % 20 + 1});
     SetWarps(t->u, 3, {4, 1});
     t->u.BigPorts = {15, 1, 0, 0};
-    TraceSpaceLanes(*t);
-    EXPECT_EQ(t.console.Transcript(), "MSL :  SGA <> Sol\n");
+    Trace();
+    EXPECT_EQ(progress, "MSL :  SGA <> Sol\n");
     EXPECT_EQ(Row(t->u, 1), (std::vector<int>{15, 16, 17, 18, 19, 20, 1}));
     EXPECT_EQ(Row(t->u, 2), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     for (int row = 3; row <= MaxLanes; ++row) EXPECT_EQ(Row(t->u, row), (std::vector<int>{90 + row})) << row;
@@ -66,8 +72,8 @@ TEST_F(LaneFixture, AllFourPairsInOrder) {
     }
     SetWarps(t->u, 1, {2});
     t->u.BigPorts = {12, 1, 20, 25};
-    TraceSpaceLanes(*t);
-    EXPECT_EQ(t.console.Transcript(), "MSL :  SGA <> Sol\nMSL :  SGA <> C1\nMSL :  SGA <> C2\nMSL :  C1 <> C2\n");
+    Trace();
+    EXPECT_EQ(progress, "MSL :  SGA <> Sol\nMSL :  SGA <> C1\nMSL :  SGA <> C2\nMSL :  C1 <> C2\n");
     EXPECT_EQ(Row(t->u, 3), (std::vector<int>{12, 13, 14, 15, 16, 17, 18, 19, 20}));
     EXPECT_EQ(Row(t->u, 6), (std::vector<int>{25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12}));
     EXPECT_EQ(Row(t->u, 7), (std::vector<int>{20, 21, 22, 23, 24, 25}));
@@ -75,7 +81,7 @@ TEST_F(LaneFixture, AllFourPairsInOrder) {
 
     // A shortcut found later: the new lane leaves nothing of the old one behind.
     SetWarps(t->u, 12, {13, 11, 20});
-    TraceSpaceLanes(*t);
+    Trace();
     EXPECT_EQ(Row(t->u, 3), (std::vector<int>{12, 20}));
     for (int k = 3; k <= LaneLength; ++k) EXPECT_EQ(t->u.SpaceLaneTable[3][k], 0) << k;
 }
@@ -84,7 +90,7 @@ TEST_F(LaneFixture, UnreachableEndRecordsTheStartAlone) {
     SetWarps(t->u, 1, {2});
     SetWarps(t->u, 2, {15});
     t->u.BigPorts = {15, 1, 0, 0};
-    TraceSpaceLanes(*t);
+    Trace();
     EXPECT_EQ(Row(t->u, 1), (std::vector<int>{15}));
     EXPECT_EQ(Row(t->u, 2), (std::vector<int>{1, 2, 15}));
 }
@@ -92,11 +98,11 @@ TEST_F(LaneFixture, UnreachableEndRecordsTheStartAlone) {
 TEST_F(LaneFixture, NothingToTraceInASmallUniverseOrOutsideIt) {
     t->u.SectorCount = 10;
     FindBigPorts(t->u);
-    TraceSpaceLanes(*t);
+    Trace();
     // A Stargate from a status display beyond the sectors of this file is not traced either.
     t->u.BigPorts.SgaSector = 4000;
-    TraceSpaceLanes(*t);
-    EXPECT_EQ(t.console.Transcript(), "");
+    Trace();
+    EXPECT_EQ(progress, "");
     for (int row = 1; row <= MaxLanes; ++row) EXPECT_EQ(Row(t->u, row), (std::vector<int>{90 + row})) << row;
 }
 

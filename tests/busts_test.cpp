@@ -3,8 +3,9 @@
 #include "console_harness.h"
 #include "core/data_file.h"
 #include "port_fixtures.h"
-#include "screen_rows.h"
+#include "ports/busted_port_menu.h"
 #include "ports/busts.h"
+#include "screen_rows.h"
 
 namespace corvane {
 namespace {

@@ -16,6 +16,7 @@
 #include "exchange/export_text.h"
 #include "navigation/big_ports.h"
 #include "program_runner.h"
+#include "store/data_file_store.h"
 
 namespace corvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app.h"
 #include "platform/console.h"
+#include "ui/app.h"
 
 namespace corvane::testing {
 

@@ -298,11 +298,11 @@ TEST_F(DataEditMenu, PlanetPopulationAndCitadel) {
     EXPECT_EQ(u().PlanetTable[9], (PlanetRecord{"Terra Nova Prime Col", 45, 16, 6, 'O'}));
 
     // Removed slots have empty names: an empty answer matches none of them.
-    for (const char* keys : {"3" "Earth\r" "Q", "3" "\r" "Q"}) {
-        Start(keys);
+    for (const char* removal : {"3" "Earth\r" "Q", "3" "\r" "Q"}) {
+        Start(removal);
         u().PlanetTable[1] = {"Terra", 7, 1, 0, 'M'};
         Run();
-        EXPECT_EQ(CountOf(t->console.Transcript(), "What sector"), 0) << keys;
+        EXPECT_EQ(CountOf(t->console.Transcript(), "What sector"), 0) << removal;
         EXPECT_EQ(u().PlanetTable[1], (PlanetRecord{"Terra", 7, 1, 0, 'M'}));
         EXPECT_EQ(u().PlanetTable[3], PlanetRecord{});
     }

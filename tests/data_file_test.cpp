@@ -13,9 +13,12 @@
 #include "console_harness.h"
 #include "core/data_file.h"
 #include "file_size_limit.h"
-#include "core/main_menu.h"
+#include "home/data_file_screen.h"
+#include "home/main_menu.h"
+#include "home/startup_screen.h"
 #include "platform/files.h"
 #include "random_universe.h"
+#include "store/data_file_store.h"
 
 namespace corvane {
 namespace {
@@ -476,10 +479,10 @@ TEST_F(DataFileDialog, NewDataFileAsksAgainForSectorsAndForAWritableName) {
 
 // Creating a universe under the name of a file that exists would empty that file: ask first.
 TEST_F(DataFileDialog, NewDataFileAsksBeforeReplacingAFile) {
-    auto old = std::make_unique<Universe>();
-    old->SectorCount = 7;
-    old->FileName = "kept.crv";
-    ASSERT_TRUE(SaveDataFile(*old));
+    auto existing = std::make_unique<Universe>();
+    existing->SectorCount = 7;
+    existing->FileName = "kept.crv";
+    ASSERT_TRUE(SaveDataFile(*existing));
     TestApp t("t\r40\rkept\rnkept\rYfresh\r", 100);
     NewDataFile(*t);
     const std::string& out = t.console.Transcript();
@@ -523,10 +526,10 @@ struct SaveRules : DataFileDialog {
 
 TEST_F(SaveRules, AReadOnlyFileIsNotReplaced) {
     WriteUniverse("ro.crv", 3, "old");
-    const std::vector<uint8_t> old = Bytes("ro.crv");
+    const std::vector<uint8_t> before = Bytes("ro.crv");
     ASSERT_EQ(::chmod("ro.crv", 0444), 0);
     EXPECT_NE(SaveFromMenu("ro.crv", true).find("Could not save ro.crv: Permission denied.\n"), std::string::npos);
-    EXPECT_EQ(Bytes("ro.crv"), old);
+    EXPECT_EQ(Bytes("ro.crv"), before);
     EXPECT_EQ(Stat("ro.crv").st_mode & 07777, 0444u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
@@ -539,7 +542,7 @@ TEST_F(SaveRules, AnotherUsersFileIsNotReplacedAndAReplacedFileKeepsItsOwner) {
     ASSERT_EQ(::chmod("root.crv", 0644), 0);
     WriteUniverse("theirs.crv", 3, "theirs");
     ASSERT_EQ(::chown("theirs.crv", nobody, nobody), 0);
-    const std::vector<uint8_t> old = Bytes("root.crv");
+    const std::vector<uint8_t> before = Bytes("root.crv");
 
     // As another user, root's file may be read but not written, though the folder would allow the rename.
     pid_t child = ::fork();
@@ -555,7 +558,7 @@ TEST_F(SaveRules, AnotherUsersFileIsNotReplacedAndAReplacedFileKeepsItsOwner) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(Bytes("root.crv"), old);
+    EXPECT_EQ(Bytes("root.crv"), before);
 
     // The superuser's save of another's file leaves it theirs.
     EXPECT_EQ(SaveFromMenu("theirs.crv", false).find("Could not save"), std::string::npos);

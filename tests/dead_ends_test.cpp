@@ -10,7 +10,7 @@
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
 #include "navigation/dead_end_search.h"
-#include "navigation/dead_ends.h"
+#include "navigation/dead_ends_screen.h"
 #include "navigation/dominators.h"
 #include "random_universe.h"
 #include "remote_clusters_reference.h"

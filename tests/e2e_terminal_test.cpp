@@ -19,9 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "console_harness.h"
 #include "core/data_file.h"
 #include "core/universe.h"
-#include "console_harness.h"
+#include "store/data_file_store.h"
 
 extern char** environ;
 
@@ -427,7 +428,7 @@ TEST_P(MainScreenInTerminal, RowsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, MainScreenInTerminal,
                          ::testing::Values(ColorCase{"screen-256color", true}, ColorCase{"screen", false}),
-                         [](const auto& info) { return info.param.sixteenColors ? "SixteenColours" : "EightColours"; });
+                         [](const auto& test) { return test.param.sixteenColors ? "SixteenColours" : "EightColours"; });
 
 struct EndCase {
     const char* name;
@@ -468,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndingInTerminal,
                          ::testing::Values(EndCase{"Quit", 0, 0}, EndCase{"Interrupt", SIGINT, 130},
                                            EndCase{"Terminate", SIGTERM, 143}, EndCase{"HangUp", SIGHUP, 129},
                                            EndCase{"Abort", SIGABRT, 134}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EndToEnd, TheCommandInterpreterGetsThePlainTerminalAndGivesItBack) {
     StartOnMainScreen();

@@ -10,6 +10,7 @@
 
 #include "console_harness.h"
 #include "port_fixtures.h"
+#include "test_data.h"
 #include "core/universe.h"
 
 namespace corvane::testing {
@@ -37,7 +38,7 @@ inline void FillExportFixture(Universe& u) {
 
 // A fixture file of tests/data, byte for byte.
 inline std::string ExpectedExport(const std::string& name) {
-    std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/tests/data/" + name, std::ios::binary);
+    std::ifstream in(FixturePath(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

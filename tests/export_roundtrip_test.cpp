@@ -13,7 +13,7 @@
 #include "exchange/export_file.h"
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
-#include "import/import_capture.h"
+#include "import/import_capture_screen.h"
 #include "navigation/big_ports.h"
 
 namespace corvane {

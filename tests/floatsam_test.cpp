@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console_harness.h"
-#include "navigation/floatsam.h"
+#include "navigation/floatsam_menu.h"
 
 namespace corvane {
 namespace {

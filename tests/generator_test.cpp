@@ -21,13 +21,13 @@
 #include "generator/capture_lines.h"
 #include "generator/capture_writer.h"
 #include "generator/game_model.h"
+#include "test_data.h"
 
 namespace corvane {
 namespace {
 
 using namespace generator;
-
-std::string SharedCapture(const std::string& name) { return std::string(CORVANE_SHARED_DIR) + "/captures/" + name; }
+using testing::FixturePath;
 
 // The sectors reachable from start along the warps, in either direction, without passing blocked.
 std::vector<bool> Reachable(const GameModel& m, int start, bool backwards = false, int blocked = 0) {
@@ -200,7 +200,7 @@ TEST(CaptureLines, MatchTheLinesOfRealGames) {
     for (const Case& c : cases) EXPECT_EQ(PlainText(c.line), c.real);
 
     // Every line of the real reports, parsed by its blanks and written again.
-    std::ifstream warps(SharedCapture("cim-warps-twist.txt"));
+    std::ifstream warps(FixturePath("cim-warps-twist.txt"));
     int lines = 0;
     for (std::string line; std::getline(warps, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -213,7 +213,7 @@ TEST(CaptureLines, MatchTheLinesOfRealGames) {
         ++lines;
     }
     EXPECT_EQ(lines, 91);
-    std::ifstream ports(SharedCapture("cim-ports-rpw-lemonparser.txt"));
+    std::ifstream ports(FixturePath("cim-ports-wide.txt"));
     lines = 0;
     for (std::string line; std::getline(ports, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

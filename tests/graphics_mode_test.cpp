@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console_harness.h"
-#include "maps/graphics_mode.h"
+#include "maps/graphics_mode_screen.h"
 #include "screen_rows.h"
 
 namespace corvane {

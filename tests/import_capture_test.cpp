@@ -15,19 +15,19 @@
 #include <vector>
 
 #include "console_harness.h"
-#include "core/main_menu.h"
-#include "import/import_capture.h"
-#include "import/read_capture.h"
 #include "generator/capture_writer.h"
 #include "generator/game_model.h"
+#include "home/main_menu.h"
+#include "import/import_capture_screen.h"
+#include "import/read_capture.h"
+#include "test_data.h"
 
 namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::TestApp;
-
-std::string SharedCapture(const std::string& name) { return std::string(CORVANE_SHARED_DIR) + "/captures/" + name; }
+using testing::FixturePath;
 
 struct ImportFixture : ::testing::Test {
     ImportFixture() : t("", 5000) {}
@@ -246,7 +246,7 @@ TEST_F(ImportFixture, ImportingTwiceGivesWhatImportingOnceGave) {
 
 // The captures recorded from real games of 20 000 sectors, compared with what their text shows.
 TEST_F(ImportFixture, RealCimWarpReportOfALargeGame) {
-    std::string path = SharedCapture("cim-warps-twist.txt");
+    std::string path = FixturePath("cim-warps-twist.txt");
     ImportCapture(*t, path);
     // Read the report independently: numbers split at blanks, not by columns.
     std::ifstream in(path);
@@ -272,8 +272,8 @@ TEST_F(ImportFixture, RealCimWarpReportOfALargeGame) {
 }
 
 TEST_F(ImportFixture, RealCimReportsWithTheWideLayout) {
-    ImportCapture(*t, SharedCapture("cim-warps-rpw-lemonparser.txt"));
-    ImportCapture(*t, SharedCapture("cim-ports-rpw-lemonparser.txt"));
+    ImportCapture(*t, FixturePath("cim-warps-wide.txt"));
+    ImportCapture(*t, FixturePath("cim-ports-wide.txt"));
     auto warps = [&](std::initializer_list<int> w) {
         WarpList list;
         int k = 1;
@@ -292,14 +292,14 @@ TEST_F(ImportFixture, RealCimReportsWithTheWideLayout) {
 }
 
 TEST_F(ImportFixture, RealFighterDisplays) {
-    for (const char* name : {"fighters-rpw-lemonparser-plain.txt", "fighters-rpw-lemonparser-ansi.txt"}) {
+    for (const char* name : {"fighters-plain.txt", "fighters-ansi.txt"}) {
         u().SectorStatusTable[77].Fighters = 5;
         u().SectorStatusTable[821].Fighters = 5;
-        ImportCapture(*t, SharedCapture(name));
+        ImportCapture(*t, FixturePath(name));
         EXPECT_EQ(u().SectorStatusTable[77].Fighters, 1) << name;
         EXPECT_EQ(u().SectorStatusTable[821].Fighters, -5) << name;   // 6821 is not read as 821
     }
-    ImportCapture(*t, SharedCapture("fighters-tw1606-lexerscantest.txt"));
+    ImportCapture(*t, FixturePath("fighters-thousands.txt"));
     EXPECT_EQ(u().SectorStatusTable[69].Fighters, 3);
     EXPECT_EQ(u().SectorStatusTable[731].Fighters, 30);
     EXPECT_EQ(u().SectorStatusTable[983].Fighters, 1000);
@@ -311,7 +311,7 @@ TEST_F(ImportFixture, RealStatusDisplays) {
     for (const char* name : {"config-twist-plain.txt", "config-twist-ansi.txt", "session-twist-sector_and_port-decoded-ansi.txt"}) {
         u().GameStatus = GameStatusRecord{};
         u().BigPorts.SgaSector = 123;
-        ImportCapture(*t, SharedCapture(name));
+        ImportCapture(*t, FixturePath(name));
         EXPECT_EQ(u().GameStatus.DaysRunning, 35) << name;
         EXPECT_EQ(u().GameStatus.PlanetCount, 27) << name;
         EXPECT_EQ(u().GameStatus.CitadelCount, 19) << name;
@@ -321,9 +321,9 @@ TEST_F(ImportFixture, RealStatusDisplays) {
 
 TEST_F(ImportFixture, ARealSessionChangesNoSectorData) {
     auto before = std::make_unique<Universe>(u());
-    ImportCapture(*t, SharedCapture("session-twist-sector_and_port-decoded-ansi.txt"));
-    ImportCapture(*t, SharedCapture("twist-sector_and_port_data.ondata-log.txt"));
-    ImportCapture(*t, SharedCapture("cim-courseplot-rpw-lemonparser.txt"));
+    ImportCapture(*t, FixturePath("session-twist-sector_and_port-decoded-ansi.txt"));
+    ImportCapture(*t, FixturePath("twist-sector_and_port_data.ondata-log.txt"));
+    ImportCapture(*t, FixturePath("cim-courseplot.txt"));
     EXPECT_EQ(u().WarpTable, before->WarpTable);
     EXPECT_EQ(u().PortTable, before->PortTable);
     EXPECT_EQ(u().PlanetTable, before->PlanetTable);

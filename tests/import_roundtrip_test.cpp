@@ -14,8 +14,9 @@
 #include "generator/database_writer.h"
 #include "generator/demo.h"
 #include "generator/game_model.h"
-#include "import/import_capture.h"
+#include "import/import_capture_screen.h"
 #include "navigation/big_ports.h"
+#include "navigation/search.h"
 #include "platform/console.h"
 
 namespace corvane {
@@ -133,7 +134,7 @@ TEST(ImportRoundTrip, TheDemoUniverseIsAnImportOfTheDemoCapture) {
     }
     app->u.PortTable[model.starDock].PortClass = 9;
     FindBigPorts(app->u);
-    TraceSpaceLanes(*app);
+    TraceSpaceLanes(app->u, app->search);
     EXPECT_TRUE(EncodeDataFile(app->u) == demo) << "the demo data file is not the import of the demo capture";
     EXPECT_NE(app->u.SpaceLaneTable[1][2], 0);
 }

@@ -11,8 +11,13 @@
 
 #include "console_harness.h"
 #include "core/data_file.h"
-#include "core/main_menu.h"
+#include "home/locate_enemy_screen.h"
+#include "home/main_menu.h"
+#include "home/overall_information_screen.h"
+#include "home/startup_screen.h"
 #include "platform/shell.h"
+#include "store/data_file_store.h"
+#include "ui/panels.h"
 
 namespace corvane {
 namespace {

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "console_harness.h"
-#include "core/prompts.h"
+#include "core/numbers.h"
+#include "ui/prompts.h"
 
 namespace corvane {
 namespace {

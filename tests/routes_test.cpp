@@ -5,7 +5,7 @@
 
 #include "console_harness.h"
 #include "navigation/route_analysis.h"
-#include "navigation/routes.h"
+#include "navigation/routes_screen.h"
 #include "random_universe.h"
 #include "screen_rows.h"
 #include "sector_reference.h"

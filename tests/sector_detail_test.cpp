@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console_harness.h"
-#include "navigation/sector_detail.h"
+#include "navigation/sector_detail_screen.h"
 #include "platform/clock.h"
 #include "port_fixtures.h"
 #include "screen_rows.h"

@@ -7,10 +7,11 @@
 #include "generator/game_model.h"
 #include "literal_pairs.h"
 #include "port_fixtures.h"
-#include "screen_rows.h"
+#include "ports/paired_ports_menu.h"
 #include "ports/port_menu.h"
 #include "ports/trading_pairs.h"
 #include "random_universe.h"
+#include "screen_rows.h"
 
 namespace corvane {
 namespace {

@@ -6,8 +6,9 @@
 #include "core/classify.h"
 #include "core/data_file.h"
 #include "exchange/export_file.h"
-#include "import/import_capture.h"
+#include "import/import_capture_screen.h"
 #include "navigation/big_ports.h"
+#include "store/data_file_store.h"
 
 namespace corvane {
 

@@ -1,10 +1,6 @@
 #include "core/data_file.h"
 
 #include <algorithm>
-#include <memory>
-
-#include "core/prompts.h"
-#include "platform/files.h"
 
 namespace corvane {
 
@@ -193,89 +189,6 @@ std::string WithDefaultExtension(std::string_view name) {
     std::string result(name);
     if (result.find('.') == std::string::npos) result += ".crv";
     return result.substr(0, MaxFileNameLength);
-}
-
-Status SaveDataFile(const Universe& u) {
-    if (u.SectorCount < 1 || u.SectorCount > MaxSectors)
-        return Status::Error("Could not save " + u.FileName + ": a universe has 1 to 5000 sectors.");
-    Status written = WriteFileAtomically(u.FileName, EncodeDataFile(u));
-    if (!written) return Status::Error("Could not save " + u.FileName + ": " + written.message() + ".");
-    return Status::Ok();
-}
-
-Status ReadDataFile(const std::string& name, Universe& u) {
-    if (!FileExists(name)) return Status::Error("File " + name + " was not found.");
-    std::vector<uint8_t> bytes;
-    Status read = ReadWholeFile(name, bytes, static_cast<std::size_t>(DataFileSize(MaxSectors)));
-    if (!read) return Status::Error("File " + name + " could not be read: " + read.message() + ".");
-    Status decoded = DecodeDataFile(bytes, u);
-    if (!decoded) return Status::Error("File " + name + " is not a Corvane data file (" + decoded.message() + ").");
-    return Status::Ok();
-}
-
-namespace {
-
-// Reads FileName into the database, or says on one line why it cannot.
-bool TryOpen(App& app) {
-    Status read = ReadDataFile(app.u.FileName, app.u);
-    if (!read) app.con.WriteLine(read.message());
-    return read.ok();
-}
-
-}  // namespace
-
-void OpenDataFile(App& app) {
-    while (!TryOpen(app)) {
-        app.con.Write("Enter the name of the data file, blank for new:  ");
-        std::string answer = app.con.ReadLine(MaxFileNameLength);
-        if (answer.empty())
-            NewDataFile(app);
-        else
-            AssignFileName(app.u, WithDefaultExtension(answer));
-    }
-}
-
-void NewDataFile(App& app) {
-    Console& con = app.con;
-    Universe& u = app.u;
-    con.WriteLine();
-    con.WriteLine("Enter an identifing String for this data file:  ");
-    AssignFileTitle(u, con.ReadLine(MaxTitleLength));
-
-    int16_t sectors = 0;
-    for (;;) {
-        con.Write("How many sectors in this bbs' universe?  ");
-        sectors = ReadNumber(app);
-        if (sectors >= 1 && sectors <= MaxSectors) break;
-        con.WriteLine("A universe has 1 to 5000 sectors.");
-    }
-    ClearUniverseTables(u);
-    u.SectorCount = sectors;
-
-    // A name that cannot be written is asked again, so the dialog never ends without a file; so is
-    // the name of a file that exists, unless the user agrees to lose it to the empty universe.
-    for (;;) {
-        con.WriteLine();
-        con.WriteLine("The new data files have been initialized.  What file name");
-        con.WriteLine("do you want to use for this data?  (no extension)  ");
-        std::string name = con.ReadLine(MaxFileNameLength);
-        AssignFileName(u, name + ".crv");
-        if (FileExists(u.FileName)) {
-            con.Write("File " + u.FileName + " already exists.  Replace it?  ");
-            int key = con.ReadKey();
-            con.WriteLine();
-            if (key != 'Y' && key != 'y') continue;
-        }
-        con.WriteLine();
-        con.WriteLine("Stand by, initializing data file...");
-        AssignFileName(u, name + ".crv");
-        Status saved = SaveDataFile(u);
-        if (saved) break;
-        con.WriteLine(saved.message());
-    }
-    con.WriteLine();
-    con.WriteLine("Finished.  Entering Main Program.");
-    con.WriteLine();
 }
 
 }  // namespace corvane

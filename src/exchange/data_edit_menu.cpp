@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
-#include "core/prompts.h"
 #include "exchange/port_edit.h"
-#include "navigation/sector_detail.h"
+#include "navigation/sector_detail_screen.h"
+#include "ui/prompts.h"
 
 namespace corvane {
 

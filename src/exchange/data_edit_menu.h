@@ -2,7 +2,7 @@
 // The Direct Data Edit Functions Menu (main menu key M): warps, ports and planets by hand. Every
 // answer goes straight into the database; nothing derived from it is recomputed.
 
-#include "core/app.h"
+#include "ui/app.h"
 
 namespace corvane {
 

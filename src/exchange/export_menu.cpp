@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "core/prompts.h"
 #include "platform/files.h"
+#include "ui/prompts.h"
 
 namespace corvane {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app.h"
 #include "exchange/export_file.h"
+#include "ui/app.h"
 
 namespace corvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/prompts.h"
+#include "core/numbers.h"
 
 namespace corvane {
 

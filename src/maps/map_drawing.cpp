@@ -1,6 +1,6 @@
 #include "maps/map_drawing.h"
 
-#include "navigation/known_warps.h"
+#include "core/known_warps.h"
 
 namespace corvane {
 

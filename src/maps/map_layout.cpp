@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "navigation/known_warps.h"
+#include "core/known_warps.h"
 #include "navigation/route_analysis.h"
 
 namespace corvane {

@@ -26,10 +26,6 @@ constexpr LanePair LanePairs[] = {
     {"MSL :  C1 <> C2", &BigPortSectors::ClassZero1Sector, &BigPortSectors::ClassZero2Sector, 7},
 };
 
-int16_t DistanceOf(const App& app, int sector) {
-    return app.u.IsSector(sector) ? app.search.DistanceTable[sector] : Unreachable;
-}
-
 }  // namespace
 
 void FindBigPorts(Universe& u) {
@@ -48,21 +44,21 @@ void FindBigPorts(Universe& u) {
     }
 }
 
-void TraceSpaceLanes(App& app) {
+void TraceSpaceLanes(Universe& u, SearchTables& search, const LaneProgress& progress) {
     // A route can be as long as the universe: too big for the stack of every caller.
     auto path = std::make_unique<PathList>();
-    const BigPortSectors& big = app.u.BigPorts;
+    const BigPortSectors& big = u.BigPorts;
     for (const LanePair& pair : LanePairs) {
         const int first = big.*pair.first;
         const int second = big.*pair.second;
         if (first == 0 || second == 0) continue;
         // A Stargate read from a status display may lie outside the sectors this file knows.
-        if (!app.u.IsSector(first) || !app.u.IsSector(second)) continue;
-        app.con.WriteLine(pair.line);
-        TracePath(app.u, app.search, first, second, *path);
-        RecordLane(app.u, pair.row, *path);
-        TracePath(app.u, app.search, second, first, *path);
-        RecordLane(app.u, pair.row + 1, *path);
+        if (!u.IsSector(first) || !u.IsSector(second)) continue;
+        if (progress) progress(pair.line);
+        TracePath(u, search, first, second, *path);
+        RecordLane(u, pair.row, *path);
+        TracePath(u, search, second, first, *path);
+        RecordLane(u, pair.row + 1, *path);
     }
 }
 
@@ -71,39 +67,6 @@ void RecordLane(Universe& u, int row, const PathList& path) {
     lane.Fill(0);
     // A route longer than a row is cut at the row's end.
     for (int k = 1; k <= LaneLength && path[k] != 0; ++k) lane[k] = path[k];
-}
-
-void StatusPanel(App& app) {
-    Console& con = app.con;
-    const BigPortSectors& big = app.u.BigPorts;
-    con.SetWindow(1, 22, 40, 25);
-    con.ClearWindow();
-    con.SetColor(7);
-    con.WriteLine("Class 0 ports are in:");
-    for (int sector : {big.SolSector, big.ClassZero1Sector, big.ClassZero2Sector}) {
-        if (sector == 0) continue;
-        con.SetColor(10);
-        con.Write(' ');
-        con.WriteNumber(sector);
-        con.SetColor(12);
-        con.Write('(');
-        con.WriteNumber(DistanceOf(app, sector));
-        con.Write(')');
-    }
-    con.WriteLine();
-    con.SetColor(7);
-    con.Write("Stargate Alpha is in: ");
-    if (big.SgaSector != 0) {
-        con.SetColor(9);
-        con.WriteNumber(big.SgaSector);
-        con.SetColor(12);
-        con.Write('(');
-        con.WriteNumber(DistanceOf(app, big.SgaSector));
-        con.Write(')');
-        con.WriteLine();
-    }
-    con.SetColor(7);
-    con.SetWindow(1, 1, 80, 21);
 }
 
 }  // namespace corvane

@@ -1,6 +1,6 @@
 #include "navigation/dead_end_search.h"
 
-#include "navigation/known_warps.h"
+#include "core/known_warps.h"
 
 namespace corvane {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "navigation/known_warps.h"
+#include "core/known_warps.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 #include "navigation/remote_clusters.h"
 
+#include "core/known_warps.h"
 #include "navigation/dominators.h"
-#include "navigation/known_warps.h"
 
 namespace corvane {
 

@@ -3,15 +3,16 @@
 #include <cctype>
 #include <string>
 
-#include "core/prompts.h"
 #include "maps/map_layout.h"
-#include "maps/map_screens.h"
+#include "maps/map_screen.h"
 #include "navigation/big_ports.h"
-#include "navigation/dead_ends.h"
-#include "navigation/floatsam.h"
-#include "navigation/routes.h"
+#include "navigation/dead_ends_screen.h"
+#include "navigation/floatsam_menu.h"
+#include "navigation/routes_screen.h"
 #include "navigation/sector_analysis.h"
-#include "navigation/sector_detail.h"
+#include "navigation/sector_detail_screen.h"
+#include "ui/panels.h"
+#include "ui/prompts.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app.h"
+#include "ui/app.h"
 
 namespace corvane {
 

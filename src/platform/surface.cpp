@@ -17,11 +17,14 @@ const std::array<Rgb, 16> kPalette16 = {{
 
 namespace {
 
+// A GCC and Clang extension, named once so the pedantic build accepts it.
+__extension__ typedef __int128 Wide;
+
 // a / b rounded to the nearest integer, halves upwards; b > 0. Wide enough for any int endpoints.
-__int128 RoundedDivide(__int128 a, __int128 b) {
-    __int128 n = 2 * a + b;
-    __int128 d = 2 * b;
-    __int128 q = n / d;
+Wide RoundedDivide(Wide a, Wide b) {
+    Wide n = 2 * a + b;
+    Wide d = 2 * b;
+    Wide q = n / d;
     if (n % d != 0 && n < 0) --q;  // floor, not truncation
     return q;
 }
@@ -71,7 +74,7 @@ void Surface::Line(int x1, int y1, int x2, int y2) {
     const long long dm = m2 - m1;
     const long long dn = n2 - n1;
     for (long long m = from; m <= to; ++m) {
-        const long long n = dm == 0 ? n1 : static_cast<long long>(n1 + RoundedDivide(static_cast<__int128>(m - m1) * dn, dm));
+        const long long n = dm == 0 ? n1 : static_cast<long long>(n1 + RoundedDivide(static_cast<Wide>(m - m1) * dn, dm));
         if (xMajor) {
             if (n >= 0 && n <= MaxY()) PutPixel(static_cast<int>(m), static_cast<int>(n), colour_);
         } else {
@@ -87,8 +90,8 @@ void Surface::Circle(int cx, int cy, int radius) {
     // Nor is anything drawn when the whole screen lies well inside the outline.
     const long long farX = std::max(std::llabs(cx - 0LL), std::llabs(cx - static_cast<long long>(MaxX())));
     const long long farY = std::max(std::llabs(cy - 0LL), std::llabs(cy - static_cast<long long>(MaxY())));
-    if (r > 1 && static_cast<__int128>(farX) * farX + static_cast<__int128>(farY) * farY <
-                     static_cast<__int128>(r - 1) * (r - 1)) {
+    if (r > 1 && static_cast<Wide>(farX) * farX + static_cast<Wide>(farY) * farY <
+                     static_cast<Wide>(r - 1) * (r - 1)) {
         return;
     }
     auto plot = [&](long long px, long long py) {

@@ -1,11 +1,10 @@
 #pragma once
-// Busted ports: the dates kept in BustTable, and the Busted Port Functions menu.
+// Busted ports: the dates kept in BustTable.
 
 #include <cstdint>
 #include <string>
 
-#include "core/app.h"
-#include "platform/clock.h"
+#include "core/universe.h"
 
 namespace corvane {
 
@@ -21,7 +20,5 @@ std::string FormatBustDate(uint32_t packed);
 bool RecordBust(Universe& u, int sector, uint32_t packed);
 // Empties every slot that holds sector and returns how many there were.
 int ClearBust(Universe& u, int sector);
-
-void BustedPortMenu(App& app);
 
 }  // namespace corvane

@@ -6,11 +6,12 @@
 #include <cctype>
 #include <string>
 
-#include "core/main_menu.h"
-#include "core/prompts.h"
 #include "navigation/big_ports.h"
-#include "navigation/sector_detail.h"
-#include "ports/busts.h"
+#include "navigation/sector_detail_screen.h"
+#include "ports/busted_port_menu.h"
+#include "ports/paired_ports_menu.h"
+#include "ui/panels.h"
+#include "ui/prompts.h"
 
 namespace corvane {
 
@@ -66,7 +67,7 @@ void DefineBigPorts(App& app) {
     con.WriteLine("Recording Big Ports...");
     FindBigPorts(u);
     con.WriteLine("Finding Major Space Lanes...");
-    TraceSpaceLanes(app);
+    TraceSpaceLanes(app.u, app.search, [&app](std::string_view line) { app.con.WriteLine(line); });
     con.SetWindow(1, 1, 80, 21);
 }
 

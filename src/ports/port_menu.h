@@ -1,11 +1,10 @@
 #pragma once
-// The Port Functions menu and the trading pair search behind its key X.
+// The Port Functions menu.
 
-#include "core/app.h"
+#include "ui/app.h"
 
 namespace corvane {
 
 void PortFunctionsMenu(App& app);
-void PairedPortsMenu(App& app);
 
 }  // namespace corvane

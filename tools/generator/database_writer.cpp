@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "core/app.h"
+#include <memory>
+
 #include "core/data_file.h"
 #include "navigation/big_ports.h"
-#include "platform/console.h"
+#include "navigation/search.h"
 
 namespace corvane::generator {
 
@@ -58,13 +59,14 @@ void FillUniverse(const GameModel& model, Universe& u, BigPortView view) {
 }
 
 std::vector<uint8_t> DataFileBytes(const GameModel& model, const std::string& title) {
-    ScriptedConsole console;
-    auto app = MakeApp(console);
-    FillUniverse(model, app->u, BigPortView::Defined);
-    AssignFileTitle(app->u, title);
-    FindBigPorts(app->u);
-    TraceSpaceLanes(*app);
-    return EncodeDataFile(app->u);
+    // Both are too big for the stack.
+    auto u = std::make_unique<Universe>();
+    auto search = std::make_unique<SearchTables>();
+    FillUniverse(model, *u, BigPortView::Defined);
+    AssignFileTitle(*u, title);
+    FindBigPorts(*u);
+    TraceSpaceLanes(*u, *search);
+    return EncodeDataFile(*u);
 }
 
 }  // namespace corvane::generator

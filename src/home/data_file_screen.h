@@ -1,0 +1,13 @@
+#pragma once
+// The data file dialogs of start-up and the main menu.
+
+#include "ui/app.h"
+
+namespace corvane {
+
+// Opens FileName, asking for another name (blank: a new universe) until a file is read.
+void OpenDataFile(App& app);
+// The new-universe dialog; ends by saving the new file.
+void NewDataFile(App& app);
+
+}  // namespace corvane

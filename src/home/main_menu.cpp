@@ -1,0 +1,162 @@
+// The main screen and the main menu's dispatch.
+
+#include "home/main_menu.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "core/classify.h"
+#include "core/data_file.h"
+#include "home/data_file_screen.h"
+#include "home/locate_enemy_screen.h"
+#include "home/overall_information_screen.h"
+#include "import/import_capture_screen.h"
+#include "navigation/big_ports.h"
+#include "navigation/sector_detail_screen.h"
+#include "navigation/sector_menu.h"
+#include "platform/shell.h"
+#include "ports/port_menu.h"
+#include "store/data_file_store.h"
+#include "ui/panels.h"
+#include "ui/prompts.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* ChangesPrompt = "Changed have been made, are you sure?  ";
+
+char UpperKey(char key) { return static_cast<char>(std::toupper(static_cast<unsigned char>(key))); }
+
+bool ConfirmChanges(App& app) {
+    if (app.u.DirtyFlag != 1) return true;
+    app.con.Write(ChangesPrompt);
+    return UpperKey(static_cast<char>(app.con.ReadKey())) == 'Y';
+}
+
+void BaseSector(App& app) {
+    app.con.WriteLine();
+    app.u.CurrentSector = ReadSector(app, "Enter the new current sector:  ");
+    RefreshDistances(app.u, app.search);
+}
+
+void CompleteSectorDisplay(App& app) {
+    app.con.WriteLine();
+    int sector = ReadSector(app, "What sector would you like detailed info about?  ");
+    ShowSectorDetail(app, sector);
+    app.con.WriteLine();
+    app.con.Write("Press [ENTER] to continue...");
+    WaitForEnter(app.con);
+}
+
+void CommandInterpreter(App& app) {
+    app.con.SetWindow(1, 1, Screen::Width, Screen::Height);
+    app.con.ClearWindow();
+    RunCommandInterpreter(app.con);
+}
+
+void FileData(App& app) {
+    app.u.DirtyFlag = 0;
+    Status saved = SaveDataFile(app.u);
+    if (saved) return;
+    // The save failed, so quitting must still warn; the message stays until Enter.
+    app.u.DirtyFlag = 1;
+    app.con.WriteLine(saved.message());
+    app.con.Write("Press [ENTER] to continue...");
+    WaitForEnter(app.con);
+}
+
+void ImportData(App& app) {
+    app.con.WriteLine();
+    app.con.Write("What is the name of the files to be imported?  ");
+    std::string name = app.con.ReadLine(255);
+    app.u.DirtyFlag = 1;
+    if (!name.empty()) ImportCapture(app, name);
+}
+
+void NewCorvaneFile(App& app) {
+    if (!ConfirmChanges(app)) return;
+    app.con.Write("Enter the name of the data file, blank for none:  ");
+    std::string name = app.con.ReadLine(255);
+    if (name.empty()) return;
+    app.u.FileName = WithDefaultExtension(name);
+    app.con.WriteLine("Reading Data...");
+    OpenDataFile(app);
+    app.con.WriteLine("Verifying Back Doors...");
+    FindBackDoors(app.u);
+    // The old file's big ports and distances do not describe this one: the panel would show them,
+    // and the next import would trace and save lanes between them.
+    FindBigPorts(app.u);
+    if (app.u.IsSector(app.u.CurrentSector)) RefreshDistances(app.u, app.search);
+}
+
+void Quit(App& app) { app.MenuKey = ConfirmChanges(app) ? 'Q' : 0; }
+
+}  // namespace
+
+void MainScreen(App& app) {
+    Console& con = app.con;
+    StatusPanel(app);
+    TitlePanel(app);
+    con.ClearWindow();
+
+    con.SetColor(12);
+    WriteCentered(con, "Corvane Version 0.95");
+    WriteCentered(con, app.u.FileTitle);
+
+    con.WriteLine();
+    con.SetColor(9);
+    con.WriteLine();
+    WriteCentered(con, "File Functions               Statistical Functions");
+
+    char importLine[64];
+    std::snprintf(importLine, sizeof importLine, "(I)mport Data from Capture   (B)ase Sector (%4d)",
+                  static_cast<int>(app.u.CurrentSector));
+    con.SetColor(7);
+    con.WriteLine();
+    WriteCentered(con, importLine);
+    WriteCentered(con, "(E)xport Data to text file   (O)verall Information");
+    WriteCentered(con, "(F)ile Data to disk          (T)W Libraries       ");
+    WriteCentered(con, "(N)ew Corvane File                                ");
+
+    con.SetColor(9);
+    con.WriteLine();
+    WriteCentered(con, "Displays                     Sub Menus            ");
+
+    con.SetColor(7);
+    con.WriteLine();
+    WriteCentered(con, "(C)omplete Sector Display    (G)enesis Menu       ");
+    WriteCentered(con, "(M)odify Data                (P)ort Menu          ");
+    WriteCentered(con, "(L)ocate Enemy               (S)ector Menu        ");
+
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit                                            ");
+}
+
+void MainMenu(App& app) {
+    app.MenuKey = 0;
+    while (UpperKey(app.MenuKey) != 'Q') {
+        MainScreen(app);
+        app.MenuKey = static_cast<char>(app.con.ReadKey());
+        switch (UpperKey(app.MenuKey)) {
+            case 'B': BaseSector(app); break;
+            case 'C': CompleteSectorDisplay(app); break;
+            case 'D': CommandInterpreter(app); break;
+            case 'F': FileData(app); break;
+            case 'I': ImportData(app); break;
+            case 'L': LocateEnemy(app); break;
+            case 'N': NewCorvaneFile(app); break;
+            case 'O': OverallInformation(app); break;
+            case 'P': PortFunctionsMenu(app); break;
+            case 'Q': Quit(app); break;
+            case 'S': SectorFunctionsMenu(app); break;
+            default: break;  // E, G, M and T open screens still to come; any other key redraws
+        }
+    }
+    app.con.SetColor(7);
+    app.con.SetWindow(1, 1, Screen::Width, Screen::Height);
+    app.con.ClearWindow();
+}
+
+}  // namespace corvane

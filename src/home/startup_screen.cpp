@@ -1,0 +1,80 @@
+// Start-up: the command line, the data file, the derived tables and the current sector.
+
+#include "home/startup_screen.h"
+
+#include "core/classify.h"
+#include "core/data_file.h"
+#include "home/data_file_screen.h"
+#include "home/main_menu.h"
+#include "navigation/big_ports.h"
+#include "navigation/search.h"
+#include "ui/panels.h"
+#include "ui/prompts.h"
+
+namespace corvane {
+
+namespace {
+
+void WriteUsage(Console& con) {
+    con.SetColor(12);
+    con.WriteLine();
+    con.WriteLine(AuthorCredit);
+    con.SetColor(7);
+    con.WriteLine();
+    con.WriteLine("Corvane takes either no command line paramters, or one.");
+    con.WriteLine("If the command line parameter is there, then Corvane will");
+    con.WriteLine("try to open that file as a Corvane data file.  No extension");
+    con.WriteLine("is expected, one of '.crv' will be presumed.");
+}
+
+}  // namespace
+
+int RunCorvane(App& app, const std::vector<std::string>& args) {
+    Console& con = app.con;
+    Universe& u = app.u;
+
+    con.SetWindow(1, 1, Screen::Width, Screen::Height);
+    con.SetColor(7);
+    con.ClearWindow();
+    con.RegisterBuiltInGraphicsDriver();
+
+    u.DirtyFlag = 0;
+    app.GraphicsEnabled = true;
+    app.GraphicsDriver = 0;
+    u.BackDoorList.Fill(BackDoorEntry{});
+    u.GameStatus = GameStatusRecord{};
+    con.WriteLine();
+
+    u.FileName.clear();
+    if (args.size() == 1) {
+        if (args[0].find('?') != std::string::npos) {
+            WriteUsage(con);
+            return 0;
+        }
+        AssignFileName(u, args[0]);
+    } else if (args.empty()) {
+        con.Write("Enter the name of the data file, blank for new:  ");
+        AssignFileName(u, con.ReadLine(MaxFileNameLength));
+    }
+
+    if (u.FileName.empty()) {
+        NewDataFile(app);
+    } else {
+        u.FileName = WithDefaultExtension(u.FileName);
+    }
+
+    con.WriteLine("Reading Data...");
+    OpenDataFile(app);
+    con.WriteLine("Verifying Back Doors...");
+    FindBackDoors(u);
+    con.WriteLine("Finding Big Ports...");
+    FindBigPorts(u);
+
+    u.CurrentSector = ReadSector(app, "What was the last sector that you were in?  ");
+    RefreshDistances(u, app.search);
+
+    MainMenu(app);
+    return 0;
+}
+
+}  // namespace corvane

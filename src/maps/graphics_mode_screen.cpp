@@ -1,0 +1,62 @@
+#include "maps/graphics_mode_screen.h"
+
+#include <stdexcept>
+
+namespace corvane {
+
+namespace {
+
+// The longest line the wait after the failure report takes in; the rest is ignored like the line.
+constexpr int kIgnoredLineLength = 255;
+
+}  // namespace
+
+void DetectGraphics(App& app) {
+    Console& con = app.con;
+    app.GraphicsDriver = con.StartGraphics();
+    if (app.GraphicsDriver == GraphicsAdapter::Ega || app.GraphicsDriver == GraphicsAdapter::Vga) return;
+
+    app.GraphicsEnabled = false;
+    con.WriteLine("Disabled Graphics because Corvane ");
+    switch (app.GraphicsDriver) {
+        case GraphicsAdapter::NotFound: con.WriteLine("Cannot Detect a Graphics Card."); break;
+        case GraphicsAdapter::InvalidDriver: con.WriteLine("Cannot find a valid Driver"); break;
+        case GraphicsAdapter::NoMemory: con.WriteLine("Cannot find sufficient memory to load Graphics Driver."); break;
+        default:
+            if (app.GraphicsDriver > 0) con.WriteLine("Cannot find a compatible Graphics Card found.");
+            break;
+    }
+    con.Write("Press [ENTER] to continue.");
+    con.ReadLine(kIgnoredLineLength);
+}
+
+bool OpenMapScreen(App& app) {
+    if (app.GraphicsDriver == 0) DetectGraphics(app);
+    int height = 0;
+    if (app.GraphicsDriver == GraphicsAdapter::Vga) height = 480;
+    else if (app.GraphicsDriver == GraphicsAdapter::Ega) height = 350;
+    else return false;
+    app.MapScreen.emplace(640, height);
+    app.MapScreen->SetTextJustify(HJustify::Center, VJustify::Center);
+    app.MapScreen->SetColour(15);
+    return true;
+}
+
+Surface& MapSurface(App& app) {
+    if (!app.MapScreen) throw std::logic_error("MapSurface: no map screen is open");
+    return *app.MapScreen;
+}
+
+void CloseMapScreen(App& app) {
+    Surface& surface = MapSurface(app);
+    surface.SetTextJustify(HJustify::Right, VJustify::Bottom);
+    surface.OutTextXY(surface.MaxX(), surface.MaxY(), "Press [ENTER] to continue");
+    app.con.ShowPicture(surface);
+    // Typed keys have nowhere to echo in graphics mode; only ENTER counts.
+    for (int key = app.con.ReadKey(); key != KeyEnter && key != '\n'; key = app.con.ReadKey()) {
+    }
+    app.con.RemovePicture();
+    app.MapScreen.reset();
+}
+
+}  // namespace corvane

@@ -1,0 +1,27 @@
+#include "maps/map_screen.h"
+
+#include "maps/graphics_mode_screen.h"
+#include "maps/map_drawing.h"
+
+namespace corvane {
+
+void SectorMap(App& app, int centre, int depth) {
+    if (!OpenMapScreen(app)) return;
+    Surface& surface = MapSurface(app);
+    Status drawn = DrawSectorMap(surface, app.u, centre, depth);
+    if (!drawn) {
+        surface.OutTextXY(surface.MaxX() / 2, surface.TextHeight("A"), drawn.message());
+        surface.SetColour(7);
+    }
+    CloseMapScreen(app);
+}
+
+void PathMap(App& app, int from, int to) {
+    // The trace runs while the text screen is still up.
+    MapRoute route = TraceMapRoute(app.u, app.search, from, to);
+    if (!OpenMapScreen(app)) return;
+    DrawPathMap(MapSurface(app), app.u, route);
+    CloseMapScreen(app);
+}
+
+}  // namespace corvane

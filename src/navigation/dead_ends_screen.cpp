@@ -1,0 +1,132 @@
+#include "navigation/dead_ends_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "navigation/dead_end_search.h"
+#include "navigation/remote_clusters.h"
+#include "ui/prompts.h"
+
+namespace corvane {
+
+namespace {
+
+// A one-way entry is written and then erased, so the next entry takes its place. A long chain
+// wraps onto further rows (and may scroll the window): all of them are cleared, not only the last.
+void EraseEntry(Console& con, int startColumn, int length) {
+    const int width = con.WindowRight() - con.WindowLeft() + 1;
+    const int wraps = (startColumn - 1 + length) / width;
+    const int endRow = con.WhereY();
+    const int startRow = std::max(1, endRow - wraps);
+    for (int row = endRow; row >= startRow; --row) {
+        con.GotoXY(1, row);
+        con.ClearToEndOfLine();
+    }
+}
+
+// A number right-aligned in width columns, as the console writes it.
+std::string Padded(int value, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%*d", width, value);
+    return text;
+}
+
+void WriteDeadEnd(App& app, const DeadEnd& entry, int& position, int last) {
+    Console& con = app.con;
+    const int startColumn = con.WhereX();
+    int length = 0;
+    auto put = [&](int color, std::string_view text) {
+        con.SetColor(color);
+        con.Write(text);
+        length += static_cast<int>(text.size());
+    };
+    const int s = entry.sector;
+    const PortRecord& port = app.u.PortTable[s];
+    put(13, "DE ");
+    put(13, Padded(s, 4));
+    if (port.PortClass != 0) {
+        put(13, "(");
+        put(13, PortClassName(port.PortClass));
+        put(13, ")");
+    } else {
+        put(13, "     ");
+    }
+    put(12, "(");
+    put(12, Padded(app.search.DistanceTable[s], 2));
+    put(12, ")");
+    put(13, ": ");
+    for (int16_t c : entry.chain) {
+        put(11, " < ");
+        put(11, Padded(c, 4));
+    }
+    if (entry.oneWay) {
+        put(14, " Oneway");
+        EraseEntry(con, startColumn, length);
+        return;
+    }
+    put(14, " < ");
+    put(14, Padded(entry.junction, 4));
+    con.WriteLine();
+    ++app.LineCount;
+    if (app.LineCount > 17) PagePrompt(app, position, last);
+}
+
+}  // namespace
+
+void DeadEndAnalysis(App& app, int minDepth) {
+    Console& con = app.con;
+    con.SetColor(12);
+    con.ClearWindow();
+    con.WriteLine("Dead End Analysis");
+    con.SetColor(7);
+    con.WriteLine();
+    con.WriteLine();
+    app.LineCount = 5;
+
+    const std::vector<DeadEnd> entries = FindDeadEnds(app.u, minDepth);
+    const int last = static_cast<int>(entries.size()) - 1;
+    for (int i = 0; i <= last; ++i) WriteDeadEnd(app, entries[static_cast<std::size_t>(i)], i, last);
+
+    con.SetColor(7);
+    if (app.LineCount != 0) {
+        con.WriteLine("Press [ENTER] to continue.");
+        WaitForEnter(con);
+    }
+}
+
+void RemoteClusterLocator(App& app) {
+    Console& con = app.con;
+    con.SetColor(12);
+    con.ClearWindow();
+    con.WriteLine("Remote Cluster Locator");
+    con.SetColor(7);
+    con.WriteLine();
+    app.LineCount = 4;
+
+    // Computed without touching the database, so it is unchanged however the listing ends.
+    const std::vector<ClusterGateway> gateways = FindRemoteClusters(app.u);
+    std::size_t next = 0;
+    for (int s = 1; s <= app.u.SectorCount; ++s) {
+        ShowSpinner(con, s);
+        for (; next < gateways.size() && gateways[next].from == s; ++next) {
+            con.Write("Possible DE Cluster set at ");
+            con.WriteNumber(gateways[next].gateway);
+            con.Write(" from ");
+            con.WriteNumber(s);
+            con.WriteLine(".");
+            ++app.LineCount;
+            if (app.LineCount > 17) {
+                int stop = 0;
+                PagePrompt(app, stop, 1);
+                if (stop == 1) return;   // ESC ends the whole search at once
+            }
+        }
+    }
+    if (app.LineCount != 0) {
+        con.WriteLine("Press [ENTER] to continue.");
+        WaitForEnter(con);
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,167 @@
+#include "navigation/floatsam_menu.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ui/prompts.h"
+
+namespace corvane {
+
+namespace {
+
+// Deployment counts are 16-bit: a sum that would overflow stops at the nearest end.
+int16_t SaturatingAdd(int16_t count, int16_t added) {
+    return static_cast<int16_t>(std::clamp(int{count} + int{added}, -32768, 32767));
+}
+
+void DrawMenu(App& app) {
+    Console& con = app.con;
+    con.SetColor(12);
+    con.ClearWindow();
+    WriteCentered(con, "Space Floatsam Functions Menu");
+    con.WriteLine();
+    con.SetColor(9);
+    con.WriteLine();
+    WriteCentered(con, "Deployed Fighter Data     Deployed Mine Data");
+    con.SetColor(7);
+    con.WriteLine();
+    WriteCentered(con, "(S)how Fighters           (L)ist Mines      ");
+    WriteCentered(con, "(A)dd Fighters            (D)rop Mines      ");
+    WriteCentered(con, "(P)ick up Fighters        (C)lear Mines     ");
+    WriteCentered(con, "(F)ighter Reset           (M)ine Reset      ");
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit to Sector Menu                       ");
+    con.WriteLine();
+}
+
+void AddFighters(App& app) {
+    app.u.DirtyFlag = 1;
+    int s = ReadSector(app, "What sector do you want to add fighters to?  ", true);
+    if (s == 0) return;
+    app.con.Write("How many fighters do you want to add?  ");
+    int16_t n = ReadNumber(app);
+    int16_t& fighters = app.u.SectorStatusTable[s].Fighters;
+    fighters = SaturatingAdd(fighters, n);
+}
+
+void PickUpFighters(App& app) {
+    app.u.DirtyFlag = 1;
+    int s = ReadSector(app, "What sector do you want to remove fighters from?  ", true);
+    if (s != 0) app.u.SectorStatusTable[s].Fighters = 0;
+}
+
+void DropMines(App& app) {
+    app.u.DirtyFlag = 1;
+    int s = ReadSector(app, "What sector do you want to add mines to?  ", true);
+    if (s == 0) return;
+    app.con.Write("Place  (1) Armid or (2) Limpet mines?  ");
+    int16_t kind = ReadNumber(app);
+    app.con.Write("How many mines do you want to add?  ");
+    int16_t n = ReadNumber(app);
+    SectorStatus& status = app.u.SectorStatusTable[s];
+    if (kind == 1) status.ArmidMines = SaturatingAdd(status.ArmidMines, n);
+    if (kind == 2) status.LimpetMines = SaturatingAdd(status.LimpetMines, n);
+}
+
+void ClearMines(App& app) {
+    app.u.DirtyFlag = 1;
+    int s = ReadSector(app, "What sector do you want to clear mines from?  ", true);
+    // The kind is asked even for sector 0, and then ignored.
+    app.con.Write("Do you want to clear (1) Armid or (2) Limpet mines?  ");
+    int16_t kind = ReadNumber(app);
+    if (s == 0) return;
+    SectorStatus& status = app.u.SectorStatusTable[s];
+    if (kind == 1) status.ArmidMines = 0;
+    if (kind == 2) status.LimpetMines = 0;
+}
+
+void ResetNegativeFighters(App& app) {
+    app.con.WriteLine("Resetting negative Fighters to zero.");
+    for (int s = 1; s <= app.u.SectorCount; ++s) {
+        int16_t& fighters = app.u.SectorStatusTable[s].Fighters;
+        if (fighters < 0) fighters = 0;
+    }
+}
+
+void ResetNegativeMines(App& app) {
+    app.con.WriteLine("Resetting negative Mines to zero.");
+    for (int s = 1; s <= app.u.SectorCount; ++s) {
+        SectorStatus& status = app.u.SectorStatusTable[s];
+        if (status.ArmidMines < 0) status.ArmidMines = 0;
+        if (status.LimpetMines < 0) status.LimpetMines = 0;
+    }
+}
+
+void StartScan(App& app, const char* title) {
+    app.con.SetColor(12);
+    app.con.ClearWindow();
+    app.con.WriteLine(title);
+    app.con.SetColor(7);
+    app.con.WriteLine();
+    app.LineCount = 2;
+}
+
+void EndScan(App& app) {
+    if (app.LineCount == 0) return;
+    app.con.WriteLine();
+    app.con.Write("Press [ENTER] to continue.");
+    WaitForEnter(app.con);
+}
+
+void WriteCountLine(App& app, int s, int count, int width, const char* what) {
+    Console& con = app.con;
+    con.Write("Sector ");
+    con.WriteNumber(s, 4);
+    con.Write(" has ");
+    con.WriteNumber(count, width);
+    con.WriteLine(what);
+    ++app.LineCount;
+}
+
+void DeployedFighterScan(App& app) {
+    StartScan(app, "Deployed Fighter Scan");
+    const int n = app.u.SectorCount;
+    for (int s = 1; s <= n; ++s) {
+        int fighters = app.u.SectorStatusTable[s].Fighters;
+        if (fighters == 0) continue;
+        WriteCountLine(app, s, fighters, 5, " fighters.");
+        if (app.LineCount > 17) PagePrompt(app, s, n);
+    }
+    EndScan(app);
+}
+
+void DeployedMineScan(App& app) {
+    StartScan(app, "Deployed Mine Scan");
+    const int n = app.u.SectorCount;
+    for (int s = 1; s <= n; ++s) {
+        const SectorStatus& status = app.u.SectorStatusTable[s];
+        if (status.ArmidMines != 0) WriteCountLine(app, s, status.ArmidMines, 4, " Armid mines.");
+        if (status.LimpetMines != 0) WriteCountLine(app, s, status.LimpetMines, 4, " Limpet mines.");
+        // Tested once per sector, so a sector with both kinds can end a page one line late.
+        if (app.LineCount > 17) PagePrompt(app, s, n);
+    }
+    EndScan(app);
+}
+
+}  // namespace
+
+void SpaceFloatsamMenu(App& app) {
+    for (;;) {
+        DrawMenu(app);
+        app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey()));
+        switch (app.MenuKey) {
+            case 'A': AddFighters(app); break;
+            case 'C': ClearMines(app); break;
+            case 'D': DropMines(app); break;
+            case 'P': PickUpFighters(app); break;
+            case 'F': ResetNegativeFighters(app); break;
+            case 'M': ResetNegativeMines(app); break;
+            case 'S': DeployedFighterScan(app); break;
+            case 'L': DeployedMineScan(app); break;
+            case 'Q': app.MenuKey = 0; return;
+            default: break;
+        }
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,91 @@
+#include "navigation/routes_screen.h"
+
+#include <memory>
+#include <string>
+
+#include "navigation/route_analysis.h"
+#include "navigation/sector_detail_screen.h"
+#include "ui/prompts.h"
+
+namespace corvane {
+
+namespace {
+
+std::string Number(int value) { return std::to_string(value); }
+
+constexpr int ColumnWidth = 13;
+constexpr int PromptRow = 20;
+
+int FighterColor(const Universe& u, int s) {
+    int fighters = u.SectorStatusTable[s].Fighters;
+    return fighters > 0 ? 11 : fighters < 0 ? 12 : 7;
+}
+
+void WaitAtPromptRow(Console& con) {
+    con.GotoXY(1, PromptRow);
+    con.SetColor(7);
+    con.Write("Press [ENTER] to continue...");
+    WaitForEnter(con);
+}
+
+void ShowRoutePage(App& app, const std::vector<PathColumn>& columns) {
+    Console& con = app.con;
+    const Universe& u = app.u;
+    con.ClearWindow();
+    for (const PathColumn& column : columns) {
+        con.SetColor(FighterColor(u, column.sector));
+        con.WriteNumber(column.sector, 4);
+        con.Write(std::string(":") + PortClassName(u.PortTable[column.sector].PortClass) + "  >  ");
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        int x = ColumnWidth * static_cast<int>(c) + 1;
+        int row = 2;
+        for (const NearbyPort& port : columns[c].ports) {
+            // A long column stops at the last row above the prompt.
+            if (++row >= PromptRow) break;
+            con.GotoXY(x, row);
+            con.SetColor(FighterColor(u, port.sector));
+            con.WriteNumber(port.sector, 4);
+            con.Write(std::string(":") + PortClassName(u.PortTable[port.sector].PortClass) + " (" +
+                      Number(port.hops) + ")");
+        }
+    }
+    WaitAtPromptRow(con);
+}
+
+}  // namespace
+
+void DistanceCalculator(App& app, int begin, int destination) {
+    Console& con = app.con;
+    TranswarpRoute route = FindTranswarpRoute(app.u, app.search, begin, destination);
+    con.WriteLine();
+    con.WriteLine("The distance from " + Number(begin) + " to " + Number(destination) + " is: " +
+                  Number(route.distance) + ".");
+    if (route.via == 0) {
+        con.WriteLine("No deployed fighters shorten this route.");
+    } else {
+        con.WriteLine("You can Transwarp from " + Number(begin) + " to " + Number(route.via) + " for " +
+                      Number(3 * route.viaHops) + " Fuel Ore,");
+        con.WriteLine("and then move from " + Number(route.via) + " to " + Number(destination) +
+                      " for a total 'distance' of " + Number(route.total - route.viaHops + 1) + ".");
+    }
+    con.WriteLine();
+}
+
+void NearestPortsAlongPath(App& app, int begin, int destination, int cover) {
+    Console& con = app.con;
+    auto path = std::make_unique<PathList>();
+    int distance = TraceRoute(app.u, app.search, begin, destination, *path);
+    if (distance == Unreachable) {
+        // Instead of 43 pages with nothing but the prompt on most of them.
+        con.ClearWindow();
+        con.SetColor(7);
+        con.WriteLine("Sector " + Number(destination) + " cannot be reached from " + Number(begin) + ".");
+        WaitAtPromptRow(con);
+        return;
+    }
+    for (int page = 0; page <= distance / 6; ++page)
+        ShowRoutePage(app, NearestPortsPage(app.u, app.search, *path, page, cover));
+}
+
+}  // namespace corvane

@@ -1,0 +1,100 @@
+// The Busted Port Functions menu: clear, enter and list the busted ports.
+
+#include "ports/busted_port_menu.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/clock.h"
+#include "ports/busts.h"
+#include "ui/prompts.h"
+
+namespace corvane {
+
+namespace {
+
+void ShowBustMenu(App& app) {
+    Console& con = app.con;
+    con.SetColor(12);
+    con.ClearWindow();
+    WriteCentered(con, "Busted Port Functions Menu");
+    con.WriteLine();
+    con.SetColor(9);
+    con.WriteLine();
+    WriteCentered(con, "Busted Port Data    ");
+    con.SetColor(14);
+    con.WriteLine();
+    const int age = app.u.GameStatus.DaysRunning;
+    con.WriteLine("     The game is " + std::to_string(age) + " days old, busts will be cleared in " +
+                  std::to_string(BustClearPeriod - age % BustClearPeriod) + " days.");
+    if (age % BustClearPeriod == 0) {
+        con.SetColor(12);
+        con.WriteLine();
+        WriteCentered(con, "You should clear your busts before entering todays busts.");
+    }
+    con.SetColor(7);
+    con.WriteLine();
+    WriteCentered(con, "(C)lear Busted Date ");
+    WriteCentered(con, "(E)nter new bust    ");
+    WriteCentered(con, "(L)ist busted port  ");
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit to Port Menu ");
+    con.WriteLine();
+}
+
+void ListBusts(App& app) {
+    Console& con = app.con;
+    con.SetColor(12);
+    con.ClearWindow();
+    con.WriteLine("Listing of Port Busted Dates");
+    con.SetColor(7);
+    con.WriteLine();
+    app.LineCount = 3;
+    for (int slot = 1; slot <= MaxBusts; ++slot) {
+        const BustRecord& bust = app.u.BustTable[slot];
+        if (bust.Sector == 0) continue;
+        con.SetColor(2);
+        con.Write("You were busted at port ");
+        con.SetColor(11);
+        con.WriteNumber(bust.Sector);
+        con.SetColor(2);
+        con.Write(" near the day of ");
+        con.SetColor(14);
+        con.WriteLine(FormatBustDate(bust.BustDate) + ".");
+        if (++app.LineCount > 17) PagePrompt(app, slot, MaxBusts);
+    }
+    if (app.LineCount != 0) {
+        con.WriteLine();
+        con.Write("Press [ENTER] to continue.");
+        WaitForEnter(con);
+    }
+    con.SetColor(7);
+}
+
+}  // namespace
+
+void BustedPortMenu(App& app) {
+    Console& con = app.con;
+    for (;;) {
+        ShowBustMenu(app);
+        const char key = static_cast<char>(std::toupper(con.ReadKey()));
+        app.MenuKey = key;
+        if (key == 'Q') break;
+        if (key == 'C') {
+            app.u.DirtyFlag = 1;
+            con.Write("What port do you want to clear the busted date for?  ");
+            for (int n = ClearBust(app.u, ReadNumber(app)); n > 0; --n) con.WriteLine("Bust Cleared.");
+        } else if (key == 'E') {
+            app.u.DirtyFlag = 1;
+            con.Write("What port do you want to mark as busted?  ");
+            const int sector = ReadNumber(app);
+            // A full table ignores the new port without a word.
+            if (sector != 0) RecordBust(app.u, sector, PackDosDateTime(app.Now()));
+        } else if (key == 'L') {
+            ListBusts(app);
+        }
+    }
+    app.MenuKey = 0;
+}
+
+}  // namespace corvane

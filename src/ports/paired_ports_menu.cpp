@@ -1,0 +1,213 @@
+// The trading pair search screen: its menu, the prompts of each listing and the entries.
+
+#include "ports/paired_ports_menu.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "navigation/sector_detail_screen.h"
+#include "ports/trading_pairs.h"
+#include "ui/prompts.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int PageLimit = 17;
+
+void ShowPairMenu(Console& con) {
+    con.SetColor(12);
+    con.ClearWindow();
+    WriteCentered(con, "Paired ports for cross trading");
+    con.WriteLine();
+    con.WriteLine();
+    con.SetColor(9);
+    WriteCentered(con, "Adjacent Trading            Transwarp Trading                ");
+    con.WriteLine();
+    con.SetColor(7);
+    WriteCentered(con, "(1) Organics / Equipment    (5) Org / Eqt, both sell Fuel Ore");
+    WriteCentered(con, "(2) Fuel Ore / Equipment                                     ");
+    WriteCentered(con, "(3) Fuel Ore / Organics                                      ");
+    WriteCentered(con, "(4) Triple Trading                                           ");
+    con.WriteLine();
+    con.SetColor(9);
+    WriteCentered(con, "Adjacent Stealing           Transport Stealing               ");
+    con.WriteLine();
+    con.SetColor(7);
+    WriteCentered(con, "(7) Equipment               (8) Equipment                    ");
+    WriteCentered(con, "(9) Credits                                                  ");
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit                                                       ");
+}
+
+// The first line of an entry: the two sectors, the figure and, for the distance listings, the
+// distance; then both port lines and an empty line.
+void WriteEntry(App& app, PairListing listing, const PairRow& row) {
+    Console& con = app.con;
+    con.SetColor(7);
+    con.Write("Ports ");
+    const bool distance = IsDistanceListing(listing);
+    const int width = distance || listing == PairListing::EquipmentSteal ? 0 : 4;
+    con.WriteNumber(row.first, width);
+    con.Write(" and ");
+    con.WriteNumber(row.second, width);
+    switch (listing) {
+        case PairListing::Transwarp: con.Write(" have a trade factor of "); break;
+        case PairListing::EquipmentTransport: con.Write(" have a steal factor of "); break;
+        case PairListing::EquipmentSteal: con.Write(" have a cross steal factor of:  "); break;
+        default: con.Write(" have a cross trade factor of:  "); break;
+    }
+    con.SetColor(14);
+    con.WriteReal(row.factor, 0, 3);
+    if (distance) {
+        con.SetColor(7);
+        con.Write(" and are ");
+        con.SetColor(13);
+        con.WriteNumber(row.distance);
+        con.SetColor(7);
+        con.Write(" sectors apart.");
+    }
+    con.WriteLine();
+    con.SetColor(7);
+    WritePortLine(app, row.first);
+    WritePortLine(app, row.second);
+    con.WriteLine();
+}
+
+// An entry takes four lines of the page. ESC at the page prompt moves position to last, so the
+// caller's loop takes no further first sector, but the rows of this one are all still examined.
+void WritePagedEntry(App& app, PairListing listing, const PairRow& row, int& position, int last) {
+    WriteEntry(app, listing, row);
+    app.LineCount = static_cast<int16_t>(app.LineCount + 4);
+    if (app.LineCount > PageLimit) PagePrompt(app, position, last);
+}
+
+void AdjacentListing(App& app, PairListing listing, const PairQuery& query) {
+    std::vector<PairRow> rows;
+    const int n = app.u.SectorCount;
+    for (int s1 = 1; s1 <= n; ++s1) {
+        rows.clear();
+        AdjacentPairRows(app.u, listing, s1, query, rows);
+        for (const PairRow& row : rows) WritePagedEntry(app, listing, row, s1, n);
+    }
+}
+
+// A key that waits ends the scan; it is read, so no later prompt takes it.
+bool ScanAborted(Console& con) {
+    if (!con.KeyPressed()) return false;
+    con.ReadKey();
+    return true;
+}
+
+// Listings 5 and 8: a search from every first sector, the spinner once per first sector, and the
+// abort key polled before every candidate pair. Between two entries of a first sector nothing is
+// shown, so one poll just before each entry, and one after the last entry while candidates remain,
+// ends the scan at exactly the same point of the output as a poll per pair, at a fraction of the cost.
+void DistanceListing(App& app, PairListing listing, const PairQuery& query, int start) {
+    Console& con = app.con;
+    con.WriteLine("This can take some time.  Press any key to abort.");
+    DistancePairScan scan(app.u, listing, query);
+    std::vector<PairRow> rows;
+    const int n = app.u.SectorCount;
+    const int last = n - 1;
+    int examined = 0;
+    bool aborted = false;
+    for (int s1 = start; s1 <= last && !aborted; ++s1) {
+        examined = s1;
+        ShowSpinner(con, s1);
+        rows.clear();
+        scan.RowsFrom(s1, rows);
+        int position = s1;
+        for (const PairRow& row : rows) {
+            aborted = ScanAborted(con);
+            if (aborted) break;
+            WritePagedEntry(app, listing, row, position, last);
+        }
+        if (!aborted && (rows.empty() || rows.back().second < n)) aborted = ScanAborted(con);
+        s1 = position;
+    }
+    // The scan searched only where it had to; leave the search of the last first sector behind.
+    if (examined > 0) SearchFrom(app.u, examined, app.search.HopTable);
+}
+
+int16_t ReadStartSector(App& app) {
+    for (;;) {
+        app.con.Write("From what sector to you want to begin the scan at?  ");
+        const int16_t start = ReadNumber(app);
+        if (start >= 1) return start;
+        app.con.WriteLine("Sectors are numbered 1 to " + std::to_string(app.u.SectorCount) + ".");
+    }
+}
+
+void RunListing(App& app, char key, PairQuery query) {
+    Console& con = app.con;
+    const auto listing = static_cast<PairListing>(key);
+    switch (listing) {
+        case PairListing::OrganicsEquipment:
+            con.WriteLine("Organics / Equipment Cross Trading Pairs");
+            break;
+        case PairListing::FuelEquipment:
+            con.WriteLine("Fuel Ore / Equipment Cross Trading Pairs");
+            break;
+        case PairListing::FuelOrganics:
+            con.WriteLine("Fuel Ore / Organic Cross Trading Pairs");
+            break;
+        case PairListing::Triple:
+            con.WriteLine("Triple Trading Pairs");
+            break;
+        case PairListing::EquipmentSteal:
+            con.WriteLine("Eqipment Stealing Pairs");
+            break;
+        case PairListing::CreditRobbing:
+            con.WriteLine("What is the maximum Robbing factor (1-100)?");
+            query.maxRobbing = ReadNumber(app) * 1000L;
+            con.WriteLine("Credit Cross Robbing Pairs");
+            break;
+        case PairListing::Transwarp: {
+            con.WriteLine("Organic / Eqipment Cross Trading Pairs, Selling Fuel Ore");
+            con.WriteLine();
+            con.Write("Maximum distance between ports?  ");
+            query.maxDistance = ReadNumber(app);
+            DistanceListing(app, listing, query, ReadStartSector(app));
+            return;
+        }
+        case PairListing::EquipmentTransport:
+            con.WriteLine("Eqipment Steal/Xport Pairs");
+            con.WriteLine();
+            con.Write("Maximum distance between ports?  ");
+            query.maxDistance = ReadNumber(app);
+            DistanceListing(app, listing, query, 1);
+            return;
+        default:
+            return;
+    }
+    AdjacentListing(app, listing, query);
+}
+
+}  // namespace
+
+void PairedPortsMenu(App& app) {
+    Console& con = app.con;
+    char key = 0;
+    do {
+        app.LineCount = 0;
+        ShowPairMenu(con);
+        key = static_cast<char>(con.ReadKey());
+        app.MenuKey = key;
+        PairQuery query;
+        if (key >= '1' && key <= '5') {
+            con.Write("Enter the lowest product quantity to consider:  ");
+            query.minQuantity = ReadNumber(app);
+        }
+        con.ClearWindow();
+        RunListing(app, static_cast<char>(std::toupper(static_cast<unsigned char>(key))), query);
+        if (app.LineCount != 0) {
+            con.Write("Press [ENTER] to continue.");
+            WaitForEnter(con);
+        }
+    } while (key != 'Q' && key != 'q');
+    app.MenuKey = 0;
+}
+
+}  // namespace corvane

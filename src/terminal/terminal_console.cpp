@@ -1,0 +1,412 @@
+#include "terminal/terminal_console.h"
+
+#include <langinfo.h>
+#include <ncurses.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace corvane {
+
+namespace {
+
+// Curses state is per process, and the signal and exit handlers need to reach it.
+bool gCursesActive = false;
+std::terminate_handler gPreviousTerminate = nullptr;
+
+// While curses owns the terminal, what is written to stderr (a failed check, a sanitizer report)
+// would land on the screen and vanish with it; it is kept in a file and shown once curses ended.
+int gHeldStderr = -1;    // the terminal's stderr while it is held back, else -1
+int gStderrBuffer = -1;  // the unnamed file that collects it
+
+void HoldStderr() {
+    if (gHeldStderr >= 0 || !isatty(STDERR_FILENO)) return;
+    if (gStderrBuffer < 0) {
+        std::FILE* file = std::tmpfile();
+        if (file == nullptr) return;
+        gStderrBuffer = dup(fileno(file));
+        std::fclose(file);
+        if (gStderrBuffer < 0) return;
+    }
+    if (ftruncate(gStderrBuffer, 0) != 0) return;
+    lseek(gStderrBuffer, 0, SEEK_SET);
+    gHeldStderr = dup(STDERR_FILENO);
+    if (gHeldStderr >= 0) dup2(gStderrBuffer, STDERR_FILENO);
+}
+
+// Only async-signal-safe calls: this also runs in the signal handler.
+void ReleaseStderr() {
+    if (gHeldStderr < 0) return;
+    dup2(gHeldStderr, STDERR_FILENO);
+    close(gHeldStderr);
+    gHeldStderr = -1;
+    lseek(gStderrBuffer, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(gStderrBuffer, buffer, sizeof buffer)) > 0)
+        if (write(STDERR_FILENO, buffer, static_cast<std::size_t>(got)) != got) break;
+}
+
+void EndCurses() {
+    if (!gCursesActive) return;
+    gCursesActive = false;
+    endwin();
+    ReleaseStderr();
+}
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction gPreviousActions[NSIG];
+
+// Puts the terminal back, then lets the signal do what it would have done without us.
+void OnFatalSignal(int signal) {
+    EndCurses();
+    sigaction(signal, &gPreviousActions[signal], nullptr);
+    // A fault repeats by itself when the handler returns; the others are raised again.
+    if (signal != SIGSEGV && signal != SIGBUS && signal != SIGFPE) raise(signal);
+}
+
+void OnTerminate() {
+    EndCurses();
+    if (gPreviousTerminate) gPreviousTerminate();
+    std::abort();
+}
+
+void InstallRestorers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    std::atexit(EndCurses);
+    gPreviousTerminate = std::set_terminate(OnTerminate);
+    for (int signal : kFatalSignals) {
+        struct sigaction& previous = gPreviousActions[signal];
+        sigaction(signal, nullptr, &previous);
+        if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;  // e.g. nohup
+        struct sigaction action {};
+        action.sa_handler = OnFatalSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// The PC's colour numbers in curses' order: DOS 1 is blue, curses 1 is red.
+constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+constexpr auto kPresentInterval = std::chrono::milliseconds(30);
+
+class TerminalConsole final : public Console {
+public:
+    TerminalConsole();
+    ~TerminalConsole() override;
+
+    int ReadKey() override;
+    bool KeyPressed() override;
+    void Present() override;
+    void Suspend() override;
+    void Resume() override;
+
+protected:
+    void Changed() override;
+
+private:
+    void SetUpColors();
+    attr_t AttributesFor(int color, short& pair) const;
+    void Blit();
+    bool TooSmall() const { return LINES < Height || COLS < Width; }
+    void WaitUntilLargeEnough();
+    // The next key as the program sees it; -1 when none waits (block false) or it was swallowed.
+    int NextKey(bool block);
+    int MapKey(int result, wint_t key);
+    void SkipEscapeSequence();
+    void AppendShown(std::string& out, unsigned char b) const;
+
+    bool utf8_ = false;
+    bool sixteenColors_ = false;
+    bool anyColors_ = false;
+    uint64_t shownVersion_ = ~uint64_t{0};
+    int pending_ = -1;
+    std::chrono::steady_clock::time_point lastPresent_{};
+    std::chrono::steady_clock::time_point unshownSince_{};  // first change not yet shown, or zero
+};
+
+TerminalConsole::TerminalConsole() {
+    KeepTranscript(false);
+    std::setlocale(LC_ALL, "");
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "corvane: needs a terminal (standard input and output must be one).\n");
+        std::exit(1);
+    }
+    // Before curses starts: it would otherwise put in handlers of its own that exit with code 1.
+    InstallRestorers();
+    // ESC alone is a key of its own here; wait only briefly for the rest of a sequence.
+    set_escdelay(25);
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        const char* term = std::getenv("TERM");
+        if (term == nullptr || *term == '\0')
+            std::fprintf(stderr, "corvane: TERM is not set; set it to the terminal's type, e.g. xterm-256color.\n");
+        else
+            std::fprintf(stderr, "corvane: cannot use the terminal type \"%s\"; set TERM to a known type.\n", term);
+        std::exit(1);
+    }
+    gCursesActive = true;
+    HoldStderr();
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    curs_set(1);
+    SetUpColors();
+}
+
+void TerminalConsole::AppendShown(std::string& out, unsigned char b) const {
+    if (!utf8_) {
+        out.push_back(b >= 32 && b < 127 ? static_cast<char>(b) : b == 0 ? ' ' : '?');
+        return;
+    }
+    auto c = static_cast<uint32_t>(Cp437ToUnicode(b));
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// What is left on the screen at a normal end (the usage text, say) stays readable in the shell;
+// the main menu clears the screen before it ends, so then nothing is written.
+TerminalConsole::~TerminalConsole() {
+    if (!gCursesActive) return;
+    EndCurses();
+    int last = 0;
+    for (int row = 1; row <= Height; ++row)
+        if (!RowTextTrimmed(row).empty()) last = row;
+    for (int row = 1; row <= last; ++row) {
+        std::string line;
+        for (char c : RowTextTrimmed(row)) AppendShown(line, static_cast<unsigned char>(c));
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+}
+
+void TerminalConsole::SetUpColors() {
+    if (!has_colors()) return;
+    start_color();
+    anyColors_ = true;
+    sixteenColors_ = COLORS >= 16 && COLOR_PAIRS >= 17;
+    const int count = sixteenColors_ ? 16 : 8;
+    for (int c = 0; c < count; ++c) {
+        short fg = static_cast<short>(kCursesColor[c & 7] + (c >= 8 ? 8 : 0));
+        init_pair(static_cast<short>(c + 1), fg, COLOR_BLACK);
+    }
+}
+
+attr_t TerminalConsole::AttributesFor(int color, short& pair) const {
+    // Black on black would hide the text; show it dark grey.
+    if (color == 0) color = 8;
+    pair = 0;
+    if (!anyColors_) return color >= 8 ? A_BOLD : A_NORMAL;
+    if (sixteenColors_) {
+        pair = static_cast<short>(color + 1);
+        return A_NORMAL;
+    }
+    pair = static_cast<short>((color & 7) + 1);
+    return color >= 8 ? A_BOLD : A_NORMAL;
+}
+
+void TerminalConsole::Blit() {
+    erase();
+    for (int row = 1; row <= Height; ++row) {
+        for (int column = 1; column <= Width; ++column) {
+            const Cell& cell = At(column, row);
+            wchar_t text[2] = {L' ', L'\0'};
+            if (utf8_) {
+                text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
+            } else if (cell.ch >= 32 && cell.ch < 127) {
+                text[0] = static_cast<wchar_t>(cell.ch);
+            } else if (cell.ch >= 128) {
+                text[0] = L'?';
+            }
+            short pair = 0;
+            attr_t attributes = AttributesFor(cell.color, pair);
+            cchar_t shown;
+            setcchar(&shown, text, attributes, pair, nullptr);
+            // The lower-right corner reports an error although the character is drawn.
+            mvadd_wch(row - 1, column - 1, &shown);
+        }
+    }
+    move(CursorRow() - 1, CursorColumn() - 1);
+    refresh();
+}
+
+void TerminalConsole::WaitUntilLargeEnough() {
+    while (TooSmall()) {
+        erase();
+        attrset(A_NORMAL);
+        std::string request = "Please enlarge the terminal to at least 80 x 25 characters (it is now " +
+                              std::to_string(COLS) + " x " + std::to_string(LINES) +
+                              "). Corvane goes on as soon as it is large enough.";
+        // Broken at blanks so that the request stays readable in a narrow window.
+        int row = 0, column = 0;
+        std::size_t start = 0;
+        while (start < request.size() && row < LINES) {
+            std::size_t end = request.find(' ', start);
+            if (end == std::string::npos) end = request.size();
+            int length = static_cast<int>(end - start);
+            if (column > 0 && column + 1 + length > COLS) {
+                ++row;
+                column = 0;
+            } else if (column > 0) {
+                ++column;
+            }
+            if (row >= LINES) break;
+            mvaddnstr(row, column, request.c_str() + start, length);
+            column += length;
+            start = end + 1;
+        }
+        refresh();
+        // Keys typed meanwhile are dropped: the user cannot see what they would do.
+        wint_t key;
+        get_wch(&key);
+    }
+    shownVersion_ = ~uint64_t{0};
+}
+
+// Work that writes for longer than a moment (a spinner, the import's progress) is shown while it
+// runs; a screen drawn quickly is shown only whole, when the program next waits for a key.
+void TerminalConsole::Changed() {
+    auto now = std::chrono::steady_clock::now();
+    if (unshownSince_ == std::chrono::steady_clock::time_point{})
+        unshownSince_ = now;
+    else if (now - unshownSince_ >= kPresentInterval)
+        Present();
+}
+
+void TerminalConsole::Present() {
+    if (TooSmall()) WaitUntilLargeEnough();
+    lastPresent_ = std::chrono::steady_clock::now();
+    unshownSince_ = {};
+    if (Version() == shownVersion_) return;
+    shownVersion_ = Version();
+    Blit();
+}
+
+void TerminalConsole::SkipEscapeSequence() {
+    // A CSI or SS3 sequence curses did not know: parameters, then one final byte.
+    for (int i = 0; i < 32; ++i) {
+        wint_t key;
+        if (get_wch(&key) == ERR) return;
+        if (key >= 0x40 && key <= 0x7E) return;
+    }
+}
+
+int TerminalConsole::MapKey(int result, wint_t key) {
+    if (result == KEY_CODE_YES) {
+        switch (key) {
+            case KEY_ENTER:
+                return KeyEnter;
+            case KEY_BACKSPACE:
+                return KeyBackspace;
+            case KEY_RESIZE:
+                if (TooSmall()) WaitUntilLargeEnough();
+                shownVersion_ = ~uint64_t{0};
+                Present();
+                return -1;
+            default:
+                return 0;  // arrows, function keys: no character
+        }
+    }
+    switch (key) {
+        case L'\r':
+        case L'\n':
+            return KeyEnter;
+        case 127:
+        case 8:
+            return KeyBackspace;
+        case 27: {
+            // Curses already waited for a known sequence; an unknown one still starts with [ or O.
+            nodelay(stdscr, TRUE);
+            wint_t next;
+            int got = get_wch(&next);
+            if (got == OK && (next == L'[' || next == L'O')) {
+                SkipEscapeSequence();
+                nodelay(stdscr, FALSE);
+                return 0;
+            }
+            if (got == OK) unget_wch(static_cast<wchar_t>(next));
+            if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
+            nodelay(stdscr, FALSE);
+            return KeyEscape;
+        }
+        default:
+            break;
+    }
+    if (key < 128) return static_cast<int>(key);
+    if (!utf8_) return key < 256 ? static_cast<int>(key) : 0;
+    int b = UnicodeToCp437(static_cast<char32_t>(key));
+    return b < 0 ? 0 : b;
+}
+
+int TerminalConsole::NextKey(bool block) {
+    nodelay(stdscr, block ? FALSE : TRUE);
+    wint_t key;
+    int result = get_wch(&key);
+    nodelay(stdscr, FALSE);
+    if (result == ERR) return -1;
+    return MapKey(result, key);
+}
+
+int TerminalConsole::ReadKey() {
+    Present();
+    if (pending_ >= 0) {
+        int key = pending_;
+        pending_ = -1;
+        return key;
+    }
+    for (;;) {
+        int key = NextKey(true);
+        if (key >= 0) return key;
+    }
+}
+
+bool TerminalConsole::KeyPressed() {
+    if (pending_ >= 0) return true;
+    if (std::chrono::steady_clock::now() - lastPresent_ >= kPresentInterval) Present();
+    pending_ = NextKey(false);
+    return pending_ >= 0;
+}
+
+void TerminalConsole::Suspend() {
+    def_prog_mode();
+    EndCurses();
+}
+
+void TerminalConsole::Resume() {
+    HoldStderr();
+    reset_prog_mode();
+    gCursesActive = true;
+    clearok(curscr, TRUE);
+    shownVersion_ = ~uint64_t{0};
+    Present();
+}
+
+}  // namespace
+
+std::unique_ptr<Console> MakeTerminalConsole() { return std::make_unique<TerminalConsole>(); }
+
+}  // namespace corvane

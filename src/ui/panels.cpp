@@ -1,0 +1,63 @@
+// The two panels below the main window, redrawn by several menus.
+
+#include "ui/panels.h"
+
+#include "navigation/search.h"
+
+namespace corvane {
+
+namespace {
+
+int16_t DistanceOf(const App& app, int sector) {
+    return app.u.IsSector(sector) ? app.search.DistanceTable[sector] : Unreachable;
+}
+
+}  // namespace
+
+void TitlePanel(App& app) {
+    Console& con = app.con;
+    con.SetWindow(41, 22, 80, 25);
+    con.ClearWindow();
+    con.SetColor(6);
+    con.WriteLine();
+    con.WriteLine("             Corvane");
+    con.SetColor(5);
+    con.WriteLine(AuthorCredit);
+    con.SetColor(7);
+    con.SetWindow(1, 1, 80, 21);
+}
+
+void StatusPanel(App& app) {
+    Console& con = app.con;
+    const BigPortSectors& big = app.u.BigPorts;
+    con.SetWindow(1, 22, 40, 25);
+    con.ClearWindow();
+    con.SetColor(7);
+    con.WriteLine("Class 0 ports are in:");
+    for (int sector : {big.SolSector, big.ClassZero1Sector, big.ClassZero2Sector}) {
+        if (sector == 0) continue;
+        con.SetColor(10);
+        con.Write(' ');
+        con.WriteNumber(sector);
+        con.SetColor(12);
+        con.Write('(');
+        con.WriteNumber(DistanceOf(app, sector));
+        con.Write(')');
+    }
+    con.WriteLine();
+    con.SetColor(7);
+    con.Write("Stargate Alpha is in: ");
+    if (big.SgaSector != 0) {
+        con.SetColor(9);
+        con.WriteNumber(big.SgaSector);
+        con.SetColor(12);
+        con.Write('(');
+        con.WriteNumber(DistanceOf(app, big.SgaSector));
+        con.Write(')');
+        con.WriteLine();
+    }
+    con.SetColor(7);
+    con.SetWindow(1, 1, 80, 21);
+}
+
+}  // namespace corvane

@@ -1,0 +1,50 @@
+#include "ui/prompts.h"
+
+#include <string>
+
+#include "core/numbers.h"
+#include "core/universe.h"
+
+namespace corvane {
+
+int16_t ReadNumber(App& app) {
+    for (;;) {
+        const std::string line = app.con.ReadLine(255);
+        std::optional<long> value = ConvertNumber(line.empty() ? std::string_view("0") : std::string_view(line));
+        if (value && *value >= -32768 && *value <= 32767) return static_cast<int16_t>(*value);
+        app.con.Write("Invalid Numerical Entry.  Please try again.  ");
+    }
+}
+
+int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels) {
+    for (;;) {
+        app.con.Write(prompt);
+        int16_t sector = ReadNumber(app);
+        if (zeroCancels && sector == 0) return 0;
+        if (app.u.IsSector(sector)) return sector;
+        app.con.WriteLine("Sectors are numbered 1 to " + std::to_string(app.u.SectorCount) + ".");
+    }
+}
+
+void WriteCentered(Console& con, std::string_view text) {
+    int pad = (80 - static_cast<int>(text.size())) / 2;
+    if (pad > 0) con.Write(std::string(static_cast<std::size_t>(pad), ' '));
+    con.WriteLine(text);
+}
+
+void PagePrompt(App& app, int& position, int last) {
+    app.con.SetColor(7);
+    app.con.Write("Press ESC to abort, or any other key to continue...");
+    if (app.con.ReadKey() == KeyEscape) position = last;
+    app.con.ClearWindow();
+    app.LineCount = 0;
+}
+
+void ShowSpinner(Console& con, int n) {
+    con.Write(SpinnerFrames[((n % 8) + 8) % 8]);
+    con.Write('\b');
+}
+
+void WaitForEnter(Console& con) { con.ReadLine(0); }
+
+}  // namespace corvane

@@ -1,0 +1,32 @@
+#pragma once
+// The prompts every screen shares: number entry, centred lines, paging and the spinner.
+
+#include <cstdint>
+#include <string_view>
+
+#include "ui/app.h"
+
+namespace corvane {
+
+// Reads a typed line (an empty one counts as 0) until it is a number in -32768..32767, writing
+// "Invalid Numerical Entry.  Please try again.  " after each bad one. The caller writes the prompt.
+int16_t ReadNumber(App& app);
+
+// Writes the prompt and reads a sector; a number outside 1..SectorCount gets a line saying so and
+// the prompt again. With zeroCancels, 0 is returned as typed.
+int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels = false);
+
+// The centred line: (80 - length) / 2 blanks, the text, a line break.
+void WriteCentered(Console& con, std::string_view text);
+
+// "Press ESC to abort, or any other key to continue..." and one key; ESC moves position to last.
+// Then clears the window and resets LineCount.
+void PagePrompt(App& app, int& position, int last);
+
+// The spinner frame for n followed by a backspace, so the next frame overwrites it.
+void ShowSpinner(Console& con, int n);
+
+// Waits for Enter, echoing nothing else.
+void WaitForEnter(Console& con);
+
+}  // namespace corvane
