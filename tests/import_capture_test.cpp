@@ -329,5 +329,44 @@ TEST_F(ImportFixture, ARealSessionChangesNoSectorData) {
     EXPECT_EQ(u().PlanetTable, before->PlanetTable);
 }
 
+// Progress lines gathered on a console without a transcript leave every cell and the cursor as
+// writing each line does: in windows of any height, for lines that wrap or step back, after any
+// number of lines, whatever the window held before.
+TEST(ProgressLines, LeaveTheScreenThatWritingEveryLineLeaves) {
+    struct Window {
+        int left, top, right, bottom;
+    } windows[] = {{41, 22, 80, 25}, {1, 1, 80, 21}, {10, 5, 20, 5}, {5, 3, 44, 4}};
+    const std::vector<std::string> kinds = {"New information for Port ", "Updating Planet ", std::string(40, 'w'),
+                                            std::string(45, 'v'), "back\b\bstep", ""};
+    for (const Window& w : windows)
+        for (int before : {0, 2, 5})
+            for (int count : {0, 1, 3, 4, 5, 1023, 1024, 1025, 2500}) {
+                ScriptedConsole each, gathered;
+                gathered.KeepTranscript(false);
+                for (ScriptedConsole* con : {&each, &gathered}) {
+                    for (int row = 1; row <= Screen::Height; ++row) con->GotoXY(1, row), con->Write(std::string(80, '#'));
+                    con->SetWindow(w.left, w.top, w.right, w.bottom);
+                    con->SetColor(11);
+                    for (int i = 0; i < before; ++i) con->WriteLine("Negating Status");
+                }
+                ProgressLines progress(gathered);
+                for (int i = 0; i < count; ++i) {
+                    const std::string line = kinds[static_cast<std::size_t>(i * 7 % 6)] + std::to_string(i);
+                    each.WriteLine(line);
+                    progress.Add(line);
+                }
+                progress.Flush();
+                const std::string where = std::to_string(w.left) + "," + std::to_string(w.top) + " before " +
+                                          std::to_string(before) + " count " + std::to_string(count);
+                for (int row = 1; row <= Screen::Height; ++row)
+                    for (int column = 1; column <= Screen::Width; ++column) {
+                        ASSERT_EQ(gathered.At(column, row).ch, each.At(column, row).ch) << where << " at " << column << "," << row;
+                        ASSERT_EQ(gathered.ColorAt(column, row), each.ColorAt(column, row)) << where;
+                    }
+                EXPECT_EQ(gathered.CursorColumn(), each.CursorColumn()) << where;
+                EXPECT_EQ(gathered.CursorRow(), each.CursorRow()) << where;
+            }
+}
+
 }  // namespace
 }  // namespace corvane

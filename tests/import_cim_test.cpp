@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,79 @@ TEST_F(CimFixture, PortLinesLeaveTheClassAlone) {
     u->PortTable[2].PortClass = 3;
     Import("   2 - 2520 100%    850 100% - 2380 100%");
     EXPECT_EQ(u->PortTable[2].PortClass, 3);
+}
+
+// The import reads CIM lines off bit masks of their columns; it must store exactly what the tests
+// and parsers above store, for any line: made ones, damaged ones and noise.
+std::string NumberIn(std::mt19937& random, int columns) {
+    static const int lengths[] = {1, 2, 3, 4, 5, 6};
+    int digits = std::min(columns, lengths[random() % 6]);
+    std::string number;
+    for (int i = 0; i < digits; ++i) number += static_cast<char>('0' + random() % 10);
+    return std::string(static_cast<std::size_t>(columns - digits), ' ') + number;
+}
+
+std::string RandomCimLine(std::mt19937& random) {
+    const int width = random() % 4 == 0 ? 5 : 4;
+    static const int sectors[] = {0, 1, 7, 42, 99, 4999, 5000, 5001, 12345};
+    std::string sector = std::to_string(random() % 3 == 0 ? sectors[random() % 9] : 1 + static_cast<int>(random() % 99));
+    std::string line = std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(sector.size()))), ' ') + sector;
+    switch (random() % 3) {
+        case 0:   // warps
+            for (int k = 0, n = static_cast<int>(random() % 8); k < n; ++k) line += ' ' + NumberIn(random, width);
+            break;
+        case 1:   // a port report
+            for (int k = 0, n = static_cast<int>(1 + random() % 3); k < n; ++k)
+                line += std::string(" ") + (random() % 2 ? '-' : ' ') + NumberIn(random, 5) + ' ' + NumberIn(random, 3) + '%';
+            break;
+        default:  // noise of the characters that matter
+            for (int k = 0, n = static_cast<int>(random() % 70); k < n; ++k) line += " 0123456789-%x"[random() % 14];
+    }
+    // Damage: a changed, removed or added character, blanks at the end, a cut.
+    for (int d = 0, n = static_cast<int>(random() % 3); d < n && !line.empty(); ++d) {
+        std::size_t at = random() % line.size();
+        switch (random() % 5) {
+            case 0: line[at] = " 0123456789-%x"[random() % 14]; break;
+            case 1: line.erase(at, 1); break;
+            case 2: line.insert(at, 1, " 0123456789-%"[random() % 13]); break;
+            case 3: line.append(random() % 4, ' '); break;
+            default: line.resize(at); break;
+        }
+    }
+    if (random() % 50 == 0) line.append(30, ' ');   // past the 64 columns the masks cover
+    return line;
+}
+
+TEST_F(CimFixture, TheMaskedReadingStoresWhatTheColumnTestsStore) {
+    std::mt19937 random(12);
+    auto fast = std::make_unique<Universe>();
+    fast->SectorCount = 5000;
+    std::vector<std::string> fastMessages;
+    const auto sameSectors = [&](const std::string& line) {
+        for (int s : {1, 7, 42, 99, 4999, 5000}) {
+            ASSERT_EQ(fast->WarpTable[s], u->WarpTable[s]) << '"' << line << '"';
+            ASSERT_EQ(fast->PortTable[s], u->PortTable[s]) << '"' << line << '"';
+            ASSERT_EQ(fast->SectorStatusTable[s], u->SectorStatusTable[s]) << '"' << line << '"';
+        }
+        for (int s = 1; s <= 99; ++s) ASSERT_EQ(fast->WarpTable[s], u->WarpTable[s]) << '"' << line << '"';
+    };
+    for (int i = 0; i < 40000; ++i) {
+        const std::string line = RandomCimLine(random);
+        // What follows the line in the reader's buffer is arbitrary: here, digits and blanks.
+        std::string buffer = line;
+        for (int k = 0; k < 64; ++k) buffer += "0 9"[random() % 3];
+        for (int s : {1, 7, 42}) u->SectorStatusTable[s].EnemyFlag = fast->SectorStatusTable[s].EnemyFlag = 1;
+        Import(line);
+        ReadCimLine(*fast, std::string_view(buffer.data(), line.size()),
+                    [&](std::string_view m) { fastMessages.emplace_back(m); });
+        ASSERT_EQ(fastMessages, messages) << '"' << line << '"';
+        sameSectors(line);
+    }
+    // The made lines must have been read, not only passed over alike.
+    EXPECT_GT(messages.size(), 3000u);
+    int stored = 0;
+    for (int s = 1; s <= 99; ++s) stored += u->WarpTable[s].Warp[1] != 0;
+    EXPECT_GT(stored, 50);
 }
 
 }  // namespace

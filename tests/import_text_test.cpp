@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "import/ansi_stripper.h"
 #include "import/capture_reader.h"
 #include "import/capture_text.h"
 
@@ -124,6 +128,113 @@ TEST(CaptureReader, ReadingPastTheEndGivesEmptyLines) {
     EXPECT_TRUE(reader.Ended());
     reader.Next();
     EXPECT_EQ(reader.Line(), "");
+}
+
+// The line rules applied one byte at a time, as the reader's slow path does: the reference for
+// the reader, which leaves most lines in place and skips colour codes whole.
+Lines ReadByteByByte(std::string_view text) {
+    AnsiStripper ansi;
+    bool afterCarriageReturn = false;
+    std::size_t pos = 0;
+    Lines lines;
+    const auto ended = [&] {
+        for (; pos < text.size(); ++pos) {
+            const auto c = static_cast<unsigned char>(text[pos]);
+            if (!ansi.Keep(c)) continue;
+            if (c == '\n' && afterCarriageReturn) {
+                afterCarriageReturn = false;
+                continue;
+            }
+            return c == 26;
+        }
+        return true;
+    };
+    while (!ended()) {
+        std::string line;
+        for (; pos < text.size(); ++pos) {
+            const auto c = static_cast<unsigned char>(text[pos]);
+            if (!ansi.Keep(c)) continue;
+            if (c == 26) break;
+            if (c == '\n') {
+                if (!afterCarriageReturn) {
+                    ++pos;
+                    break;
+                }
+                afterCarriageReturn = false;
+                continue;
+            }
+            afterCarriageReturn = c == '\r';
+            if (afterCarriageReturn) {
+                ++pos;
+                break;
+            }
+            if (line.size() < CaptureReader::MaxLineLength) line += static_cast<char>(c);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string RandomCapture(std::mt19937& random, std::size_t size) {
+    static const std::vector<std::string> pieces = {
+        "   7    8", " 2 - 2520 100%", "Command [TL=00:00:00]", "\r\n", "\r\n", "\r", "\n", "\x1b[1;36m", "\x1b[0m",
+        "\r\x1b[0m\n", "\x1b", "\x1b[", "[12", ";", "m", "\x1b[12\r", std::string(1, '\0'), "\t", "\xff\xfe",
+        std::string(300, 'x'), std::string(250, 'y'), "\x1a"};
+    std::string text;
+    while (text.size() < size) {
+        const std::string& piece = pieces[random() % pieces.size()];
+        if (piece == "\x1a" && random() % 20 != 0) continue;   // an early end, now and then
+        text += piece;
+    }
+    return text;
+}
+
+TEST(CaptureReader, ReadsWhatTheByteByByteRulesRead) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = RandomCapture(random, random() % 400);
+        ASSERT_EQ(ReadAll(text), ReadByteByByte(text)) << testing::PrintToString(text);
+    }
+    // From a file, with lines, colour codes and CR LF pairs broken across the blocks it is read in.
+    for (int i = 0; i < 4; ++i) {
+        std::string text = RandomCapture(random, 600000 + random() % 100000);
+        text.erase(std::remove(text.begin(), text.end(), '\x1a'), text.end());
+        std::FILE* file = fmemopen(text.data(), text.size(), "r");
+        ASSERT_NE(file, nullptr);
+        CaptureReader reader(file);
+        Lines lines;
+        while (!reader.Ended()) {
+            reader.Next();
+            lines.emplace_back(reader.Line());
+        }
+        ASSERT_EQ(lines, ReadByteByByte(text)) << i;
+    }
+}
+
+// A line left in place in the block stays the current line when the test for the end reads the
+// next block.
+TEST(CaptureReader, TheCurrentLineOutlivesTheNextBlock) {
+    constexpr std::size_t block = std::size_t{1} << 18;   // the size the reader reads in
+    for (std::size_t lineEnd : {block - 1, block - 2, block}) {
+        // Lines of a's, one of them ending right at the end of a block; b's after it.
+        std::string text(2 * block + 1000, 'b');
+        for (std::size_t at = 0; at <= lineEnd; ++at) text[at] = at % 10 == 9 || at == lineEnd ? '\n' : static_cast<char>('a' + at % 10);
+        text[block + 500] = '\n';
+        text[2 * block + 500] = '\n';
+        std::string copy = text;
+        std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
+        ASSERT_NE(file, nullptr);
+        CaptureReader reader(file);
+        Lines lines;
+        while (!reader.Ended()) {
+            reader.Next();
+            std::string line(reader.Line());
+            reader.Ended();
+            ASSERT_EQ(std::string(reader.Line()), line) << lineEnd;
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, ReadByteByByte(text)) << lineEnd;
+    }
 }
 
 }  // namespace

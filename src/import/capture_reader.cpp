@@ -4,20 +4,46 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/files.h"
 
 namespace corvane {
 
-CaptureReader::CaptureReader(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {}
+namespace {
 
-CaptureReader::CaptureReader(std::FILE* file) : file_(file), block_(new char[BlockSize]) {}
+constexpr unsigned char LastControl = 27;   // ESC; every byte that needs a look is at most this
+
+// The first byte in [p, end) that is at most ESC (a line end, a colour code, a Ctrl-Z or another
+// control byte), or end. Reads whole 16-byte blocks while they lie before readable.
+const char* FindControl(const char* p, const char* end, const char* readable) {
+#if defined(__SSE2__)
+    const __m128i escape = _mm_set1_epi8(static_cast<char>(LastControl));
+    for (; p < end && p + 16 <= readable; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes));
+        if (low != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(low)), end);
+    }
+#endif
+    while (p < end && static_cast<unsigned char>(*p) > LastControl) ++p;
+    return p;
+}
+
+}  // namespace
+
+CaptureReader::CaptureReader(std::string_view text)
+    : pos_(text.data()), end_(text.data() + text.size()), readable_(end_) {}
+
+CaptureReader::CaptureReader(std::FILE* file) : file_(file), block_(new char[BlockSize + LineSlack]()) {}
 
 CaptureReader::~CaptureReader() { Close(); }
 
 void CaptureReader::Close() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
-    pos_ = end_ = nullptr;
+    pos_ = end_ = readable_ = nullptr;
 }
 
 Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader) {
@@ -38,6 +64,11 @@ Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureR
 
 bool CaptureReader::Refill() {
     if (file_ == nullptr || !readError_.empty()) return false;
+    // The current line may lie in the block about to be overwritten: it stays the current line.
+    if (lineData_ != line_) {
+        std::memcpy(line_, lineData_, length_);
+        lineData_ = line_;
+    }
     errno = 0;
     std::size_t n = std::fread(block_.get(), 1, BlockSize, file_);
     if (n == 0) {
@@ -49,22 +80,58 @@ bool CaptureReader::Refill() {
     }
     pos_ = block_.get();
     end_ = pos_ + n;
+    readable_ = end_ + LineSlack;
     return true;
 }
 
 void CaptureReader::Next() {
+    // Most lines lie whole in the block, in plain text, and are left there; anything else, a
+    // colour code, a control byte, a block end or an overlong line, is read byte by byte.
+    if (pos_ < end_ && ansi_.InText()) {
+        const char* stop = FindControl(pos_, end_, readable_);
+        const std::size_t length = static_cast<std::size_t>(stop - pos_);
+        if (stop < end_ && (*stop == '\r' || *stop == '\n') && length <= MaxLineLength &&
+            !(length == 0 && *stop == '\n' && afterCarriageReturn_)) {
+            if (stop + LineSlack <= readable_) {
+                lineData_ = pos_;
+            } else {
+                std::memcpy(line_, pos_, length);
+                lineData_ = line_;
+            }
+            length_ = length;
+            afterCarriageReturn_ = *stop == '\r';
+            pos_ = stop + 1;
+            // The LF of a CR LF is taken now when it is at hand; otherwise it is skipped later.
+            if (afterCarriageReturn_ && pos_ < end_ && *pos_ == '\n') {
+                ++pos_;
+                afterCarriageReturn_ = false;
+            }
+            return;
+        }
+    }
+    NextSlowly();
+}
+
+void CaptureReader::NextSlowly() {
+    lineData_ = line_;
     length_ = 0;
     for (int b; (b = Peek()) >= 0;) {
         if (b > Escape && ansi_.InText()) {
             // Plain text runs to the next control byte without the checks below.
             const char* run = pos_;
-            while (pos_ < end_ && static_cast<unsigned char>(*pos_) > Escape) ++pos_;
+            pos_ = FindControl(pos_, end_, readable_);
             std::size_t n = std::min(static_cast<std::size_t>(pos_ - run), MaxLineLength - length_);
-            std::memcpy(line_ + length_, run, n);
+            // A short run, as between colour codes, is moved as one block: line_ has room past
+            // its end, and the bytes past the run are readable.
+            if (n <= 16 && run + 16 <= readable_)
+                std::memcpy(line_ + length_, run, 16);
+            else
+                std::memcpy(line_ + length_, run, n);
             length_ += n;
             afterCarriageReturn_ = false;
             continue;
         }
+        if (b == Escape && SkipColourCode()) continue;
         unsigned char c = static_cast<unsigned char>(b);
         if (!ansi_.Keep(c)) {
             ++pos_;
@@ -83,8 +150,19 @@ void CaptureReader::Next() {
     }
 }
 
-bool CaptureReader::Ended() {
+bool CaptureReader::SkipColourCode() {
+    if (!ansi_.InText() || end_ - pos_ < 2 || pos_[1] != '[') return false;
+    const char* p = pos_ + 2;
+    while (p < end_ && *p >= 0x30 && *p <= 0x3F) ++p;
+    if (p == end_) return false;   // it goes on in the next block: the stripper takes it from there
+    // A final letter ends it; any other byte breaks it off and is read as the stripper would.
+    pos_ = *p >= 0x40 && *p <= 0x7E ? p + 1 : p;
+    return true;
+}
+
+bool CaptureReader::EndedSlowly() {
     for (int b; (b = Peek()) >= 0;) {
+        if (b == Escape && SkipColourCode()) continue;
         unsigned char c = static_cast<unsigned char>(b);
         if (!ansi_.Keep(c)) {
             ++pos_;

@@ -35,32 +35,46 @@ public:
 
     // Reads the next line as the current one; when nothing is left the current line is empty.
     void Next();
-    std::string_view Line() const { return {line_, length_}; }
+    // The current line, valid until the next Next(). At least LineSlack readable bytes follow
+    // its first character wherever it ends, so a scan may read whole blocks past its end.
+    std::string_view Line() const { return {lineData_, length_}; }
+    static constexpr std::size_t LineSlack = 64;
     // True when no line is left: the bytes are used up, or a Ctrl-Z comes next.
-    bool Ended();
+    bool Ended() {
+        if (pos_ < end_ && static_cast<unsigned char>(*pos_) > Escape && ansi_.InText()) return false;
+        return EndedSlowly();
+    }
     // Not empty when reading the file failed after it was opened; the capture ends there.
     const std::string& ReadError() const { return readError_; }
     // Closes the file; the capture has ended then.
     void Close();
 
 private:
-    static constexpr std::size_t BlockSize = 1 << 16;
+    static constexpr std::size_t BlockSize = 1 << 18;
     static constexpr unsigned char CtrlZ = 26;
     static constexpr unsigned char Escape = 27;   // every byte that needs a look is at most this
 
     bool Refill();
+    bool EndedSlowly();
+    // Skips a whole colour code (ESC, "[", parameters, final letter) at pos_ in plain text, when
+    // it lies whole in the block; false, having taken nothing, otherwise.
+    bool SkipColourCode();
+    // Reads the current line byte by byte, through colour codes, block ends and long lines.
+    void NextSlowly();
     // The next byte without taking it, or -1 at the end.
     int Peek() { return pos_ < end_ || Refill() ? static_cast<unsigned char>(*pos_) : -1; }
 
     std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> block_;
+    std::unique_ptr<char[]> block_;   // BlockSize bytes, then LineSlack spare ones
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
+    const char* readable_ = nullptr;  // how far past end_ may be read: a line left in place needs slack
     AnsiStripper ansi_;
     bool afterCarriageReturn_ = false;   // a following LF belongs to the line end already read
     std::string readError_;
     int readErrno_ = 0;
-    char line_[MaxLineLength];
+    char line_[MaxLineLength + LineSlack] = {};
+    const char* lineData_ = line_;   // the current line: in line_, or in place in the bytes read
     std::size_t length_ = 0;
 };
 

@@ -35,6 +35,14 @@ bool IsCimWarpLine(std::string_view line);
 // (blank, sign "-" or blank, amount, blank, percent, "%"), one to three, then only blanks.
 bool IsCimPortLine(std::string_view line);
 
+enum class CimLineKind { None, Warps, Port };
+
+// Does what the two tests and parsers below do, in this order, and tells which stored the line:
+// a warp line goes to CimWarpLine, a port line to CimPortLine, any other line is passed over. The
+// line must be followed by readable bytes up to 64 past its first character, as a CaptureReader
+// line is, so that it can be looked at 16 bytes at a time.
+CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress);
+
 // Stores the warps the line gives; slots beyond the fields it has keep their values. A line whose
 // fields are all 0 or blank names no warp and changes nothing. False when nothing was stored (that,
 // or a sector outside the tables).

@@ -9,6 +9,34 @@
 
 namespace corvane {
 
+ProgressLines::ProgressLines(Console& con)
+    : con_(con), rows_(static_cast<std::size_t>(con.WindowBottom() - con.WindowTop() + 1)) {}
+
+void ProgressLines::Add(std::string_view line) {
+    if (pending_ == 0 && (con_.KeepsTranscript() || !Scrolling())) {
+        con_.WriteLine(line);
+        return;
+    }
+    kept_[pending_ % rows_].assign(line);
+    if (++pending_ == Batch) Flush();
+}
+
+void ProgressLines::Flush() {
+    for (std::size_t i = pending_ > rows_ ? pending_ - rows_ : 0; i < pending_; ++i) con_.WriteLine(kept_[i % rows_]);
+    pending_ = 0;
+}
+
+// The cursor at the start of the bottom row, and that row blank: the state every line leaves once
+// the window scrolls. From it, each line is drawn on fresh rows, whatever came before.
+bool ProgressLines::Scrolling() const {
+    if (con_.CursorColumn() != con_.WindowLeft() || con_.CursorRow() != con_.WindowBottom()) return false;
+    for (int column = con_.WindowLeft(); column <= con_.WindowRight(); ++column) {
+        const Screen::Cell& cell = con_.At(column, con_.WindowBottom());
+        if (cell.ch != ' ' || cell.color != con_.Color()) return false;
+    }
+    return true;
+}
+
 ImportCounts ImportLines(App& app, CaptureReader& lines) {
     Console& con = app.con;
     con.WriteLine("Negating Enemy Status");
@@ -17,7 +45,9 @@ ImportCounts ImportLines(App& app, CaptureReader& lines) {
     con.WriteLine("Negating Limpet Status");
     NegateStatus(app.u);
 
-    ImportCounts counts = ReadCapture(app.u, lines, [&con](std::string_view line) { con.WriteLine(line); });
+    ProgressLines progress(con);
+    ImportCounts counts = ReadCapture(app.u, lines, [&progress](std::string_view line) { progress.Add(line); });
+    progress.Flush();
     lines.Close();
     if (!lines.ReadError().empty()) con.WriteLine("Read error: " + lines.ReadError() + ".");
 

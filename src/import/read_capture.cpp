@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "import/cim_lines.h"
 #include "import/sections.h"
 
@@ -19,21 +23,51 @@ void NegateStatus(Universe& u) {
     }
 }
 
+namespace {
+
+// Whether the line holds a capital that starts one of the section markers (Planet Scan, Mine,
+// Deployed, Fighter, Configuration): most lines, CIM lines all, hold none and skip the searches.
+// Reads the line 16 bytes at a time, past its end, as a CaptureReader line allows.
+bool MayHoldSectionMarker(std::string_view line) {
+#if defined(__SSE2__)
+    const __m128i p = _mm_set1_epi8('P'), m = _mm_set1_epi8('M'), d = _mm_set1_epi8('D');
+    const __m128i f = _mm_set1_epi8('F'), c = _mm_set1_epi8('C');
+    for (std::size_t i = 0; i < line.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, p), _mm_cmpeq_epi8(bytes, m)),
+                                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, d), _mm_cmpeq_epi8(bytes, f)),
+                                                      _mm_cmpeq_epi8(bytes, c)));
+        unsigned found = static_cast<unsigned>(_mm_movemask_epi8(any));
+        if (line.size() - i < 16) found &= (1u << (line.size() - i)) - 1;
+        if (found != 0) return true;
+    }
+    return false;
+#else
+    return line.find_first_of("PMDFC") != std::string_view::npos;
+#endif
+}
+
+}  // namespace
+
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
     ImportCounts counts;
     // Each test sees the line the previous one left: a section returns on the line it ended with.
     while (!lines.Ended()) {
         lines.Next();
-        if (Contains(lines.Line(), " Planet Scan ")) counts.planets += PlanetScanSection(u, lines, progress);
-        if (Contains(lines.Line(), " Mine "))
-            counts.deployments += DeployedSection(u, lines, DeployedKind::ArmidMines);
-        if (Contains(lines.Line(), "Deployed  Limpet "))
-            counts.deployments += DeployedSection(u, lines, DeployedKind::LimpetMines);
-        if (Contains(lines.Line(), " Fighter ")) counts.deployments += DeployedSection(u, lines, DeployedKind::Fighters);
-        if (Contains(lines.Line(), " Configuration ")) StatusSection(u, lines);
-        std::string_view line = lines.Line();
-        if (IsCimWarpLine(line) && CimWarpLine(u, line)) ++counts.sectors;
-        if (IsCimPortLine(line) && CimPortLine(u, line, progress)) ++counts.ports;
+        if (MayHoldSectionMarker(lines.Line())) {
+            if (Contains(lines.Line(), " Planet Scan ")) counts.planets += PlanetScanSection(u, lines, progress);
+            if (Contains(lines.Line(), " Mine "))
+                counts.deployments += DeployedSection(u, lines, DeployedKind::ArmidMines);
+            if (Contains(lines.Line(), "Deployed  Limpet "))
+                counts.deployments += DeployedSection(u, lines, DeployedKind::LimpetMines);
+            if (Contains(lines.Line(), " Fighter ")) counts.deployments += DeployedSection(u, lines, DeployedKind::Fighters);
+            if (Contains(lines.Line(), " Configuration ")) StatusSection(u, lines);
+        }
+        switch (ReadCimLine(u, lines.Line(), progress)) {
+            case CimLineKind::Warps: ++counts.sectors; break;
+            case CimLineKind::Port: ++counts.ports; break;
+            case CimLineKind::None: break;
+        }
     }
     return counts;
 }

@@ -64,6 +64,7 @@ public:
         keepTranscript_ = keep;
         if (!keep) transcript_.clear();
     }
+    bool KeepsTranscript() const { return keepTranscript_; }
 
     // Bumped on every change, so a presenter can tell whether the screen needs redrawing.
     uint64_t Version() const { return version_; }

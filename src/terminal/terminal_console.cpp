@@ -102,6 +102,9 @@ constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 constexpr auto kPresentInterval = std::chrono::milliseconds(30);
+// Screen writes between two looks at the clock: a clock read per character written costs more
+// than the character, and a few hundred writes take microseconds.
+constexpr int kWritesPerClockRead = 512;
 
 class TerminalConsole final : public Console {
 public:
@@ -136,6 +139,7 @@ private:
     int pending_ = -1;
     std::chrono::steady_clock::time_point lastPresent_{};
     std::chrono::steady_clock::time_point unshownSince_{};  // first change not yet shown, or zero
+    int writesUntilClockRead_ = 0;
 };
 
 TerminalConsole::TerminalConsole() {
@@ -290,11 +294,13 @@ void TerminalConsole::WaitUntilLargeEnough() {
 // Work that writes for longer than a moment (a spinner, the import's progress) is shown while it
 // runs; a screen drawn quickly is shown only whole, when the program next waits for a key.
 void TerminalConsole::Changed() {
-    auto now = std::chrono::steady_clock::now();
-    if (unshownSince_ == std::chrono::steady_clock::time_point{})
-        unshownSince_ = now;
-    else if (now - unshownSince_ >= kPresentInterval)
-        Present();
+    if (unshownSince_ == std::chrono::steady_clock::time_point{}) {
+        unshownSince_ = std::chrono::steady_clock::now();
+        writesUntilClockRead_ = kWritesPerClockRead;
+    } else if (--writesUntilClockRead_ <= 0) {
+        writesUntilClockRead_ = kWritesPerClockRead;
+        if (std::chrono::steady_clock::now() - unshownSince_ >= kPresentInterval) Present();
+    }
 }
 
 void TerminalConsole::Present() {
