@@ -189,6 +189,21 @@ std::string RandomCapture(std::mt19937& random, std::size_t size) {
     return text;
 }
 
+// Reads the text as a file; each line must stay the current one through the next test for the end.
+Lines ReadFromFile(std::string text) {
+    std::FILE* file = fmemopen(text.data(), text.size(), "r");
+    if (file == nullptr) return {"fmemopen failed"};
+    CaptureReader reader(file);
+    Lines lines;
+    while (!reader.Ended()) {
+        reader.Next();
+        lines.emplace_back(reader.Line());
+        reader.Ended();
+        if (reader.Line() != lines.back()) lines.back() += " (changed by the next block)";
+    }
+    return lines;
+}
+
 TEST(CaptureReader, ReadsWhatTheByteByByteRulesRead) {
     std::mt19937 random(7);
     for (int i = 0; i < 3000; ++i) {
@@ -199,15 +214,7 @@ TEST(CaptureReader, ReadsWhatTheByteByByteRulesRead) {
     for (int i = 0; i < 4; ++i) {
         std::string text = RandomCapture(random, 600000 + random() % 100000);
         text.erase(std::remove(text.begin(), text.end(), '\x1a'), text.end());
-        std::FILE* file = fmemopen(text.data(), text.size(), "r");
-        ASSERT_NE(file, nullptr);
-        CaptureReader reader(file);
-        Lines lines;
-        while (!reader.Ended()) {
-            reader.Next();
-            lines.emplace_back(reader.Line());
-        }
-        ASSERT_EQ(lines, ReadByteByByte(text)) << i;
+        ASSERT_EQ(ReadFromFile(text), ReadByteByByte(text)) << i;
     }
 }
 
@@ -221,19 +228,7 @@ TEST(CaptureReader, TheCurrentLineOutlivesTheNextBlock) {
         for (std::size_t at = 0; at <= lineEnd; ++at) text[at] = at % 10 == 9 || at == lineEnd ? '\n' : static_cast<char>('a' + at % 10);
         text[block + 500] = '\n';
         text[2 * block + 500] = '\n';
-        std::string copy = text;
-        std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
-        ASSERT_NE(file, nullptr);
-        CaptureReader reader(file);
-        Lines lines;
-        while (!reader.Ended()) {
-            reader.Next();
-            std::string line(reader.Line());
-            reader.Ended();
-            ASSERT_EQ(std::string(reader.Line()), line) << lineEnd;
-            lines.push_back(line);
-        }
-        EXPECT_EQ(lines, ReadByteByByte(text)) << lineEnd;
+        EXPECT_EQ(ReadFromFile(text), ReadByteByByte(text)) << lineEnd;
     }
 }
 

@@ -118,27 +118,6 @@ void PortSeen(int sector, const ImportProgress& progress) {
     if (progress) progress(std::string_view(message, static_cast<std::size_t>(end - message)));
 }
 
-// Columns first..last: blanks, then digits that end in the last column or, where the line ends
-// inside the field, at the end of the line. A field of blanks alone is allowed too (an empty warp
-// slot reads as 0).
-bool IsNumberField(std::string_view line, int first, int last) {
-    if (static_cast<std::size_t>(first) > line.size()) return false;
-    last = std::min(last, static_cast<int>(line.size()));
-    int c = first;
-    while (c <= last && ColumnChar(line, c) == ' ') ++c;
-    while (c <= last && IsDigitAt(line, c)) ++c;
-    return c > last;
-}
-
-bool IsBlankFrom(std::string_view line, int first) {
-    for (int c = first; static_cast<std::size_t>(c) <= line.size(); ++c)
-        if (ColumnChar(line, c) != ' ') return false;
-    return true;
-}
-
-// The sector: blanks, then digits ending in its last column.
-bool HasSectorField(std::string_view line, int width) { return IsNumberField(line, 1, width) && IsDigitAt(line, width); }
-
 }  // namespace
 
 bool IsCimLine(std::string_view line) {
