@@ -30,31 +30,20 @@ std::string ScratchFile(const char* name) {
     return (fs::temp_directory_path() / (std::string("corvane-bench-") + std::to_string(getpid()) + name)).string();
 }
 
-void BM_CimExportText(benchmark::State& state) {
+// The text alone, made in memory.
+void BM_ExportText(benchmark::State& state) {
     auto u = std::make_unique<Universe>();
     FillGame(*u);
+    const bool report = state.range(0) != 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string text = CimExportText(*u);
+        std::string text = report ? VerboseReportText(*u) : CimExportText(*u);
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_CimExportText)->Unit(benchmark::kMillisecond);
-
-void BM_VerboseReportText(benchmark::State& state) {
-    auto u = std::make_unique<Universe>();
-    FillGame(*u);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string text = VerboseReportText(*u);
-        bytes = text.size();
-        benchmark::DoNotOptimize(text);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(BM_VerboseReportText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportText)->ArgName("report")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole export into a file that is replaced each time.
 void BM_ExportFile(benchmark::State& state) {

@@ -56,6 +56,20 @@ int16_t ReadInRange(App& app, std::string_view prompt, int first, int last, std:
     }
 }
 
+// Per product: its current value, then the new one straight into the table.
+void EditProducts(App& app, Table<int16_t, ProductCount>& values, std::string_view unit, std::string_view prompt) {
+    Console& con = app.con;
+    for (int k = 1; k <= ProductCount; ++k) {
+        con.WriteLine();
+        con.Write("Port is currently has:  ");
+        con.WriteNumber(values[k]);
+        con.Write(unit);
+        con.WriteLine(ProductNames[k]);
+        con.Write(prompt);
+        values[k] = ReadNumber(app);
+    }
+}
+
 void ChangeSectorWarps(App& app) {
     Console& con = app.con;
     Universe& u = app.u;
@@ -122,15 +136,7 @@ void ChangePortQuantities(App& app) {
         return;
     }
     con.WriteLine("Enter negative if buying, positive if selling.");
-    for (int k = 1; k <= ProductCount; ++k) {
-        con.WriteLine();
-        con.Write("Port is currently has:  ");
-        con.WriteNumber(port.Amount[k]);
-        con.Write(" of ");
-        con.WriteLine(ProductNames[k]);
-        con.Write("Enter the new amount:  ");
-        port.Amount[k] = ReadNumber(app);
-    }
+    EditProducts(app, port.Amount, " of ", "Enter the new amount:  ");
     ClassFromQuantities(port);
 }
 
@@ -139,15 +145,7 @@ void ChangePortPercentages(App& app) {
     Heading(con, "Port Editing");
     PortRecord& port = app.u.PortTable[ReadSector(app, "Enter the sector of the port to change the percentages of:  ")];
     if (port.PortClass == 0) return;
-    for (int k = 1; k <= ProductCount; ++k) {
-        con.WriteLine();
-        con.Write("Port is currently has:  ");
-        con.WriteNumber(port.Percent[k]);
-        con.Write("% of ");
-        con.WriteLine(ProductNames[k]);
-        con.Write("Enter the new percentage:  ");
-        port.Percent[k] = ReadNumber(app);
-    }
+    EditProducts(app, port.Percent, "% of ", "Enter the new percentage:  ");
 }
 
 }  // namespace
