@@ -36,15 +36,12 @@ inline void FillExportFixture(Universe& u) {
     SetWarps(u, 10, {9, 0, 1});
 }
 
-// A fixture file of tests/data, byte for byte.
-inline std::string ExpectedExport(const std::string& name) {
-    std::ifstream in(FixturePath(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// A fixture file of tests/data, byte for byte.
+inline std::string ExpectedExport(const std::string& name) { return FileBytes(FixturePath(name)); }
 
 }  // namespace corvane::testing

@@ -133,7 +133,7 @@ TEST(MainScreen, RowsColumnsAndColours) {
 }
 
 TEST(MainMenu, QuitsCleanlyOnEitherCase) {
-    for (const char* keys : {"q", "Q", "xEGMTz\x1bq"}) {
+    for (const char* keys : {"q", "Q", "xGTz\x1bq"}) {
         MenuApp t(keys);
         MainMenu(*t);
         EXPECT_TRUE(t.console.ScriptDone()) << keys;
@@ -146,10 +146,13 @@ TEST(MainMenu, QuitsCleanlyOnEitherCase) {
 }
 
 TEST(MainMenu, TheQThatLeavesASubMenuDoesNotEndTheMainMenu) {
-    MenuApp t("SqPqq");
+    MenuApp t("SqPqEqMqq");
     MainMenu(*t);
     EXPECT_TRUE(t.console.ScriptDone());
-    EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), 3);
+    EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), 5);
+    EXPECT_EQ(Count(t.Out(), "Export Data File"), 1);
+    EXPECT_EQ(Count(t.Out(), "Direct Data Edit Functions Menu"), 1);
+    EXPECT_EQ(t->u.DirtyFlag, 0);
 }
 
 TEST(MainMenu, QuitWithUnsavedChangesAsks) {

@@ -8,6 +8,8 @@
 
 #include "core/classify.h"
 #include "core/data_file.h"
+#include "exchange/data_edit_menu.h"
+#include "exchange/export_menu.h"
 #include "home/data_file_screen.h"
 #include "home/locate_enemy_screen.h"
 #include "home/overall_information_screen.h"
@@ -143,15 +145,17 @@ void MainMenu(App& app) {
             case 'B': BaseSector(app); break;
             case 'C': CompleteSectorDisplay(app); break;
             case 'D': CommandInterpreter(app); break;
+            case 'E': ExportMenu(app); break;
             case 'F': FileData(app); break;
             case 'I': ImportData(app); break;
             case 'L': LocateEnemy(app); break;
+            case 'M': DirectDataEditMenu(app); break;
             case 'N': NewCorvaneFile(app); break;
             case 'O': OverallInformation(app); break;
             case 'P': PortFunctionsMenu(app); break;
             case 'Q': Quit(app); break;
             case 'S': SectorFunctionsMenu(app); break;
-            default: break;  // E, G, M and T open screens still to come; any other key redraws
+            default: break;  // G and T open screens still to come; any other key redraws
         }
     }
     app.con.SetColor(7);
