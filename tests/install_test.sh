@@ -8,7 +8,9 @@ rm -rf "$dest"
 DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >/dev/null
 bin="$dest/usr/local/bin"
 test -x "$bin/corvane" || { echo "corvane was not installed"; exit 1; }
-test -x "$bin/corvane-generate" || { echo "corvane-generate was not installed"; exit 1; }
+for tool in corvane-generate corvane-map; do
+    if [ -x "$build/$tool" ] && [ ! -x "$bin/$tool" ]; then echo "$tool was not installed"; exit 1; fi
+done
 version=$("$bin/corvane" --version </dev/null)
 case $version in "Corvane "*) ;; *) echo "unexpected version text: $version"; exit 1 ;; esac
 page="$dest/usr/local/share/man/man1/corvane.1"
