@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -516,6 +517,238 @@ TEST_F(EndToEnd, ATooSmallTerminalAsksToBeEnlargedAndThenGoesOn) {
     ExpectRow(rows, 18, "               (Q)uit");
     EXPECT_EQ(session.Capture().find("Please enlarge"), std::string::npos);
     session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+// The colour of one cell as the terminal shows it, against a colour of the PC palette.
+void ExpectCellColor(const PaneGrid& grid, int column, int row, int color) {
+    ASSERT_GT(grid.size(), static_cast<std::size_t>(row - 1)) << column << "," << row;
+    const auto& line = grid[static_cast<std::size_t>(row - 1)];
+    ASSERT_GT(line.size(), static_cast<std::size_t>(column - 1)) << column << "," << row;
+    const PaneCell& cell = line[static_cast<std::size_t>(column - 1)];
+    ShownColor want = Shown(color, true);
+    EXPECT_EQ(cell.fg, want.fg) << "colour " << color << " at " << column << "," << row;
+    EXPECT_EQ(cell.bold, want.bold) << "colour " << color << " at " << column << "," << row;
+}
+
+class LibraryInTerminal : public EndToEnd {
+protected:
+    // Waits for text, then compares the pane's rows from row 1 with expected, one by one; the
+    // rows after them down to lastRow are blank.
+    void ExpectScreen(const std::string& waitFor, const std::vector<std::string>& expected, std::size_t lastRow = 25) {
+        ASSERT_TRUE(session.WaitFor(waitFor)) << session.Capture();
+        std::vector<std::string> rows = session.Rows();
+        for (std::size_t i = 0; i < expected.size(); ++i) ExpectRow(rows, static_cast<int>(i + 1), expected[i]);
+        for (std::size_t i = expected.size(); i < std::min(rows.size(), lastRow); ++i) EXPECT_EQ(rows[i], "") << "row " << i + 1;
+    }
+};
+
+TEST_F(LibraryInTerminal, ClassOScreen) {
+    StartOnMainScreen();
+    session.Type("T");
+    ASSERT_TRUE(session.WaitFor("(Q)uit to Main Menu")) << session.Capture();
+    ExpectRow(session.Rows(), 1, "                            Trade Wars Library Menu");
+    session.Type("C");
+    ASSERT_TRUE(session.WaitFor("(G)eneral Notes about planets")) << session.Capture();
+    session.Type("O");
+    ExpectScreen("Statistics for Class O", {
+        "Statistics for Class O (Oceanic) Planets",
+        "",
+        "Col. 2 make 1      Product   Max Product   Max Make",
+        "           20     Fuel Ore       100 000      5 000",
+        "            2      Organic     1 000 000     50 000",
+        "          100    Equipment        50 000      1 000",
+        "  15 products      Fighter     1 000 000      3 733",
+        "",
+        "Maximum colonists per area:  200 000",
+        "",
+        "Citadel     Colonists   Fuel  Orga  Equi  Time",
+        "Level 1     1 400 000    500   200   400     6",
+        "Level 2     2 400 000    200    50   300     5",
+        "Level 3     4 400 000    600   400   650     8",
+        "Level 4     7 000 000    700   900   800     5",
+        "Level 5     8 000 000    300   400  1000     4",
+        "Level 6     7 000 000    700   900  1600     8",
+        "Totals                  3000  2850  4750    36",
+        "",
+        "Press [ENTER] to continue.",
+    });
+    EXPECT_EQ(session.Format("#{cursor_x},#{cursor_y}"), "26,19");
+    PaneGrid grid = session.CaptureCells();
+    ExpectCellColor(grid, 1, 1, 12);
+    ExpectCellColor(grid, 40, 1, 12);
+    const int body[][2] = {{1, 3}, {12, 4}, {3, 7}, {51, 7}, {1, 9}, {1, 11}, {21, 12}, {46, 18}, {1, 20}};
+    for (auto [column, row] : body) ExpectCellColor(grid, column, row, 7);
+
+    // ENTER goes back to the upgrade menu, Q to the library menu, Q again to the main menu,
+    // whose window is 21 rows again with the panels below it.
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(G)eneral Notes about planets")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("(S)hip Statistics")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    ExpectRow(rows, 18, "               (Q)uit");
+    ASSERT_GE(rows.size(), 25u);
+    EXPECT_EQ(rows[21].substr(0, 21), "Class 0 ports are in:");
+    EXPECT_EQ(rows[23].substr(40), "Written by the Corvane authors");
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+TEST_F(LibraryInTerminal, ShipTablesPageByPage) {
+    StartOnMainScreen();
+    session.Type("T");
+    ASSERT_TRUE(session.WaitFor("(S)hip Statistics")) << session.Capture();
+    session.Type("F");
+    ExpectScreen("Cr w/  Half Holds", {
+        "Ferrengi Ship Specifications",
+        "",
+        "Ship                    AssTra          BatCru         Dreadn",
+        "Holds                       50              75            100",
+        "Fighters                 3,000           8,000         15,000",
+        "Shields                    200             800          1,000",
+        "Turns to Warp                2               3              4",
+        "Fighters per Attack      1,000           2,000          5,000",
+        "Long Range Scanner          No             Yes            Yes",
+        "Planet Scanner              No              No            Yes",
+        "Mines                       10              25             50",
+        "Beacons                      5              15             25",
+        "Genesis Torpedoes            0               3              6",
+        "Photon Missiles             No              No            Yes",
+        "Offensive Odds             1.0             1.2            1.4",
+        "Transporter Range            0               2              5",
+        "Apparant Density            40             100              0",
+        "Cr w/  All Holds        52,155         111,645        214,290",
+        "Cr w/  Half Holds       32,670          70,639        144,945",
+        "",
+        "Press [ENTER] to continue.",
+    });
+    PaneGrid grid = session.CaptureCells();
+    ExpectCellColor(grid, 1, 1, 12);
+    ExpectCellColor(grid, 25, 3, 7);
+    ExpectCellColor(grid, 56, 19, 7);
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(S)hip Statistics")) << session.Capture();
+
+    session.Type("S");
+    const char* shipRows[] = {
+        "Ship                    MerCru          ScoMad         MisFri",
+        "Ship                    BatShp          CorFla         ColTra",
+        "Ship                    CarTra          MerFre         ImpSta",
+        "Ship                    HavGun          StaMas         Conste",
+        "Ship                    TkhOri          ThoSen         TauMul",
+        "Ship                    IntCru        Notes:",
+    };
+    for (int page = 1; page <= 6; ++page) {
+        const std::string ship = shipRows[page - 1];
+        ASSERT_TRUE(session.WaitFor(ship)) << "page " << page << "\n" << session.Capture();
+        std::vector<std::string> rows = session.Rows();
+        ExpectRow(rows, 1, "Federal Ship Specifications");
+        ExpectRow(rows, 2, "");
+        ExpectRow(rows, 3, ship);
+        ExpectRow(rows, 19, "Press [ENTER] to continue.");
+        ExpectCellColor(session.CaptureCells(), 1, 1, 12);
+        if (page == 1) ExpectRow(rows, 17, "Cr w/  Min Holds        41,300          15,950        100,800");
+        if (page == 5) {
+            ExpectRow(rows, 15, "Offensive Odds             1.1             1.0*           0.5");
+            EXPECT_EQ(rows[14].substr(43, 4), "1.0*");  // the figure ends in column 46, its asterisk in 47
+        }
+        if (page == 6) {
+            ExpectRow(rows, 5, "Fighters               100,000        ThoSen gets 4:1 odds in");
+            ExpectRow(rows, 6, "Shields                  4,000        defense of corp planet.");
+            ExpectRow(rows, 8, "Fighters per Attack     15,000        IntCru cannot land on");
+            ExpectRow(rows, 9, "Long Range Scanner         Yes        planets.");
+            ExpectRow(rows, 17, "Cr w/  Min Holds       539,000");
+        }
+        // A key other than ENTER does not turn the page.
+        session.Type("x");
+        std::this_thread::sleep_for(100ms);
+        EXPECT_NE(session.Capture().find(ship), std::string::npos) << "page " << page;
+        session.Press("Enter");
+    }
+    ASSERT_TRUE(session.WaitFor("(S)hip Statistics")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+TEST_F(LibraryInTerminal, PlanetsAddedScannedDisplayedAndRemoved) {
+    StartOnMainScreen();
+    session.Type("G");
+    ExpectScreen("(Q)uit to Main Menu", {
+        "                            Planetary Functions Menu",
+        "",
+        "",
+        "                              Planetary Data",
+        "",
+        "      There are 0 planets, of which 0 have citadels.",
+        "",
+        "                              (A)dd a planet",
+        "                              (D)isplay a planet",
+        "                              (R)emove a planet",
+        "                              (S)can for planets",
+        "",
+        "                              (Q)uit to Main Menu",
+        "", "", "", "", "", "", "", "",
+        "Class 0 ports are in:",
+    }, 21);
+    PaneGrid menu = session.CaptureCells();
+    ExpectCellColor(menu, 29, 1, 12);
+    ExpectCellColor(menu, 31, 4, 9);
+    ExpectCellColor(menu, 7, 6, 14);
+    ExpectCellColor(menu, 31, 8, 7);
+
+    const char* answers[] = {"5", "New Terra with a long name", "M", "300", "2"};
+    session.Type("A");
+    for (const char* answer : answers) {
+        session.Type(answer);
+        session.Press("Enter");
+    }
+    ASSERT_TRUE(session.WaitFor("(S)can for planets")) << session.Capture();
+    session.Type("S");
+    ExpectScreen("Quick Planet Scan", {
+        "Quick Planet Scan",
+        "",
+        "Planet New Terra with a lon found in sector 5.",
+        "",
+        "Press [ENTER] to continue.",
+    }, 21);
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(S)can for planets")) << session.Capture();
+    session.Type("D");
+    session.Type("5");
+    session.Press("Enter");
+    ExpectScreen("colonist units", {
+        "What sector is the planet in?  5",
+        "",
+        "Status of planet:  New Terra with a lon.",
+        "  Located in sector 5.",
+        "  Planet is class M.",
+        "  Planet has a level 2 citadel.",
+        "  Planet has 300 colonist units.",
+        "",
+        "",
+        "Press [ENTER] to continue.",
+    }, 21);
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(S)can for planets")) << session.Capture();
+    // The answer is compared by its first 20 characters.
+    session.Type("R");
+    session.Type("New Terra with a long");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(S)can for planets")) << session.Capture();
+    session.Type("S");
+    ExpectScreen("Quick Planet Scan", {"Quick Planet Scan", "", "", "Press [ENTER] to continue."}, 21);
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(S)can for planets")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Changed have been made, are you sure?")) << session.Capture();
+    session.Type("Y");
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }
 

@@ -133,7 +133,7 @@ TEST(MainScreen, RowsColumnsAndColours) {
 }
 
 TEST(MainMenu, QuitsCleanlyOnEitherCase) {
-    for (const char* keys : {"q", "Q", "xGTz\x1bq"}) {
+    for (const char* keys : {"q", "Q", "xAKz\x1bq"}) {
         MenuApp t(keys);
         MainMenu(*t);
         EXPECT_TRUE(t.console.ScriptDone()) << keys;
@@ -146,12 +146,14 @@ TEST(MainMenu, QuitsCleanlyOnEitherCase) {
 }
 
 TEST(MainMenu, TheQThatLeavesASubMenuDoesNotEndTheMainMenu) {
-    MenuApp t("SqPqEqMqq");
+    MenuApp t("SqPqEqMqGqTqq");
     MainMenu(*t);
     EXPECT_TRUE(t.console.ScriptDone());
-    EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), 5);
+    EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), 7);
     EXPECT_EQ(Count(t.Out(), "Export Data File"), 1);
     EXPECT_EQ(Count(t.Out(), "Direct Data Edit Functions Menu"), 1);
+    EXPECT_EQ(Count(t.Out(), "Planetary Functions Menu"), 1);
+    EXPECT_EQ(Count(t.Out(), "Trade Wars Library Menu"), 1);
     EXPECT_EQ(t->u.DirtyFlag, 0);
 }
 

@@ -14,9 +14,11 @@
 #include "home/locate_enemy_screen.h"
 #include "home/overall_information_screen.h"
 #include "import/import_capture_screen.h"
+#include "library/library_menu.h"
 #include "navigation/big_ports.h"
 #include "navigation/sector_detail_screen.h"
 #include "navigation/sector_menu.h"
+#include "planets/planetary_functions.h"
 #include "platform/shell.h"
 #include "ports/port_menu.h"
 #include "store/data_file_store.h"
@@ -147,6 +149,7 @@ void MainMenu(App& app) {
             case 'D': CommandInterpreter(app); break;
             case 'E': ExportMenu(app); break;
             case 'F': FileData(app); break;
+            case 'G': PlanetaryFunctionsMenu(app); break;
             case 'I': ImportData(app); break;
             case 'L': LocateEnemy(app); break;
             case 'M': DirectDataEditMenu(app); break;
@@ -155,7 +158,8 @@ void MainMenu(App& app) {
             case 'P': PortFunctionsMenu(app); break;
             case 'Q': Quit(app); break;
             case 'S': SectorFunctionsMenu(app); break;
-            default: break;  // G and T open screens still to come; any other key redraws
+            case 'T': LibraryMenu(app); break;
+            default: break;  // any other key redraws
         }
     }
     app.con.SetColor(7);

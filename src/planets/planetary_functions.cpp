@@ -1,0 +1,156 @@
+// The Planetary Functions menu. The list operations are in planet_list.h; this file asks and shows.
+
+#include "planets/planetary_functions.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/prompts.h"
+#include "planets/planet_list.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int DisplayPageLimit = 20;
+// The scan pages only where one screen could not hold it, so no planet scrolls away unseen.
+constexpr int ScanPageLimit = 18;
+constexpr int NameAnswerLength = 255;
+
+std::string Number(int value) { return std::to_string(value); }
+
+void ShowMenu(App& app) {
+    Console& con = app.con;
+    con.ClearWindow();
+    con.SetColor(12);
+    WriteCentered(con, "Planetary Functions Menu");
+    con.WriteLine();
+    con.SetColor(9);
+    con.WriteLine();
+    WriteCentered(con, "Planetary Data      ");
+    con.SetColor(14);
+    con.WriteLine();
+    con.WriteLine("      There are " + Number(app.u.GameStatus.PlanetCount) + " planets, of which " +
+                  Number(app.u.GameStatus.CitadelCount) + " have citadels.");
+    con.SetColor(7);
+    con.WriteLine();
+    WriteCentered(con, "(A)dd a planet      ");
+    WriteCentered(con, "(D)isplay a planet  ");
+    WriteCentered(con, "(R)emove a planet   ");
+    WriteCentered(con, "(S)can for planets  ");
+    con.WriteLine();
+    WriteCentered(con, "(Q)uit to Main Menu ");
+    con.WriteLine();
+}
+
+void WaitWithPrompt(Console& con) {
+    con.Write("Press [ENTER] to continue.");
+    WaitForEnter(con);
+}
+
+void AddPlanetScreen(App& app) {
+    Console& con = app.con;
+    con.ClearWindow();
+    con.SetColor(12);
+    con.WriteLine("Adding a new planet");
+    con.SetColor(7);
+    con.WriteLine();
+    if (FreePlanetSlot(app.u) == 0) {
+        // Every slot holds a planet: nothing is overwritten, and nothing is marked changed.
+        con.WriteLine("The planet list is full.");
+        con.WriteLine();
+        WaitWithPrompt(con);
+        return;
+    }
+    app.u.DirtyFlag = 1;
+    PlanetRecord planet;
+    con.Write("What sector is this planet it?  ");
+    planet.Sector = ReadNumber(app);
+    con.Write("What is the name of the planet?  ");
+    planet.Name = PlanetName(con.ReadLine(NameAnswerLength));
+    con.Write("What class of planet is this?  ");
+    planet.PlanetClass = PlanetClassOf(con.ReadLine(NameAnswerLength));
+    con.Write("How many colonists are on this planet?  ");
+    planet.Colonists = ReadNumber(app);
+    con.Write("What level is the citadel?  ");
+    planet.CitadelLevel = ReadNumber(app);
+    AddPlanet(app.u, planet);
+}
+
+void DisplayPlanets(App& app) {
+    Console& con = app.con;
+    con.ClearWindow();
+    con.Write("What sector is the planet in?  ");
+    const int sector = ReadNumber(app);
+    con.WriteLine();
+    app.LineCount = 3;
+    for (int slot = 1; slot <= MaxPlanets; ++slot) {
+        const PlanetRecord& planet = app.u.PlanetTable[slot];
+        if (IsUsedSlot(planet) && planet.Sector == sector) {
+            ShowPlanetStatus(app, slot);
+            app.LineCount = static_cast<int16_t>(app.LineCount + 6);
+        }
+        if (app.LineCount > DisplayPageLimit) PagePrompt(app, slot, MaxPlanets);
+    }
+    if (app.LineCount == 0) return;
+    con.WriteLine();
+    WaitWithPrompt(con);
+}
+
+void RemovePlanets(App& app) {
+    app.u.DirtyFlag = 1;
+    app.con.Write("Which planet do you want to remove?  ");
+    RemovePlanetsNamed(app.u, app.con.ReadLine(NameAnswerLength));
+}
+
+void ScanPlanets(App& app) {
+    Console& con = app.con;
+    con.ClearWindow();
+    con.SetColor(12);
+    con.WriteLine("Quick Planet Scan");
+    con.SetColor(7);
+    con.WriteLine();
+    app.LineCount = 2;
+    for (int slot = 1; slot <= MaxPlanets; ++slot) {
+        const PlanetRecord& planet = app.u.PlanetTable[slot];
+        if (!IsUsedSlot(planet)) continue;
+        con.WriteLine("Planet " + planet.Name + " found in sector " + Number(planet.Sector) + ".");
+        app.LineCount = static_cast<int16_t>(app.LineCount + 1);
+        if (app.LineCount > ScanPageLimit) PagePrompt(app, slot, MaxPlanets);
+    }
+    if (app.LineCount == 0) return;
+    con.WriteLine();
+    con.WriteLine("Press [ENTER] to continue.");
+    WaitForEnter(con);
+}
+
+}  // namespace
+
+void ShowPlanetStatus(App& app, int slot) {
+    Console& con = app.con;
+    const PlanetRecord& planet = app.u.PlanetTable[slot];
+    con.WriteLine("Status of planet:  " + planet.Name + ".");
+    con.WriteLine("  Located in sector " + Number(planet.Sector) + ".");
+    // Code 0 (a class never given) shows as the blank it is on a PC screen.
+    con.WriteLine(std::string("  Planet is class ") + (planet.PlanetClass == 0 ? ' ' : planet.PlanetClass) + ".");
+    con.WriteLine("  Planet has a level " + Number(planet.CitadelLevel) + " citadel.");
+    con.WriteLine("  Planet has " + Number(planet.Colonists) + " colonist units.");
+    con.WriteLine();
+}
+
+void PlanetaryFunctionsMenu(App& app) {
+    for (;;) {
+        ShowMenu(app);
+        app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey() & 0xFF));
+        switch (app.MenuKey) {
+            case 'A': AddPlanetScreen(app); break;
+            case 'D': DisplayPlanets(app); break;
+            case 'R': RemovePlanets(app); break;
+            case 'S': ScanPlanets(app); break;
+            case 'Q': app.MenuKey = 0; return;
+            default: break;
+        }
+    }
+}
+
+}  // namespace corvane

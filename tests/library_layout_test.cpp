@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "library/library_layout.h"
+
+namespace corvane {
+namespace {
+
+using namespace library;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+const PlanetClassSheet& Sheet(char key) {
+    const PlanetClassSheet* sheet = FindPlanetClassSheet(key);
+    if (sheet == nullptr) throw std::runtime_error(std::string("no sheet for class ") + key);
+    return *sheet;
+}
+
+TEST(PlanetClassLines, ClassOCharacterForCharacter) {
+    EXPECT_EQ(Joined(PlanetClassLines(Sheet('O'))),
+              "Col. 2 make 1      Product   Max Product   Max Make\n"
+              "           20     Fuel Ore       100 000      5 000\n"
+              "            2      Organic     1 000 000     50 000\n"
+              "          100    Equipment        50 000      1 000\n"
+              "  15 products      Fighter     1 000 000      3 733\n"
+              "\n"
+              "Maximum colonists per area:  200 000\n"
+              "\n"
+              "Citadel     Colonists   Fuel  Orga  Equi  Time\n"
+              "Level 1     1 400 000    500   200   400     6\n"
+              "Level 2     2 400 000    200    50   300     5\n"
+              "Level 3     4 400 000    600   400   650     8\n"
+              "Level 4     7 000 000    700   900   800     5\n"
+              "Level 5     8 000 000    300   400  1000     4\n"
+              "Level 6     7 000 000    700   900  1600     8\n"
+              "Totals                  3000  2850  4750    36\n");
+}
+
+// Class H has the note line, a class without production in one area and the widest figures.
+TEST(PlanetClassLines, ClassHWithItsNote) {
+    EXPECT_EQ(Joined(PlanetClassLines(Sheet('H'))),
+              "Col. 2 make 1      Product   Max Product   Max Make\n"
+              "            1     Fuel Ore     1 000 000     50 000\n"
+              "            -      Organic        10 000          0\n"
+              "          500    Equipment       100 000        100\n"
+              "  50 products      Fighter     1 000 000      1 002\n"
+              "\n"
+              "Maximum colonists per area:  100 000\n"
+              "Note:  There can be NO colonists in Organics.\n"
+              "\n"
+              "Citadel     Colonists   Fuel  Orga  Equi  Time\n"
+              "Level 1       800 000    500   300   600     4\n"
+              "Level 2     1 600 000    300   100   400     5\n"
+              "Level 3     4 400 000   1200   400  1500     8\n"
+              "Level 4     7 000 000   2000  2000  2500    12\n"
+              "Level 5    10 000 000   3000  1200  2000     5\n"
+              "Level 6     7 000 000   2000  2000  5000    18\n"
+              "Totals                  9000  6000 12000    52\n");
+}
+
+// Every class in the same columns: each field ends where the layout says, with a blank after it.
+TEST(PlanetClassLines, EveryClassKeepsTheColumns) {
+    const std::string order = "CHKLMOU";
+    ASSERT_EQ(PlanetClassSheets().size(), order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(PlanetClassSheets()[k].key, order[k]);
+
+    auto endsAt = [](const std::string& line, int column) {
+        const std::size_t at = static_cast<std::size_t>(column - 1);
+        return at < line.size() && line[at] != ' ' && (at + 1 == line.size() || line[at + 1] == ' ');
+    };
+    for (const PlanetClassSheet& sheet : PlanetClassSheets()) {
+        const std::vector<std::string> lines = PlanetClassLines(sheet);
+        const std::size_t notes = sheet.note.empty() ? 0 : 1;
+        ASSERT_EQ(lines.size(), 16 + notes) << sheet.key;
+        for (int row = 1; row <= 4; ++row) {
+            const std::string& line = lines[static_cast<std::size_t>(row)];
+            for (int column : {13, 26, 40, 51}) EXPECT_TRUE(endsAt(line, column)) << sheet.key << " row " << row << " col " << column;
+            EXPECT_EQ(line.size(), 51u) << sheet.key << " row " << row;
+        }
+        const std::string& fighter = lines[4];
+        EXPECT_EQ(fighter.substr(4, 9), " products") << sheet.key;
+        EXPECT_TRUE(endsAt(fighter, 4)) << sheet.key;
+        EXPECT_EQ(lines[6], sheet.maxColonistsLine);
+        for (int level = 1; level <= 7; ++level) {
+            const std::string& line = lines[8 + notes + static_cast<std::size_t>(level)];
+            EXPECT_EQ(line.substr(0, level == 7 ? 6 : 7), level == 7 ? "Totals" : "Level " + std::to_string(level));
+            if (level < 7) {
+                EXPECT_TRUE(endsAt(line, 21)) << sheet.key << " level " << level;
+            }
+            for (int column : {28, 34, 40, 46}) EXPECT_TRUE(endsAt(line, column)) << sheet.key << " level " << level << " col " << column;
+            EXPECT_EQ(line.size(), 46u);
+        }
+    }
+}
+
+int Figure(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c != ' ') digits += c;
+    return digits == "-" ? 0 : std::stoi(digits);
+}
+
+// The figures are typed in by hand: the totals are the sums of the level rows, and the fighter
+// figure is the three products' most made divided by the fighter ratio.
+TEST(PlanetClassSheets, FiguresAgreeWithEachOther) {
+    for (const PlanetClassSheet& sheet : PlanetClassSheets()) {
+        int fuel = 0, organics = 0, equipment = 0, days = 0;
+        for (const CitadelRow& level : sheet.levels) {
+            fuel += Figure(level.fuel);
+            organics += Figure(level.organics);
+            equipment += Figure(level.equipment);
+            days += Figure(level.days);
+        }
+        EXPECT_EQ(Figure(sheet.totals.fuel), fuel) << sheet.key;
+        EXPECT_EQ(Figure(sheet.totals.organics), organics) << sheet.key;
+        EXPECT_EQ(Figure(sheet.totals.equipment), equipment) << sheet.key;
+        EXPECT_EQ(Figure(sheet.totals.days), days) << sheet.key;
+        EXPECT_TRUE(sheet.totals.colonists.empty());
+
+        const int ratio = Figure(sheet.production[3].colonists);
+        const int made = Figure(sheet.production[0].maxMake) + Figure(sheet.production[1].maxMake) +
+                         Figure(sheet.production[2].maxMake);
+        EXPECT_EQ(Figure(sheet.production[3].maxMake), ratio == 0 ? 0 : made / ratio) << sheet.key;
+        EXPECT_EQ(sheet.production[3].maxProduct, "1 000 000") << sheet.key;
+    }
+}
+
+TEST(ShipPages, FerrengiShipsCharacterForCharacter) {
+    const auto pages = ShipPages(FerrengiShips());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Joined(pages[0]),
+              "Ship                    AssTra          BatCru         Dreadn\n"
+              "Holds                       50              75            100\n"
+              "Fighters                 3,000           8,000         15,000\n"
+              "Shields                    200             800          1,000\n"
+              "Turns to Warp                2               3              4\n"
+              "Fighters per Attack      1,000           2,000          5,000\n"
+              "Long Range Scanner          No             Yes            Yes\n"
+              "Planet Scanner              No              No            Yes\n"
+              "Mines                       10              25             50\n"
+              "Beacons                      5              15             25\n"
+              "Genesis Torpedoes            0               3              6\n"
+              "Photon Missiles             No              No            Yes\n"
+              "Offensive Odds             1.0             1.2            1.4\n"
+              "Transporter Range            0               2              5\n"
+              "Apparant Density            40             100              0\n"
+              "Cr w/  All Holds        52,155         111,645        214,290\n"
+              "Cr w/  Half Holds       32,670          70,639        144,945\n");
+}
+
+TEST(ShipPages, FederalShipsSixPagesWithTheNotesBesideIntCru) {
+    const auto pages = ShipPages(FederalShips());
+    ASSERT_EQ(pages.size(), 6u);
+    const char* names[] = {"MerCru", "ScoMad", "MisFri", "BatShp", "CorFla", "ColTra", "CarTra", "MerFre",
+                           "ImpSta", "HavGun", "StaMas", "Conste", "TkhOri", "ThoSen", "TauMul"};
+    for (std::size_t page = 0; page < 5; ++page) {
+        ASSERT_EQ(pages[page].size(), 15u);
+        std::string ship = "Ship";
+        ship.resize(24, ' ');
+        ship += std::string(names[3 * page]) + std::string(10, ' ') + names[3 * page + 1] + std::string(9, ' ') +
+                names[3 * page + 2];
+        EXPECT_EQ(pages[page][0], ship) << page + 1;
+    }
+    EXPECT_EQ(Joined(pages[0]),
+              "Ship                    MerCru          ScoMad         MisFri\n"
+              "Holds                       75              25             60\n"
+              "Fighters                 2,500             250          5,000\n"
+              "Shields                    400             100            400\n"
+              "Turns to Warp                3               2              3\n"
+              "Fighters per Attack        750             250          2,000\n"
+              "Long Range Scanner         Yes             Yes             No\n"
+              "Planet Scanner             Yes             Yes             No\n"
+              "Mines                       50               0              5\n"
+              "Beacons                     50              10              5\n"
+              "Genesis Torpedoes            5               0              0\n"
+              "Photon Missiles             No              No            Yes\n"
+              "Offensive Odds             1.0             2.0            1.3\n"
+              "Transporter Range            5               0              2\n"
+              "Cr w/  Min Holds        41,300          15,950        100,800\n");
+    EXPECT_EQ(Joined(pages[4]),
+              "Ship                    TkhOri          ThoSen         TauMul\n"
+              "Holds                       60              50            150\n"
+              "Fighters                   750           2,500            300\n"
+              "Shields                    750           4,000            600\n"
+              "Turns to Warp                2               4              4\n"
+              "Fighters per Attack        250             800            150\n"
+              "Long Range Scanner         Yes             Yes            Yes\n"
+              "Planet Scanner             Yes              No            Yes\n"
+              "Mines                        5              50              0\n"
+              "Beacons                     20              10             20\n"
+              "Genesis Torpedoes            1               1              1\n"
+              "Photon Missiles             No              No             No\n"
+              "Offensive Odds             1.1             1.0*           0.5\n"
+              "Transporter Range            3               3              5\n"
+              "Cr w/  Min Holds        42,250          47,500         63,600\n");
+    // The figure stays in its column (ending in 46); the asterisk stands in column 47.
+    EXPECT_EQ(pages[4][12].substr(43, 4), "1.0*");
+    EXPECT_EQ(Joined(pages[5]),
+              "Ship                    IntCru        Notes:\n"
+              "Holds                       40\n"
+              "Fighters               100,000        ThoSen gets 4:1 odds in\n"
+              "Shields                  4,000        defense of corp planet.\n"
+              "Turns to Warp               15\n"
+              "Fighters per Attack     15,000        IntCru cannot land on\n"
+              "Long Range Scanner         Yes        planets.\n"
+              "Planet Scanner             Yes\n"
+              "Mines                      200\n"
+              "Beacons                    100\n"
+              "Genesis Torpedoes           20\n"
+              "Photon Missiles             No\n"
+              "Offensive Odds             1.2\n"
+              "Transporter Range           20\n"
+              "Cr w/  Min Holds       539,000\n");
+    EXPECT_EQ(pages[5][0].find("Notes:"), 38u);
+}
+
+// Every Federal ship's figures, read back from its column, as the game's ship table gives them.
+TEST(ShipPages, FederalFiguresReadBackFromTheirColumns) {
+    const auto pages = ShipPages(FederalShips());
+    struct Check {
+        const char* ship;
+        int row;  // 1 = Holds ... 14 = Cr w/  Min Holds
+        const char* value;
+    };
+    const Check checks[] = {
+        {"BatShp", 2, "10,000"}, {"CorFla", 3, "1,500"},  {"ColTra", 1, "250"},   {"CarTra", 8, "1"},
+        {"MerFre", 12, "0.8"},   {"ImpSta", 5, "10,000"}, {"ImpSta", 11, "Yes"},  {"HavGun", 7, "No"},
+        {"StaMas", 1, "73"},     {"Conste", 14, "72,500"}, {"TkhOri", 14, "42,250"}, {"TauMul", 8, "0"},
+        {"MisFri", 6, "No"},     {"IntCru", 4, "15"},
+    };
+    const int ends[] = {30, 46, 61};
+    for (const Check& c : checks) {
+        bool found = false;
+        for (const auto& page : pages)
+            for (int column = 0; column < 3; ++column) {
+                const std::size_t end = static_cast<std::size_t>(ends[column]);
+                if (page[0].size() < end || page[0].substr(end - 6, 6) != c.ship) continue;
+                found = true;
+                const std::string& line = page[static_cast<std::size_t>(c.row)];
+                const std::size_t width = std::string(c.value).size();
+                ASSERT_GE(line.size(), end);
+                EXPECT_EQ(line.substr(end - width, width), c.value) << c.ship << " row " << c.row;
+                EXPECT_EQ(line[end - width - 1], ' ') << c.ship << " row " << c.row;
+            }
+        EXPECT_TRUE(found) << c.ship;
+    }
+}
+
+TEST(PlaceRight, AlignsAndNeverJoinsFields) {
+    std::string line = "Label";
+    PlaceRight(line, "42", 10);
+    EXPECT_EQ(line, "Label   42");
+    PlaceRight(line, "too wide", 12);
+    EXPECT_EQ(line, "Label   42 too wide");
+}
+
+}  // namespace
+}  // namespace corvane
