@@ -23,27 +23,8 @@ const PlanetClassSheet& Sheet(char key) {
     return *sheet;
 }
 
-TEST(PlanetClassLines, ClassOCharacterForCharacter) {
-    EXPECT_EQ(Joined(PlanetClassLines(Sheet('O'))),
-              "Col. 2 make 1      Product   Max Product   Max Make\n"
-              "           20     Fuel Ore       100 000      5 000\n"
-              "            2      Organic     1 000 000     50 000\n"
-              "          100    Equipment        50 000      1 000\n"
-              "  15 products      Fighter     1 000 000      3 733\n"
-              "\n"
-              "Maximum colonists per area:  200 000\n"
-              "\n"
-              "Citadel     Colonists   Fuel  Orga  Equi  Time\n"
-              "Level 1     1 400 000    500   200   400     6\n"
-              "Level 2     2 400 000    200    50   300     5\n"
-              "Level 3     4 400 000    600   400   650     8\n"
-              "Level 4     7 000 000    700   900   800     5\n"
-              "Level 5     8 000 000    300   400  1000     4\n"
-              "Level 6     7 000 000    700   900  1600     8\n"
-              "Totals                  3000  2850  4750    36\n");
-}
-
-// Class H has the note line, a class without production in one area and the widest figures.
+// Class H has the note line, a class without production in one area and the widest figures (the
+// class O screen is checked whole in the library menu's tests).
 TEST(PlanetClassLines, ClassHWithItsNote) {
     EXPECT_EQ(Joined(PlanetClassLines(Sheet('H'))),
               "Col. 2 make 1      Product   Max Product   Max Make\n"

@@ -43,6 +43,15 @@ void ShowMenu(App& app) {
     con.WriteLine();
 }
 
+// A cleared screen with its title, and the body colour after it.
+void WriteTitle(Console& con, std::string_view title) {
+    con.ClearWindow();
+    con.SetColor(12);
+    con.WriteLine(title);
+    con.SetColor(7);
+    con.WriteLine();
+}
+
 void WaitWithPrompt(Console& con) {
     con.Write("Press [ENTER] to continue.");
     WaitForEnter(con);
@@ -50,11 +59,7 @@ void WaitWithPrompt(Console& con) {
 
 void AddPlanetScreen(App& app) {
     Console& con = app.con;
-    con.ClearWindow();
-    con.SetColor(12);
-    con.WriteLine("Adding a new planet");
-    con.SetColor(7);
-    con.WriteLine();
+    WriteTitle(con, "Adding a new planet");
     if (FreePlanetSlot(app.u) == 0) {
         // Every slot holds a planet: nothing is overwritten, and nothing is marked changed.
         con.WriteLine("The planet list is full.");
@@ -105,11 +110,7 @@ void RemovePlanets(App& app) {
 
 void ScanPlanets(App& app) {
     Console& con = app.con;
-    con.ClearWindow();
-    con.SetColor(12);
-    con.WriteLine("Quick Planet Scan");
-    con.SetColor(7);
-    con.WriteLine();
+    WriteTitle(con, "Quick Planet Scan");
     app.LineCount = 2;
     for (int slot = 1; slot <= MaxPlanets; ++slot) {
         const PlanetRecord& planet = app.u.PlanetTable[slot];
