@@ -18,7 +18,7 @@
 #include "navigation/big_ports.h"
 #include "navigation/sector_detail_screen.h"
 #include "navigation/sector_menu.h"
-#include "planets/planetary_functions.h"
+#include "planets/planetary_functions_menu.h"
 #include "platform/shell.h"
 #include "ports/port_menu.h"
 #include "store/data_file_store.h"

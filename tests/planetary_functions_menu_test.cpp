@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console_harness.h"
-#include "planets/planetary_functions.h"
+#include "planets/planetary_functions_menu.h"
 #include "port_fixtures.h"
 #include "screen_rows.h"
 

@@ -1,6 +1,6 @@
 // The Planetary Functions menu. The list operations are in planet_list.h; this file asks and shows.
 
-#include "planets/planetary_functions.h"
+#include "planets/planetary_functions_menu.h"
 
 #include <cctype>
 #include <string>
