@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/prompts.h"
+#include "ui/prompts.h"
 #include "library/library_layout.h"
 #include "library/library_texts.h"
 

@@ -2,7 +2,7 @@
 // The game reference library behind main menu key T: planet classes, ships and port classes.
 // It uses the whole 80 x 25 screen and gives the main menu its 21-row window back on Q.
 
-#include "core/app.h"
+#include "ui/app.h"
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "core/prompts.h"
+#include "ui/prompts.h"
 #include "planets/planet_list.h"
 
 namespace corvane {

@@ -1,7 +1,7 @@
 #pragma once
 // The Genesis menu: the planet and citadel totals, and adding, listing and removing planets.
 
-#include "core/app.h"
+#include "ui/app.h"
 
 namespace corvane {
 
