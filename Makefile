@@ -2,6 +2,7 @@
 PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux libsixel-dev \
 	xterm xvfb x11-apps mandoc man-db
 BENCH_PACKAGES := libbenchmark-dev libboost-graph-dev
+FUZZ_PACKAGES := clang
 PACKAGE_PACKAGES := dpkg-dev file
 
 PREFIX ?= /usr/local
@@ -10,7 +11,7 @@ DESTDIR ?=
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run demo demo-reset test bench deps bench-deps install package clean
+.PHONY: all run demo demo-reset test bench deps bench-deps install package clean fuzz fuzz-deps
 
 all: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF
@@ -30,6 +31,9 @@ deps:
 
 bench-deps: deps
 	$(call install_missing,$(BENCH_PACKAGES))
+
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 # Starts Corvane on a copy of the demo universe, so the example itself is never changed. The copy
 # is made once: what the player changed is there the next time. `make demo-reset` starts afresh.
@@ -71,5 +75,15 @@ package: all
 	$(call install_missing,$(PACKAGE_PACKAGES))
 	cd build && cpack -G DEB
 
+# Runs every fuzz target for SECONDS (default 60) over FUZZ_JOBS processes: make fuzz SECONDS=600.
+# TARGETS picks some of them: make fuzz TARGETS="capture_import data_file".
+SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+fuzz: fuzz-deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCORVANE_TESTS=OFF -DCORVANE_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_capture_import fuzz_data_file fuzz_analyses
+	fuzz/run.sh $(SECONDS) $(FUZZ_JOBS) $(TARGETS)
+
 clean:
-	rm -rf build build-test build-bench scratch
+	rm -rf build build-test build-bench build-fuzz scratch

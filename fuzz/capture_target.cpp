@@ -1,0 +1,90 @@
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/classify.h"
+#include "core/data_file.h"
+#include "fuzz_targets.h"
+#include "import/read_capture.h"
+
+namespace corvane::fuzz {
+namespace {
+
+// Sizes where the edges of the import show: the smallest universes, sector numbers of three and
+// four digits, and the largest universe (seldom: every sector loop of the import runs over it).
+constexpr int UniverseSizes[] = {1, 2, 3, 12, 12, 100, 100, 100, 999, 999, 1000, 1000, 1000, 1000, 3000, 5000};
+// One universe for every input: a fresh one per input would cost more than the parsers.
+Universe& Reused() {
+    static auto u = std::make_unique<Universe>();
+    return *u;
+}
+
+// Sector lines above SectorCount (up to the tables' end) are stored like any other, so every entry
+// is cleared, or one input would see what the one before left there.
+void StartUniverse(Universe& u, int sectors) {
+    static const auto blank = std::make_unique<Universe>();
+    u = *blank;
+    u.SectorCount = static_cast<int16_t>(sectors);
+}
+
+void Import(Universe& u, std::string_view text) {
+    NegateStatus(u);
+    CaptureReader lines(text);
+    ReadCapture(u, lines, [](std::string_view) {});
+    ClassifyPorts(u);
+}
+
+void CheckRanges(const Universe& u) {
+    for (int s = 1; s <= MaxSectors; ++s) Require(u.PortTable[s].PortClass <= 10, "port class above 10");
+    for (int i = 1; i <= MaxPlanets; ++i)
+        Require(u.PlanetTable[i].Name.size() <= MaxPlanetNameLength, "planet name too long");
+}
+
+// The saved fields and the counts of two databases, sector by sector up to the universe's end.
+bool SameDatabase(const Universe& a, const Universe& b) {
+    if (a.SectorCount != b.SectorCount || a.FileTitle != b.FileTitle) return false;
+    for (int s = 1; s <= a.SectorCount; ++s) {
+        if (!(a.PortTable[s] == b.PortTable[s] && a.WarpTable[s] == b.WarpTable[s] &&
+              a.SectorStatusTable[s] == b.SectorStatusTable[s]))
+            return false;
+    }
+    for (int i = 1; i <= MaxBusts; ++i)
+        if (!(a.BustTable[i] == b.BustTable[i])) return false;
+    for (int i = 1; i <= MaxLanes; ++i)
+        if (!(a.SpaceLaneTable[i] == b.SpaceLaneTable[i])) return false;
+    for (int i = 1; i <= MaxPlanets; ++i)
+        if (!(a.PlanetTable[i] == b.PlanetTable[i])) return false;
+    return a.GameStatus.PlanetCount == b.GameStatus.PlanetCount && a.GameStatus.CitadelCount == b.GameStatus.CitadelCount &&
+           a.GameStatus.DaysRunning == b.GameStatus.DaysRunning;
+}
+
+}  // namespace
+
+void CaptureImport(const uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    const int sectors = UniverseSizes[data[0] % std::size(UniverseSizes)];
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    Universe& u = Reused();
+    StartUniverse(u, sectors);
+    Import(u, text);
+    CheckRanges(u);
+
+    // What the import leaves must save and open again as it was. The largest universe is left to
+    // the data file target: its encoding would cost more than the parsers.
+    if (sectors <= 1000) {
+        const std::vector<uint8_t> saved = EncodeDataFile(u);
+        static auto reopened = std::make_unique<Universe>();
+        Require(DecodeDataFile(saved, *reopened).ok(), "the saved import does not open");
+        Require(EncodeDataFile(*reopened) == saved, "the saved import opens with other fields");
+    }
+
+    // The same capture imported again confirms the same things: nothing changes.
+    static auto once = std::make_unique<Universe>();
+    *once = u;
+    Import(u, text);
+    Require(SameDatabase(u, *once), "importing a capture twice differs from once");
+}
+
+}  // namespace corvane::fuzz
