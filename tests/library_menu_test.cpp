@@ -17,12 +17,12 @@ using testing::ports::Centered;
 using testing::ports::CountOf;
 using testing::TestApp;
 
-// Keeps the screen as it was at every key, so each page of a screen can be looked at.
+// Keeps the screen as it was at every key read, so each page of a screen can be looked at.
 class PageConsole : public ScriptedConsole {
 public:
     using ScriptedConsole::ScriptedConsole;
     int ReadKey() override {
-        if (waitsForEnter) pages.push_back(Snapshot());
+        pages.push_back(Snapshot());
         return ScriptedConsole::ReadKey();
     }
     struct Shot {
@@ -38,7 +38,6 @@ public:
         }
         return s;
     }
-    bool waitsForEnter = true;
     std::vector<Shot> pages;
 };
 

@@ -8,10 +8,10 @@ namespace {
 
 // Three paragraphs of 4, 5 and 4 lines, none longer than 66 characters.
 constexpr std::string_view Production[] = {
-    "Planetary production grows with the colonists placed in each",
-    "production area, but only up to that area's maximum; past it",
-    "production falls off again.  For the most product, keep each",
-    "area at about half of its maximum colonists.",
+    "Planetary production rises with the colonists in each production",
+    "area until it reaches its maximum, and then falls again as more",
+    "colonists arrive.  The peak comes at half the area's maximum",
+    "colonists, so keep each area at half of its maximum colonists.",
 };
 constexpr std::string_view Treasury[] = {
     "A citadel has a treasury where spare credits can be kept.  It",
