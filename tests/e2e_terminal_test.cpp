@@ -23,6 +23,10 @@
 #include "console_harness.h"
 #include "core/data_file.h"
 #include "core/universe.h"
+#include "exchange/export_text.h"
+#include "export_fixture.h"
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
 #include "store/data_file_store.h"
 
 extern char** environ;
@@ -265,7 +269,10 @@ protected:
         for (int s = 1; s < 20; ++s) {
             testing::SetWarps(*u, s, {s + 1});
         }
-        std::vector<uint8_t> bytes = EncodeDataFile(*u);
+        WriteUniverse(name, *u);
+    }
+    void WriteUniverse(const std::string& name, const Universe& u) {
+        std::vector<uint8_t> bytes = EncodeDataFile(u);
         std::ofstream out(session.Dir() / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
@@ -749,6 +756,101 @@ TEST_F(LibraryInTerminal, PlanetsAddedScannedDisplayedAndRemoved) {
     session.Type("Q");
     ASSERT_TRUE(session.WaitFor("Changed have been made, are you sure?")) << session.Capture();
     session.Type("Y");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+// Both exports, the dialog for an existing file and a folder that does not exist, through the real
+// program; then the report of a full 5000-sector universe with its 5000 progress lines.
+TEST_F(EndToEnd, ExportsThroughTheExportMenu) {
+    auto u = std::make_unique<Universe>();
+    testing::FillExportFixture(*u);
+    u->FileTitle = "Export Universe";
+    WriteUniverse("game.crv", *u);
+    ASSERT_TRUE(session.Start("game"));
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+
+    session.Type("E");
+    ASSERT_TRUE(session.WaitFor("(Q)uit to Main Menu")) << session.Capture();
+    const std::vector<std::string> menu = {
+        "                                Export Data File", "", "",
+        "                              Data File Type", "",
+        "                             (C)IM Compatible Data",
+        "                             (E)xtended Text Data", "",
+        "                             (Q)uit to Main Menu",
+    };
+    std::vector<std::string> rows = session.Rows();
+    for (std::size_t i = 0; i < menu.size(); ++i) ExpectRow(rows, static_cast<int>(i + 1), menu[i]);
+    PaneGrid grid = session.CaptureCells();
+    const int colors[][3] = {{33, 1, 12}, {31, 4, 9}, {30, 6, 7}, {30, 9, 7}};
+    for (auto [column, row, color] : colors) ExpectCellColor(grid, column, row, color);
+
+    session.Type("C");
+    ASSERT_TRUE(session.WaitFor("What is the name of the export file? (.cim)")) << session.Capture();
+    EXPECT_EQ(session.Format("#{cursor_x},#{cursor_y}"), "45,2");  // 0-based: after the prompt on row 3
+    session.Type("out");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(C)IM Compatible Data")) << session.Capture();
+    session.Type("E");
+    ASSERT_TRUE(session.WaitFor("(.rpt)")) << session.Capture();
+    session.Type("out");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(C)IM Compatible Data")) << session.Capture();
+    session.Type("C");
+    ASSERT_TRUE(session.WaitFor("(.cim)")) << session.Capture();
+    session.Type("out");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("File already exists!  (O)verwrite, (A)ppend, (R)ename?")) << session.Capture();
+    session.Type("a");
+    ASSERT_TRUE(session.WaitFor("(C)IM Compatible Data")) << session.Capture();
+    const std::string cim = testing::ExpectedExport("export_small.cim");
+    EXPECT_EQ(session.ReadFile("out.cim"), cim + cim);
+    EXPECT_EQ(session.ReadFile("out.rpt"), testing::ExpectedExport("export_small.rpt"));
+
+    session.Type("C");
+    ASSERT_TRUE(session.WaitFor("(.cim)")) << session.Capture();
+    session.Type("nowhere/out");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue...")) << session.Capture();
+    rows = session.Rows();
+    ExpectRow(rows, 4, "The export file nowhere/out.cim cannot be opened: No such file or directory.");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(C)IM Compatible Data")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    EXPECT_FALSE(fs::exists(session.Dir() / "nowhere"));
+}
+
+TEST_F(EndToEnd, TheReportOfAFullUniverse) {
+    const generator::GameModel model = generator::GenerateGame(MaxSectors, 2002);
+    auto u = std::make_unique<Universe>();
+    generator::FillUniverse(model, *u, generator::BigPortView::Defined);
+    WriteUniverse("big.crv", *u);
+    ASSERT_TRUE(session.Start("big"));
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("1");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    session.Type("E");
+    ASSERT_TRUE(session.WaitFor("(Q)uit to Main Menu")) << session.Capture();
+    session.Type("E");
+    ASSERT_TRUE(session.WaitFor("(.rpt)")) << session.Capture();
+    session.Type("big");
+    const auto start = std::chrono::steady_clock::now();
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(C)IM Compatible Data")) << session.Capture();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    // Reported, not asserted: the figure that counts comes from the benchmark.
+    RecordProperty("report_ms_including_polling", static_cast<int>(took.count()));
+    const std::string report = session.ReadFile("big.rpt");
+    EXPECT_EQ(report, VerboseReportText(*u));
+    EXPECT_GT(std::count(report.begin(), report.end(), '\n'), 45000);
+    session.Type("Q");
+    session.Type("Q");
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }
 
