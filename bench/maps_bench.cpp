@@ -1,0 +1,101 @@
+// The maps on a generated 5000-sector game: a map must be drawn inside one frame (16 ms), and a
+// depth whose layout is too much work must be refused at once, not after an exponential walk.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/data_file.h"
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
+#include "maps/map_drawing.h"
+
+namespace corvane {
+namespace {
+
+// As a player's data file has it: big ports defined and the major space lanes traced.
+const Universe& Game5000() {
+    static const std::unique_ptr<Universe> u = [] {
+        auto game = std::make_unique<Universe>();
+        Status decoded = DecodeDataFile(generator::DataFileBytes(generator::GenerateGame(MaxSectors, 2002), "bench"), *game);
+        if (!decoded) std::abort();
+        return game;
+    }();
+    return *u;
+}
+
+// The best-connected explored sector: the widest map of its depth.
+int BusiestSector(const Universe& u) {
+    int best = 1;
+    for (int s = 1; s <= u.SectorCount; ++s)
+        if (WarpCount(u, s) > WarpCount(u, best)) best = s;
+    return best;
+}
+
+// What the sector map screen does between opening and closing: a fresh surface, layout, drawing.
+void BM_SectorMap(benchmark::State& state) {
+    const Universe& u = Game5000();
+    const int centre = BusiestSector(u);
+    const int depth = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Surface surface(640, 480);
+        PrepareMapSurface(surface);
+        if (!DrawSectorMap(surface, u, centre, depth)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+    MapLayout layout;
+    LayoutSectorMap(u, centre, depth, 639, 479, layout);
+    int placed = 0;
+    for (int s = 1; s <= u.SectorCount; ++s) placed += layout.Placed(s);
+    state.counters["placed"] = placed;
+    state.counters["laid_out"] = static_cast<double>(SectorMapWork(u, centre, depth));
+}
+BENCHMARK(BM_SectorMap)->ArgName("depth")->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+
+// The largest walk that is still drawn, next to the refusal of a deeper one.
+void BM_LayoutAtTheWorkLimit(benchmark::State& state) {
+    const Universe& u = Game5000();
+    const int centre = BusiestSector(u);
+    int depth = 1;
+    while (SectorMapWork(u, centre, depth + 1) <= SectorMapWorkLimit) ++depth;
+    for (auto _ : state) {
+        MapLayout layout;
+        benchmark::DoNotOptimize(LayoutSectorMap(u, centre, depth, 639, 479, layout));
+    }
+    state.counters["depth"] = depth;
+}
+BENCHMARK(BM_LayoutAtTheWorkLimit)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseTooDeep(benchmark::State& state) {
+    const Universe& u = Game5000();
+    const int centre = BusiestSector(u);
+    const int depth = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Status check = CheckSectorMapDepth(u, centre, depth);
+        if (check) state.SkipWithError("not refused");
+        benchmark::DoNotOptimize(check);
+    }
+}
+BENCHMARK(BM_RefuseTooDeep)->ArgName("depth")->Arg(30)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The trace and the drawing of a path map across the universe.
+void BM_PathMap(benchmark::State& state) {
+    const Universe& u = Game5000();
+    auto tables = std::make_unique<SearchTables>();
+    const int from = BusiestSector(u);
+    SearchFrom(u, from, tables->HopTable);
+    int to = from;
+    for (int s = 1; s <= u.SectorCount; ++s)
+        if (tables->HopTable[s] != Unreachable && tables->HopTable[s] > tables->HopTable[to]) to = s;
+    for (auto _ : state) {
+        Surface surface(640, 480);
+        PrepareMapSurface(surface);
+        DrawPathMap(surface, u, TraceMapRoute(u, *tables, from, to));
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+    state.counters["sectors"] = static_cast<double>(TraceMapRoute(u, *tables, from, to).sectors.size());
+}
+BENCHMARK(BM_PathMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvane
