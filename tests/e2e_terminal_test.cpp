@@ -856,3 +856,51 @@ TEST_F(EndToEnd, TheReportOfAFullUniverse) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// tmux shows no pixel graphics: the first map request says so once, and the maps are gone after it.
+TEST_F(EndToEnd, WithoutPixelGraphicsTheFirstMapSaysWhyAndTheMapsAreOff) {
+    StartOnMainScreen();
+    session.Type("S");
+    ASSERT_TRUE(session.WaitFor("(S)ector Map")) << session.Capture();
+    session.Type("S");
+    ASSERT_TRUE(session.WaitFor("center the map?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("displayed?")) << session.Capture();
+    session.Type("2");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue.")) << session.Capture();
+    // Typed on the prompt's line, next to nothing the terminal answered.
+    session.Type("x");
+    ASSERT_TRUE(session.WaitFor("continue.x")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    ExpectRow(rows, 16, "What sector should be used to center the map?  7");
+    ExpectRow(rows, 17, "What distance should be displayed?  2");
+    ExpectRow(rows, 18, "Disabled Graphics because Corvane");
+    ExpectRow(rows, 19, "Cannot Detect a Graphics Card.");
+    ExpectRow(rows, 20, "Press [ENTER] to continue.x");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
+    rows = session.Rows();
+    ExpectRow(rows, 6, "                 (B)ack Door Analysis");
+    ExpectRow(rows, 7, "                 (D)ead End Search");
+    ExpectRow(rows, 4, "                 Sector Data                Sector Maps");
+
+    // P and S now do nothing: the E after them opens its own screen, with no question in between.
+    session.Type("PSE");
+    ASSERT_TRUE(session.WaitFor("Ether Probe Targeting")) << session.Capture();
+    std::string shown = session.Capture();
+    EXPECT_EQ(shown.find("Enter the beginning sector"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("center the map"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Disabled Graphics"), std::string::npos) << shown;
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit to Main Menu")) << session.Capture();
+    session.Type("QQ");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+}  // namespace
+}  // namespace corvane

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "terminal/terminal_pictures.h"
 
 namespace corvane {
 
@@ -116,9 +117,12 @@ public:
     void Present() override;
     void Suspend() override;
     void Resume() override;
+    void ShowPicture(const Surface& surface) override;
+    void RemovePicture() override;
 
 protected:
     void Changed() override;
+    int DetectGraphicsAdapter() override;
 
 private:
     void SetUpColors();
@@ -131,6 +135,8 @@ private:
     int MapKey(int result, wint_t key);
     void SkipEscapeSequence();
     void AppendShown(std::string& out, unsigned char b) const;
+    void PassLateGraphicsAnswer(bool block);
+    void GiveBackKeys(const std::string& keys);
 
     bool utf8_ = false;
     bool sixteenColors_ = false;
@@ -140,6 +146,7 @@ private:
     std::chrono::steady_clock::time_point lastPresent_{};
     std::chrono::steady_clock::time_point unshownSince_{};  // first change not yet shown, or zero
     int writesUntilClockRead_ = 0;
+    TerminalPictures pictures_{STDIN_FILENO, STDOUT_FILENO};
 };
 
 TerminalConsole::TerminalConsole() {
@@ -369,6 +376,7 @@ int TerminalConsole::MapKey(int result, wint_t key) {
 }
 
 int TerminalConsole::NextKey(bool block) {
+    PassLateGraphicsAnswer(block);
     nodelay(stdscr, block ? FALSE : TRUE);
     wint_t key;
     int result = get_wch(&key);
@@ -409,6 +417,38 @@ void TerminalConsole::Resume() {
     clearok(curscr, TRUE);
     shownVersion_ = ~uint64_t{0};
     Present();
+}
+
+// The graphics query's answers are read here, not by curses, so that none of their bytes is taken
+// for a key; what the user typed meanwhile goes back to curses in its order.
+int TerminalConsole::DetectGraphicsAdapter() {
+    Present();
+    std::string keys;
+    int adapter = pictures_.Detect(keys);
+    GiveBackKeys(keys);
+    return adapter;
+}
+
+void TerminalConsole::PassLateGraphicsAnswer(bool block) {
+    if (!pictures_.AnswerMayArrive()) return;
+    std::string keys;
+    pictures_.DrainLateAnswer(block ? pictures_.LateAnswerWindow() : std::chrono::milliseconds(0), keys);
+    GiveBackKeys(keys);
+}
+
+void TerminalConsole::GiveBackKeys(const std::string& keys) {
+    for (auto at = keys.rbegin(); at != keys.rend(); ++at) ungetch(static_cast<unsigned char>(*at));
+}
+
+void TerminalConsole::ShowPicture(const Surface& surface) {
+    Present();  // the text screen is settled first, so no later redraw lands on the picture
+    pictures_.Show(surface);
+}
+
+void TerminalConsole::RemovePicture() {
+    pictures_.Remove();
+    clearok(curscr, TRUE);
+    shownVersion_ = ~uint64_t{0};
 }
 
 }  // namespace

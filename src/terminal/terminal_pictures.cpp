@@ -1,0 +1,149 @@
+#include "terminal/terminal_pictures.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/picture_encoders.h"
+
+namespace corvane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The first answer must come this soon; one that has begun may take a little longer to finish.
+constexpr auto kFirstAnswer = 200ms;
+constexpr auto kWholeAnswer = 1000ms;
+// A terminal that missed the wait may still answer later, typically over a slow link.
+constexpr auto kLateAnswer = 5000ms;
+
+TerminalArea CurrentArea(int fd) {
+    TerminalArea area;
+    struct winsize size {};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        area.columns = size.ws_col;
+        area.rows = size.ws_row;
+        area.pixelWidth = size.ws_xpixel;
+        area.pixelHeight = size.ws_ypixel;
+    }
+    return area;
+}
+
+}  // namespace
+
+int TerminalPictures::Detect(std::string& keys) {
+    const char* setting = std::getenv("CORVANE_GRAPHICS");
+    const std::string_view wanted = setting == nullptr ? "" : setting;
+    if (wanted == "none" || !isatty(input_) || !isatty(output_)) return GraphicsAdapter::NotFound;
+
+    WriteAll(std::string(kGraphicsQuery));
+    const Clock::time_point start = Clock::now();
+    bool answered = ReadAnswer(start + kFirstAnswer, keys);
+    // An answer that has begun is read to its end.
+    if (!answered && (reader_.Inside() || reader_.Answer().kitty || reader_.Answer().windowWidth > 0))
+        answered = ReadAnswer(start + kWholeAnswer, keys);
+    if (!answered) {
+        reader_.Finish(keys);
+        lateUntil_ = Clock::now() + kLateAnswer;
+        return GraphicsAdapter::NotFound;
+    }
+    const GraphicsAnswer& answer = reader_.Answer();
+    if (answer.windowWidth > 0) {
+        TerminalArea area = CurrentArea(output_);
+        answeredColumns_ = area.columns;
+        answeredRows_ = area.rows;
+    }
+    // Kitty's own protocol first: it needs no palette and scales without loss.
+    protocol_ = answer.kitty ? Protocol::Kitty : answer.sixel ? Protocol::Sixel : Protocol::None;
+    if (protocol_ == Protocol::None) return GraphicsAdapter::NotFound;
+    return wanted == "ega" ? GraphicsAdapter::Ega : GraphicsAdapter::Vga;
+}
+
+bool TerminalPictures::ReadAnswer(Clock::time_point deadline, std::string& keys) {
+    while (!reader_.Done()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        struct pollfd ready {input_, POLLIN, 0};
+        int got = poll(&ready, 1, static_cast<int>(left.count()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        char buffer[256];
+        ssize_t n = read(input_, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        reader_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), keys);
+    }
+    return true;
+}
+
+bool TerminalPictures::AnswerMayArrive() const {
+    return lateUntil_ != Clock::time_point{} && !reader_.Done() && Clock::now() < lateUntil_;
+}
+
+std::chrono::milliseconds TerminalPictures::LateAnswerWindow() const {
+    if (!AnswerMayArrive()) return 0ms;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(lateUntil_ - Clock::now()) + 1ms;
+}
+
+void TerminalPictures::DrainLateAnswer(std::chrono::milliseconds timeout, std::string& keys) {
+    if (!AnswerMayArrive()) return;
+    struct pollfd ready {input_, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) return;
+    char buffer[256];
+    ssize_t n = read(input_, buffer, sizeof buffer);
+    if (n <= 0) return;
+    reader_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), keys);
+    // Part of an answer came: the rest follows at once.
+    if (reader_.Inside() && !ReadAnswer(Clock::now() + kWholeAnswer, keys)) reader_.Finish(keys);
+    if (reader_.Done()) lateUntil_ = {};
+}
+
+void TerminalPictures::Show(const Surface& surface) {
+    TerminalArea area = CurrentArea(output_);
+    const GraphicsAnswer& answer = reader_.Answer();
+    if ((area.pixelWidth == 0 || area.pixelHeight == 0) && answer.windowWidth > 0 && answeredColumns_ > 0) {
+        // The cells keep their size when the window changes: scale the answer to today's area.
+        area.pixelWidth = answer.windowWidth / answeredColumns_ * area.columns;
+        area.pixelHeight = answer.windowHeight / answeredRows_ * area.rows;
+    }
+    const PictureLayout layout = FitPicture(surface.Width(), surface.Height(), area);
+    std::string bytes = "\x1b[?25l\x1b[H\x1b[2J\x1b[" + std::to_string(layout.row) + ";" +
+                        std::to_string(layout.column) + "H";
+    bytes += protocol_ == Protocol::Kitty ? EncodeKitty(surface, layout) : EncodeSixel(surface, layout);
+    WriteAll(bytes);
+    showing_ = true;
+}
+
+void TerminalPictures::Remove() {
+    if (!showing_) return;
+    showing_ = false;
+    std::string bytes;
+    if (protocol_ == Protocol::Kitty) bytes += kKittyDeleteAll;
+    bytes += "\x1b[H\x1b[2J\x1b[?25h";
+    WriteAll(bytes);
+}
+
+void TerminalPictures::WriteAll(const std::string& bytes) const {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(output_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            struct pollfd ready {output_, POLLOUT, 0};
+            poll(&ready, 1, 100);
+            continue;
+        }
+        if (n <= 0) return;  // the terminal is gone; nothing more can be shown
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace corvane

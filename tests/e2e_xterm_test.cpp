@@ -1,0 +1,359 @@
+// The maps in a real sixel terminal: xterm as a VT340 on a private Xvfb display. The test types at
+// the window, takes screenshots with xwd and compares them with the picture the program draws,
+// pixel by pixel; after ENTER the Sector Functions menu must be back exactly as it was.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console_harness.h"
+#include "core/data_file.h"
+#include "core/main_menu.h"
+#include "platform/picture_encoders.h"
+
+extern char** environ;
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path == nullptr ? "/usr/bin:/bin" : path;
+    std::size_t from = 0;
+    while (from <= dirs.size()) {
+        std::size_t colon = dirs.find(':', from);
+        std::string dir = dirs.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        if (colon == std::string::npos) break;
+        from = colon + 1;
+    }
+    return false;
+}
+
+// Starts a program without a shell, its output to a file; extraFd, if not -1, becomes its fd 3.
+pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv, const fs::path& output,
+            int extraFd = -1) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (entry.starts_with("DISPLAY=") || entry.starts_with("CORVANE_GRAPHICS=")) continue;
+        env.push_back(entry);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Runs a program to its end, bounded by timeout(1); true if it succeeded.
+bool RunToEnd(std::vector<std::string> args, const std::vector<std::string>& env, const fs::path& output) {
+    args.insert(args.begin(), {"timeout", "20"});
+    pid_t pid = Spawn(args, env, output);
+    if (pid < 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 40; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return done();
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A screenshot: xwd's format, a big-endian header, then the pixels (32 bits, TrueColor).
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    bool operator==(const Shot& other) const {
+        if (width != other.width || height != other.height) return false;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            if (pixels[i].r != other.pixels[i].r || pixels[i].g != other.pixels[i].g || pixels[i].b != other.pixels[i].b)
+                return false;
+        return true;
+    }
+};
+
+bool ParseXwd(const std::string& data, Shot& shot) {
+    auto field = [&](int index) -> uint32_t {
+        std::size_t at = static_cast<std::size_t>(index) * 4;
+        if (at + 4 > data.size()) return 0;
+        return static_cast<uint32_t>(static_cast<unsigned char>(data[at])) << 24 |
+               static_cast<uint32_t>(static_cast<unsigned char>(data[at + 1])) << 16 |
+               static_cast<uint32_t>(static_cast<unsigned char>(data[at + 2])) << 8 |
+               static_cast<unsigned char>(data[at + 3]);
+    };
+    const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
+                   bitsPerPixel = field(11), bytesPerLine = field(12), redMask = field(15), greenMask = field(16),
+                   blueMask = field(17), colours = field(19);
+    if (field(1) != 7 || bitsPerPixel != 32 || width == 0 || height == 0) return false;
+    const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
+    if (data.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return false;
+    auto channel = [](uint32_t value, uint32_t mask) {
+        if (mask == 0) return uint8_t{0};
+        int shift = 0;
+        while (!(mask & 1)) mask >>= 1, ++shift;
+        return static_cast<uint8_t>(((value >> shift) & mask) * 255 / mask);
+    };
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p =
+                reinterpret_cast<const unsigned char*>(data.data()) + start + y * bytesPerLine + x * 4;
+            uint32_t v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24)
+                                        : (static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+            shot.pixels[y * width + x] = {channel(v, redMask), channel(v, greenMask), channel(v, blueMask)};
+        }
+    }
+    return true;
+}
+
+// Sixel colours are percentages: a channel comes back within 1% of 255.
+bool Near(const Rgb& a, const Rgb& b) {
+    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
+
+constexpr int kMapCentre = 7;
+constexpr int kMapDistance = 2;
+
+// A small universe of a chain with a branch, so a sector map has lines and discs to show.
+std::unique_ptr<Universe> MapUniverse() {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 20;
+    u->FileTitle = "Xterm Universe";
+    for (int s = 1; s < 20; ++s) testing::SetWarps(*u, s, {s + 1, s > 1 ? s - 1 : 20});
+    return u;
+}
+
+struct AdapterCase {
+    const char* name;
+    int adapter;
+    const char* setting;  // CORVANE_GRAPHICS
+};
+
+class SixelTerminal : public ::testing::TestWithParam<AdapterCase> {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xterm", "xdotool", "xwd"})
+            if (!OnPath(tool))
+                GTEST_SKIP() << tool << " is not installed: this test needs the Debian packages xvfb, xterm, "
+                             << "xdotool and x11-apps (make test installs them)";
+        std::string pattern = (fs::temp_directory_path() / "corvane-xterm-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        StartDisplay();
+    }
+
+    void TearDown() override {
+        Stop(xterm_);
+        Stop(xvfb_);
+        std::error_code ignored;
+        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    }
+
+    void StartDisplay() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                      dir_ / "xvfb.log", fds[1]);
+        close(fds[1]);
+        ASSERT_GT(xvfb_, 0);
+        std::string number;
+        struct pollfd ready {fds[0], POLLIN, 0};
+        while (poll(&ready, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << ReadFile(dir_ / "xvfb.log");
+        display_ = "DISPLAY=:" + number;
+    }
+
+    // The picture the program draws for the same keys, from a scripted run of the same start-up.
+    Surface ExpectedPicture(int adapter) {
+        fs::path before = fs::current_path();
+        fs::current_path(dir_);
+        testing::TestApp t("7\rSS" + std::to_string(kMapCentre) + "\r" + std::to_string(kMapDistance) + "\r\rQQ");
+        t.console.SetGraphicsAdapter(adapter);
+        RunCorvane(*t, {"game"});
+        fs::current_path(before);
+        EXPECT_TRUE(t.console.LastPicture().has_value());
+        return t.console.LastPicture().value_or(Surface(1, 1));
+    }
+
+    bool TakeShot(Shot& shot) {
+        fs::path file = dir_ / "shot.xwd";
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        if (!RunToEnd({"xwd", "-root", "-silent", "-out", file.string()}, {display_}, dir_ / "tools.log")) return false;
+        return ParseXwd(ReadFile(file), shot);
+    }
+
+    // The next screenshot that stays the same for a moment.
+    bool SteadyShot(Shot& shot) {
+        Shot previous;
+        return WaitUntil([&] {
+            if (!TakeShot(shot)) return false;
+            bool same = shot == previous;
+            previous = shot;
+            return same;
+        });
+    }
+
+    bool LogHas(const std::string& text) { return ReadFile(dir_ / "xterm.log").find(text) != std::string::npos; }
+
+    void Keys(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        EXPECT_TRUE(RunToEnd(args, {display_}, dir_ / "tools.log")) << ReadFile(dir_ / "tools.log");
+    }
+
+    fs::path dir_;
+    std::string display_;
+    pid_t xvfb_ = -1, xterm_ = -1;
+};
+
+TEST_P(SixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
+    std::vector<uint8_t> bytes = EncodeDataFile(*MapUniverse());
+    std::ofstream(dir_ / "game.crv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    {
+        std::ofstream script(dir_ / "run.sh");
+        script << "cd '" << dir_.string() << "'\n"
+               << "export TERM=xterm LANG=C.UTF-8 CORVANE_GRAPHICS=" << GetParam().setting << "\n"
+               << "'" << CORVANE_BINARY << "' game\n"
+               << "echo \"exit=$?\" > exit.txt\n"
+               << "exec sleep 600\n";
+    }
+    const Surface expected = ExpectedPicture(GetParam().adapter);
+
+    // 10 x 20 cells, no borders, no scroll bar: the text area is the window, at the screen's corner.
+    xterm_ = Spawn({"xterm", "-ti", "vt340", "-fn", "10x20", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb", "-l", "-lf",
+                    (dir_ / "xterm.log").string(), "-e", "sh", (dir_ / "run.sh").string()},
+                   {display_}, dir_ / "xterm.out");
+    ASSERT_GT(xterm_, 0);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("last sector"); })) << ReadFile(dir_ / "xterm.out");
+    fs::path windowFile = dir_ / "window.txt";
+    ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--class", "xterm"}, {display_}, windowFile));
+    std::string window = ReadFile(windowFile);
+    window = window.substr(0, window.find('\n'));
+    Keys({"windowfocus", "--sync", window});
+    fs::path geometryFile = dir_ / "geometry.txt";
+    ASSERT_TRUE(RunToEnd({"xdotool", "getwindowgeometry", "--shell", window}, {display_}, geometryFile));
+    std::string geometry = ReadFile(geometryFile);
+    auto value = [&](const std::string& key) {
+        std::size_t at = geometry.find(key + "=");
+        return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + key.size() + 1);
+    };
+    const TerminalArea area{80, 25, value("WIDTH"), value("HEIGHT")};
+    ASSERT_GT(area.pixelWidth, 0) << geometry;
+
+    Keys({"type", "7"});
+    Keys({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("(S)ector Menu"); }));
+    Keys({"type", "S"});
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("Sector Maps"); }));
+    Shot menu;
+    ASSERT_TRUE(SteadyShot(menu));
+
+    Keys({"type", "S" + std::to_string(kMapCentre)});
+    Keys({"key", "Return"});
+    Keys({"type", std::to_string(kMapDistance)});
+    Keys({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] {
+        std::string log = ReadFile(dir_ / "xterm.log");
+        std::size_t start = log.find("\x1bP");
+        return start != std::string::npos && log.find("\x1b\\", start) != std::string::npos;
+    })) << "no sixel picture was sent";
+    Shot map;
+    ASSERT_TRUE(SteadyShot(map));
+
+    const PictureLayout layout = FitPicture(expected.Width(), expected.Height(), area);
+    const std::vector<uint8_t> shown = ScalePicture(expected, layout.width, layout.height);
+    const int left = (layout.column - 1) * layout.cellWidth, top = (layout.row - 1) * layout.cellHeight;
+    ASSERT_LE(left + layout.width, map.width);
+    ASSERT_LE(top + layout.height, map.height);
+    int wrong = 0, coloured = 0;
+    for (int y = 0; y < layout.height; ++y) {
+        for (int x = 0; x < layout.width; ++x) {
+            const uint8_t index = shown[static_cast<std::size_t>(y * layout.width + x)];
+            if (index != 0) ++coloured;
+            if (!Near(map.At(left + x, top + y), kPalette16[index])) ++wrong;
+        }
+    }
+    EXPECT_GT(coloured, 0);
+    EXPECT_EQ(wrong, 0) << "of " << layout.width * layout.height << " pixels at " << left << "," << top;
+
+    Keys({"key", "Return"});
+    Shot after;
+    EXPECT_TRUE(WaitUntil([&] { return TakeShot(after) && after == menu; }, 10s))
+        << "the Sector Functions menu did not come back as it was";
+
+    Keys({"type", "QQ"});
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(dir_ / "exit.txt") == "exit=0\n"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SixelTerminal,
+                         ::testing::Values(AdapterCase{"Vga", GraphicsAdapter::Vga, "vga"},
+                                           AdapterCase{"Ega", GraphicsAdapter::Ega, "ega"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace corvane
