@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,7 @@
 
 #include "console_harness.h"
 #include "core/data_file.h"
-#include "core/main_menu.h"
+#include "home/startup_screen.h"
 #include "platform/picture_encoders.h"
 
 extern char** environ;
@@ -139,8 +140,8 @@ bool ParseXwd(const std::string& data, Shot& shot) {
                static_cast<unsigned char>(data[at + 3]);
     };
     const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
-                   bitsPerPixel = field(11), bytesPerLine = field(12), redMask = field(15), greenMask = field(16),
-                   blueMask = field(17), colours = field(19);
+                   bitsPerPixel = field(11), bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
+                   blueMask = field(16), colours = field(19);
     if (field(1) != 7 || bitsPerPixel != 32 || width == 0 || height == 0) return false;
     const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
     if (data.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return false;
@@ -173,12 +174,14 @@ bool Near(const Rgb& a, const Rgb& b) {
 constexpr int kMapCentre = 7;
 constexpr int kMapDistance = 2;
 
-// A small universe of a chain with a branch, so a sector map has lines and discs to show.
+// A small universe of a chain, so a sector map has lines and discs of several colours to show.
 std::unique_ptr<Universe> MapUniverse() {
     auto u = std::make_unique<Universe>();
     u->SectorCount = 20;
     u->FileTitle = "Xterm Universe";
     for (int s = 1; s < 20; ++s) testing::SetWarps(*u, s, {s + 1, s > 1 ? s - 1 : 20});
+    // Ports of several classes: their discs are filled in as many colours.
+    for (int s = 5; s <= 9; ++s) u->PortTable[s].PortClass = static_cast<uint8_t>(s - 4);
     return u;
 }
 
@@ -330,15 +333,17 @@ TEST_P(SixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
     const int left = (layout.column - 1) * layout.cellWidth, top = (layout.row - 1) * layout.cellHeight;
     ASSERT_LE(left + layout.width, map.width);
     ASSERT_LE(top + layout.height, map.height);
-    int wrong = 0, coloured = 0;
+    int wrong = 0;
+    std::vector<int> colours(16, 0);
     for (int y = 0; y < layout.height; ++y) {
         for (int x = 0; x < layout.width; ++x) {
             const uint8_t index = shown[static_cast<std::size_t>(y * layout.width + x)];
-            if (index != 0) ++coloured;
+            ++colours[index];
             if (!Near(map.At(left + x, top + y), kPalette16[index])) ++wrong;
         }
     }
-    EXPECT_GT(coloured, 0);
+    // The map's own colours are on the screen: the lines, the rings and the discs of five classes.
+    EXPECT_GE(std::count_if(colours.begin(), colours.end(), [](int n) { return n > 0; }), 7);
     EXPECT_EQ(wrong, 0) << "of " << layout.width * layout.height << " pixels at " << left << "," << top;
 
     Keys({"key", "Return"});
@@ -353,7 +358,7 @@ TEST_P(SixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
 INSTANTIATE_TEST_SUITE_P(Modes, SixelTerminal,
                          ::testing::Values(AdapterCase{"Vga", GraphicsAdapter::Vga, "vga"},
                                            AdapterCase{"Ega", GraphicsAdapter::Ega, "ega"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace corvane
