@@ -52,19 +52,27 @@ void BM_SectorMap(benchmark::State& state) {
 }
 BENCHMARK(BM_SectorMap)->ArgName("depth")->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
-// The largest walk that is still drawn, next to the refusal of a deeper one.
-void BM_LayoutAtTheWorkLimit(benchmark::State& state) {
+// The largest walk that is still drawn, next to the refusal of a deeper one: the layout alone,
+// and the whole map with every disc it places.
+void BM_AtTheWorkLimit(benchmark::State& state) {
     const Universe& u = Game5000();
     const int centre = BusiestSector(u);
     int depth = 1;
     while (SectorMapWork(u, centre, depth + 1) <= SectorMapWorkLimit) ++depth;
+    const bool draw = state.range(0) != 0;
     for (auto _ : state) {
-        MapLayout layout;
-        benchmark::DoNotOptimize(LayoutSectorMap(u, centre, depth, 639, 479, layout));
+        if (draw) {
+            Surface surface(640, 480);
+            PrepareMapSurface(surface);
+            benchmark::DoNotOptimize(DrawSectorMap(surface, u, centre, depth));
+        } else {
+            MapLayout layout;
+            benchmark::DoNotOptimize(LayoutSectorMap(u, centre, depth, 639, 479, layout));
+        }
     }
     state.counters["depth"] = depth;
 }
-BENCHMARK(BM_LayoutAtTheWorkLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtTheWorkLimit)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RefuseTooDeep(benchmark::State& state) {
     const Universe& u = Game5000();

@@ -4,6 +4,7 @@
 
 #include "console_harness.h"
 #include "maps/map_drawing.h"
+#include "maps/map_screen.h"
 #include "navigation/sector_menu.h"
 #include "port_fixtures.h"
 
@@ -108,6 +109,18 @@ TEST_F(MapMenu, PathMapToAnUnreachableSectorSaysSo) {
     EXPECT_EQ(Picture().Pixels(), WithPrompt(expected).Pixels());
     EXPECT_EQ(NoRouteLine(alone), "No route to sector 50.");
     EXPECT_EQ(Picture().Pixel(50 - 12, 239), 9);
+}
+
+// Called without the menu's check, a refused depth shows its reason on the map screen.
+TEST_F(MapMenu, SectorMapOfARefusedDepthShowsTheReason) {
+    t.console.Type("\r");
+    SectorMap(*t, 1, 0);
+    EXPECT_TRUE(t.console.ScriptDone());
+    Surface expected(640, 480);
+    PrepareMapSurface(expected);
+    expected.OutTextXY(319, 8, "The distance must be 1 or more.");
+    expected.SetColour(7);
+    EXPECT_EQ(Picture().Pixels(), WithPrompt(expected).Pixels());
 }
 
 struct EgaMapMenu : MapMenu {
