@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "library_goldens.h"
 #include "core/data_file.h"
 #include "core/universe.h"
 #include "exchange/export_text.h"
@@ -540,6 +541,15 @@ void ExpectCellColor(const PaneGrid& grid, int column, int row, int color) {
 
 class LibraryInTerminal : public EndToEnd {
 protected:
+    // A ship page as the screen shows it: title, an empty line, the rows, an empty line, the prompt.
+    static std::vector<std::string> ShipScreen(const std::string& title, const std::vector<std::string>& rows) {
+        std::vector<std::string> screen = {title, ""};
+        screen.insert(screen.end(), rows.begin(), rows.end());
+        screen.push_back("");
+        screen.push_back("Press [ENTER] to continue.");
+        return screen;
+    }
+
     // Waits for text, then compares the pane's rows from row 1 with expected, one by one; the
     // rows after them down to lastRow are blank.
     void ExpectScreen(const std::string& waitFor, const std::vector<std::string>& expected, std::size_t lastRow = 25) {
@@ -558,28 +568,7 @@ TEST_F(LibraryInTerminal, ClassOScreen) {
     session.Type("C");
     ASSERT_TRUE(session.WaitFor("(G)eneral Notes about planets")) << session.Capture();
     session.Type("O");
-    ExpectScreen("Statistics for Class O", {
-        "Statistics for Class O (Oceanic) Planets",
-        "",
-        "Col. 2 make 1      Product   Max Product   Max Make",
-        "           20     Fuel Ore       100 000      5 000",
-        "            2      Organic     1 000 000     50 000",
-        "          100    Equipment        50 000      1 000",
-        "  15 products      Fighter     1 000 000      3 733",
-        "",
-        "Maximum colonists per area:  200 000",
-        "",
-        "Citadel     Colonists   Fuel  Orga  Equi  Time",
-        "Level 1     1 400 000    500   200   400     6",
-        "Level 2     2 400 000    200    50   300     5",
-        "Level 3     4 400 000    600   400   650     8",
-        "Level 4     7 000 000    700   900   800     5",
-        "Level 5     8 000 000    300   400  1000     4",
-        "Level 6     7 000 000    700   900  1600     8",
-        "Totals                  3000  2850  4750    36",
-        "",
-        "Press [ENTER] to continue.",
-    });
+    ExpectScreen("Statistics for Class O", testing::library::ClassOScreen);
     EXPECT_EQ(session.Format("#{cursor_x},#{cursor_y}"), "26,19");
     PaneGrid grid = session.CaptureCells();
     ExpectCellColor(grid, 1, 1, 12);
@@ -609,29 +598,7 @@ TEST_F(LibraryInTerminal, ShipTablesPageByPage) {
     session.Type("T");
     ASSERT_TRUE(session.WaitFor("(S)hip Statistics")) << session.Capture();
     session.Type("F");
-    ExpectScreen("Cr w/  Half Holds", {
-        "Ferrengi Ship Specifications",
-        "",
-        "Ship                    AssTra          BatCru         Dreadn",
-        "Holds                       50              75            100",
-        "Fighters                 3,000           8,000         15,000",
-        "Shields                    200             800          1,000",
-        "Turns to Warp                2               3              4",
-        "Fighters per Attack      1,000           2,000          5,000",
-        "Long Range Scanner          No             Yes            Yes",
-        "Planet Scanner              No              No            Yes",
-        "Mines                       10              25             50",
-        "Beacons                      5              15             25",
-        "Genesis Torpedoes            0               3              6",
-        "Photon Missiles             No              No            Yes",
-        "Offensive Odds             1.0             1.2            1.4",
-        "Transporter Range            0               2              5",
-        "Apparant Density            40             100              0",
-        "Cr w/  All Holds        52,155         111,645        214,290",
-        "Cr w/  Half Holds       32,670          70,639        144,945",
-        "",
-        "Press [ENTER] to continue.",
-    });
+    ExpectScreen("Cr w/  Half Holds", ShipScreen("Ferrengi Ship Specifications", testing::library::FerrengiPage));
     PaneGrid grid = session.CaptureCells();
     ExpectCellColor(grid, 1, 1, 12);
     ExpectCellColor(grid, 25, 3, 7);
@@ -640,34 +607,15 @@ TEST_F(LibraryInTerminal, ShipTablesPageByPage) {
     ASSERT_TRUE(session.WaitFor("(S)hip Statistics")) << session.Capture();
 
     session.Type("S");
-    const char* shipRows[] = {
-        "Ship                    MerCru          ScoMad         MisFri",
-        "Ship                    BatShp          CorFla         ColTra",
-        "Ship                    CarTra          MerFre         ImpSta",
-        "Ship                    HavGun          StaMas         Conste",
-        "Ship                    TkhOri          ThoSen         TauMul",
-        "Ship                    IntCru        Notes:",
-    };
     for (int page = 1; page <= 6; ++page) {
-        const std::string ship = shipRows[page - 1];
-        ASSERT_TRUE(session.WaitFor(ship)) << "page " << page << "\n" << session.Capture();
-        std::vector<std::string> rows = session.Rows();
-        ExpectRow(rows, 1, "Federal Ship Specifications");
-        ExpectRow(rows, 2, "");
-        ExpectRow(rows, 3, ship);
-        ExpectRow(rows, 19, "Press [ENTER] to continue.");
+        const std::vector<std::string>& rows = testing::library::FederalPages[static_cast<std::size_t>(page - 1)];
+        const std::string& ship = rows[0];
+        SCOPED_TRACE("page " + std::to_string(page));
+        ExpectScreen(ship, ShipScreen("Federal Ship Specifications", rows));
         ExpectCellColor(session.CaptureCells(), 1, 1, 12);
-        if (page == 1) ExpectRow(rows, 17, "Cr w/  Min Holds        41,300          15,950        100,800");
+        ExpectCellColor(session.CaptureCells(), 25, 3, 7);
         if (page == 5) {
-            ExpectRow(rows, 15, "Offensive Odds             1.1             1.0*           0.5");
-            EXPECT_EQ(rows[14].substr(43, 4), "1.0*");  // the figure ends in column 46, its asterisk in 47
-        }
-        if (page == 6) {
-            ExpectRow(rows, 5, "Fighters               100,000        ThoSen gets 4:1 odds in");
-            ExpectRow(rows, 6, "Shields                  4,000        defense of corp planet.");
-            ExpectRow(rows, 8, "Fighters per Attack     15,000        IntCru cannot land on");
-            ExpectRow(rows, 9, "Long Range Scanner         Yes        planets.");
-            ExpectRow(rows, 17, "Cr w/  Min Holds       539,000");
+            EXPECT_EQ(session.Rows()[14].substr(43, 4), "1.0*");  // the figure ends in column 46
         }
         // A key other than ENTER does not turn the page.
         session.Type("x");

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "library/library_layout.h"
+#include "library_goldens.h"
 
 namespace corvane {
 namespace {
 
 using namespace library;
+namespace golden = testing::library;
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -116,89 +118,15 @@ TEST(PlanetClassSheets, FiguresAgreeWithEachOther) {
 TEST(ShipPages, FerrengiShipsCharacterForCharacter) {
     const auto pages = ShipPages(FerrengiShips());
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(Joined(pages[0]),
-              "Ship                    AssTra          BatCru         Dreadn\n"
-              "Holds                       50              75            100\n"
-              "Fighters                 3,000           8,000         15,000\n"
-              "Shields                    200             800          1,000\n"
-              "Turns to Warp                2               3              4\n"
-              "Fighters per Attack      1,000           2,000          5,000\n"
-              "Long Range Scanner          No             Yes            Yes\n"
-              "Planet Scanner              No              No            Yes\n"
-              "Mines                       10              25             50\n"
-              "Beacons                      5              15             25\n"
-              "Genesis Torpedoes            0               3              6\n"
-              "Photon Missiles             No              No            Yes\n"
-              "Offensive Odds             1.0             1.2            1.4\n"
-              "Transporter Range            0               2              5\n"
-              "Apparant Density            40             100              0\n"
-              "Cr w/  All Holds        52,155         111,645        214,290\n"
-              "Cr w/  Half Holds       32,670          70,639        144,945\n");
+    EXPECT_EQ(pages[0], golden::FerrengiPage);
 }
 
 TEST(ShipPages, FederalShipsSixPagesWithTheNotesBesideIntCru) {
     const auto pages = ShipPages(FederalShips());
-    ASSERT_EQ(pages.size(), 6u);
-    const char* names[] = {"MerCru", "ScoMad", "MisFri", "BatShp", "CorFla", "ColTra", "CarTra", "MerFre",
-                           "ImpSta", "HavGun", "StaMas", "Conste", "TkhOri", "ThoSen", "TauMul"};
-    for (std::size_t page = 0; page < 5; ++page) {
-        ASSERT_EQ(pages[page].size(), 15u);
-        std::string ship = "Ship";
-        ship.resize(24, ' ');
-        ship += std::string(names[3 * page]) + std::string(10, ' ') + names[3 * page + 1] + std::string(9, ' ') +
-                names[3 * page + 2];
-        EXPECT_EQ(pages[page][0], ship) << page + 1;
-    }
-    EXPECT_EQ(Joined(pages[0]),
-              "Ship                    MerCru          ScoMad         MisFri\n"
-              "Holds                       75              25             60\n"
-              "Fighters                 2,500             250          5,000\n"
-              "Shields                    400             100            400\n"
-              "Turns to Warp                3               2              3\n"
-              "Fighters per Attack        750             250          2,000\n"
-              "Long Range Scanner         Yes             Yes             No\n"
-              "Planet Scanner             Yes             Yes             No\n"
-              "Mines                       50               0              5\n"
-              "Beacons                     50              10              5\n"
-              "Genesis Torpedoes            5               0              0\n"
-              "Photon Missiles             No              No            Yes\n"
-              "Offensive Odds             1.0             2.0            1.3\n"
-              "Transporter Range            5               0              2\n"
-              "Cr w/  Min Holds        41,300          15,950        100,800\n");
-    EXPECT_EQ(Joined(pages[4]),
-              "Ship                    TkhOri          ThoSen         TauMul\n"
-              "Holds                       60              50            150\n"
-              "Fighters                   750           2,500            300\n"
-              "Shields                    750           4,000            600\n"
-              "Turns to Warp                2               4              4\n"
-              "Fighters per Attack        250             800            150\n"
-              "Long Range Scanner         Yes             Yes            Yes\n"
-              "Planet Scanner             Yes              No            Yes\n"
-              "Mines                        5              50              0\n"
-              "Beacons                     20              10             20\n"
-              "Genesis Torpedoes            1               1              1\n"
-              "Photon Missiles             No              No             No\n"
-              "Offensive Odds             1.1             1.0*           0.5\n"
-              "Transporter Range            3               3              5\n"
-              "Cr w/  Min Holds        42,250          47,500         63,600\n");
-    // The figure stays in its column (ending in 46); the asterisk stands in column 47.
+    ASSERT_EQ(pages.size(), golden::FederalPages.size());
+    for (std::size_t page = 0; page < pages.size(); ++page) EXPECT_EQ(pages[page], golden::FederalPages[page]) << page + 1;
+    // ThoSen's figure stays in its column (ending in 46); the asterisk stands in column 47.
     EXPECT_EQ(pages[4][12].substr(43, 4), "1.0*");
-    EXPECT_EQ(Joined(pages[5]),
-              "Ship                    IntCru        Notes:\n"
-              "Holds                       40\n"
-              "Fighters               100,000        ThoSen gets 4:1 odds in\n"
-              "Shields                  4,000        defense of corp planet.\n"
-              "Turns to Warp               15\n"
-              "Fighters per Attack     15,000        IntCru cannot land on\n"
-              "Long Range Scanner         Yes        planets.\n"
-              "Planet Scanner             Yes\n"
-              "Mines                      200\n"
-              "Beacons                    100\n"
-              "Genesis Torpedoes           20\n"
-              "Photon Missiles             No\n"
-              "Offensive Odds             1.2\n"
-              "Transporter Range           20\n"
-              "Cr w/  Min Holds       539,000\n");
     EXPECT_EQ(pages[5][0].find("Notes:"), 38u);
 }
 

@@ -6,7 +6,7 @@
 
 #include "console_harness.h"
 #include "library/library_menu.h"
-#include "library/library_texts.h"
+#include "library_goldens.h"
 #include "port_fixtures.h"
 #include "screen_rows.h"
 
@@ -15,7 +15,13 @@ namespace {
 
 using testing::ports::Centered;
 using testing::ports::CountOf;
-using testing::TestApp;
+namespace golden = testing::library;
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
 
 // Keeps the screen as it was at every key read, so each page of a screen can be looked at.
 class PageConsole : public ScriptedConsole {
@@ -142,27 +148,7 @@ TEST(LibraryMenu, ClassOScreenCharacterForCharacter) {
     EXPECT_TRUE(t.console.ScriptDone());
     ASSERT_EQ(t.console.pages.size(), 5u);
     const PageConsole::Shot& screen = t.console.pages[2];
-    EXPECT_EQ(screen.text,
-              "Statistics for Class O (Oceanic) Planets\n"
-              "\n"
-              "Col. 2 make 1      Product   Max Product   Max Make\n"
-              "           20     Fuel Ore       100 000      5 000\n"
-              "            2      Organic     1 000 000     50 000\n"
-              "          100    Equipment        50 000      1 000\n"
-              "  15 products      Fighter     1 000 000      3 733\n"
-              "\n"
-              "Maximum colonists per area:  200 000\n"
-              "\n"
-              "Citadel     Colonists   Fuel  Orga  Equi  Time\n"
-              "Level 1     1 400 000    500   200   400     6\n"
-              "Level 2     2 400 000    200    50   300     5\n"
-              "Level 3     4 400 000    600   400   650     8\n"
-              "Level 4     7 000 000    700   900   800     5\n"
-              "Level 5     8 000 000    300   400  1000     4\n"
-              "Level 6     7 000 000    700   900  1600     8\n"
-              "Totals                  3000  2850  4750    36\n"
-              "\n"
-              "Press [ENTER] to continue.\n");
+    EXPECT_EQ(screen.text, Lines(golden::ClassOScreen));
     // The prompt has no line end: the ENTER is read after it.
     EXPECT_EQ(screen.cursorRow, 20);
     EXPECT_EQ(screen.cursorColumn, 27);
@@ -265,12 +251,7 @@ TEST(LibraryMenu, FerrengiScreen) {
     LibraryMenu(*t);
     ASSERT_EQ(t.console.pages.size(), 3u);
     const PageConsole::Shot& screen = t.console.pages[1];
-    std::string expected = "Ferrengi Ship Specifications\n\n";
-    expected += "Ship                    AssTra          BatCru         Dreadn\n";
-    EXPECT_TRUE(screen.text.starts_with(expected)) << screen.text;
-    EXPECT_TRUE(screen.text.ends_with("Cr w/  Half Holds       32,670          70,639        144,945\n\n"
-                                      "Press [ENTER] to continue.\n"))
-        << screen.text;
+    EXPECT_EQ(screen.text, "Ferrengi Ship Specifications\n\n" + Lines(golden::FerrengiPage) + "\nPress [ENTER] to continue.\n");
     EXPECT_EQ(screen.cursorRow, 21);
     ExpectTitleAndBodyColours(screen);
 }
@@ -280,19 +261,14 @@ TEST(LibraryMenu, FederalPagesWaitForTheirOwnEnterEach) {
     LibraryApp t("S\r\r\r\r\r");
     EXPECT_THROW(LibraryMenu(*t), ScriptExhausted);
     ASSERT_EQ(t.console.pages.size(), 7u);
-    const char* firstShips[] = {"MerCru", "BatShp", "CarTra", "HavGun", "TkhOri", "IntCru"};
     for (std::size_t page = 1; page <= 6; ++page) {
         const PageConsole::Shot& screen = t.console.pages[page];
-        EXPECT_TRUE(screen.text.starts_with("Federal Ship Specifications\n\nShip                    " +
-                                            std::string(firstShips[page - 1])))
-            << page << "\n" << screen.text;
-        EXPECT_TRUE(screen.text.ends_with("\n\nPress [ENTER] to continue.\n")) << page;
+        EXPECT_EQ(screen.text, "Federal Ship Specifications\n\n" + Lines(golden::FederalPages[page - 1]) +
+                                   "\nPress [ENTER] to continue.\n")
+            << page;
         EXPECT_EQ(screen.cursorRow, 19) << page;
-        EXPECT_EQ(CountOf(screen.text, "Federal Ship Specifications"), 1) << page;
         ExpectTitleAndBodyColours(screen);
     }
-    EXPECT_NE(t.console.pages[5].text.find("Offensive Odds             1.1             1.0*           0.5\n"), std::string::npos);
-    EXPECT_NE(t.console.pages[6].text.find("Shields                  4,000        defense of corp planet.\n"), std::string::npos);
 
     LibraryApp all("S\r\r\r\r\r\rQ");
     LibraryMenu(*all);
