@@ -228,10 +228,15 @@ TEST_F(Refusal, PortClassAboveTen) {
 
 TEST(DataFileNames, DefaultExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"game", "game.crv"},        {"game.dat", "game.dat"},    {"universe1", "universe1.cr"},
-        {"abc.x", "abc.x"},          {"longername12", "longername12"}, {"", ".crv"},
+        {"game", "game.crv"},        {"game.dat", "game.dat"},    {"universe1", "universe1.crv"},
+        {"abc.x", "abc.x"},          {"longername12", "longername12.crv"}, {"", ".crv"},
+        // Paths: only the last part counts for the extension, and nothing is cut.
+        {"examples/demo.crv", "examples/demo.crv"}, {"examples/demo", "examples/demo.crv"},
+        {"../v1.2/game", "../v1.2/game.crv"},
     };
     for (auto [typed, name] : cases) EXPECT_EQ(WithDefaultExtension(typed), name) << typed;
+    const std::string deep = std::string(196, 'd') + "/x";
+    EXPECT_EQ(WithDefaultExtension(deep), deep + ".crv");
 }
 
 // Each test works in a directory of its own.
@@ -447,7 +452,8 @@ TEST_F(DataFileDialog, NewDataFileDialogTexts) {
 TEST_F(DataFileDialog, NewDataFileNamesAndTitle) {
     const std::string title85 = std::string(80, 'a') + "bcdef";
     const std::pair<std::string, std::string> cases[] = {
-        {"universe1", "universe1.cr"}, {"abc.x", "abc.x.crv"}, {"longer than twelve", "longer than "}};
+        {"universe", "universe.crv"}, {"universe1", "universe1.crv"}, {"abc.x", "abc.x.crv"},
+        {"tradewars-game1", "tradewars-game1.crv"}, {"longer than twelve", "longer than twelve.crv"}};
     for (const auto& [typed, name] : cases) {
         TestApp t(title85 + "\r10\r" + typed + "\r", 100);
         NewDataFile(*t);

@@ -10,40 +10,14 @@
 #include <string>
 
 #include "platform/file_names.h"
+#include "scoped_environment.h"
 
 namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable or the character locale for one test and puts it back.
-class ScopedHome {
-public:
-    explicit ScopedHome(const std::string& home) {
-        if (const char* old = std::getenv("HOME")) old_ = old;
-        ::setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome() {
-        if (old_) ::setenv("HOME", old_->c_str(), 1);
-        else ::unsetenv("HOME");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
-
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) : old_(std::setlocale(LC_CTYPE, nullptr)) {
-        ok_ = std::setlocale(LC_CTYPE, name) != nullptr;
-    }
-    ~ScopedLocale() { std::setlocale(LC_CTYPE, old_.c_str()); }
-    bool ok() const { return ok_; }
-
-private:
-    std::string old_;
-    bool ok_ = false;
-};
+using testing::ScopedHome;
+using testing::ScopedLocale;
 
 TEST(FileNames, TildeIsTheHomeDirectory) {
     ScopedHome home("/home/pilot");

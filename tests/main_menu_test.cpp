@@ -479,7 +479,9 @@ TEST_F(StartupTest, OneParameterOpensTheFileAndAsksForTheSector) {
         const char* arg;
         const char* file;
     };
-    const Case cases[] = {{"game", "game.crv"}, {"game.dat", "game.dat"}, {"longgamename1234", "longgamename"}};
+    const Case cases[] = {{"game", "game.crv"}, {"game.dat", "game.dat"},
+                         {"longgamename1234", "longgamename1234.crv"}, {"saves/game", "saves/game.crv"}};
+    std::filesystem::create_directories("saves");
     for (const Case& c : cases) {
         WriteUniverse(c.file, 10, "Saved Universe");
         MenuApp t("0\r11\r4\rq");

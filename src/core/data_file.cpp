@@ -187,7 +187,8 @@ Status DecodeDataFile(const std::vector<uint8_t>& bytes, Universe& u) {
 
 std::string WithDefaultExtension(std::string_view name) {
     std::string result(name);
-    if (result.find('.') == std::string::npos) result += ".crv";
+    const std::size_t lastPart = result.rfind('/');
+    if (result.find('.', lastPart == std::string::npos ? 0 : lastPart + 1) == std::string::npos) result += ".crv";
     return result.substr(0, MaxFileNameLength);
 }
 

@@ -19,7 +19,8 @@ std::vector<uint8_t> EncodeDataFile(const Universe& u);
 // such as "1874 bytes, 1875 expected".
 Status DecodeDataFile(const std::vector<uint8_t>& bytes, Universe& u);
 
-// A typed data-file name: ".crv" appended when it holds no ".", then cut to 12 characters.
+// A typed data-file name: ".crv" appended when its last path part holds no ".", then cut to
+// MaxFileNameLength.
 std::string WithDefaultExtension(std::string_view name);
 
 }  // namespace corvane

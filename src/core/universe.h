@@ -17,7 +17,8 @@ constexpr int MaxLanes = 8;
 constexpr int LaneLength = 50;
 constexpr int MaxPlanets = 20;
 constexpr int MaxTitleLength = 80;
-constexpr int MaxFileNameLength = 12;
+// A path as long as Linux allows (PATH_MAX, 4096 bytes with its terminating zero).
+constexpr int MaxFileNameLength = 4095;
 constexpr int MaxPlanetNameLength = 20;
 
 // Products are numbered 1 Fuel Ore, 2 Organics, 3 Equipment.
@@ -82,7 +83,7 @@ using LaneRow = Table<int16_t, LaneLength>;
 struct Universe {
     int16_t SectorCount = 0;
     std::string FileTitle;     // at most 80 characters
-    std::string FileName;      // at most 12 characters
+    std::string FileName;      // a path of at most MaxFileNameLength bytes
     int16_t CurrentSector = 0;
     uint8_t DirtyFlag = 0;
     GameStatusRecord GameStatus;

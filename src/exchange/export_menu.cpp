@@ -48,7 +48,7 @@ void Export(App& app, ExportForm form) {
     con.WriteLine(cim ? "CIM Compatible Text File Export" : "Verbose Text File Export");
     con.WriteLine();
     con.Write(cim ? "What is the name of the export file? (.cim)  " : "What is the name of the export file? (.rpt)  ");
-    std::string name = con.ReadLine(255);
+    std::string name = ReadFileName(con, 255);
     if (name.empty()) return;
     name = WithExportExtension(name, extension);
 
@@ -78,7 +78,7 @@ std::optional<ExportMode> FileExistsDialog(App& app, std::string_view extension,
                 return ExportMode::Replace;
             case 'R': {
                 con.Write("Enter new file name:  ");
-                std::string renamed = con.ReadLine(255);
+                std::string renamed = ReadFileName(con, 255);
                 if (renamed.empty()) return std::nullopt;
                 name = WithExportExtension(renamed, extension);
                 if (!FileExists(name)) return ExportMode::Replace;

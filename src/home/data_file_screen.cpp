@@ -17,21 +17,24 @@ namespace {
 // Reads FileName into the database, or says on one line why it cannot.
 bool TryOpen(App& app) {
     Status read = ReadDataFile(app.u.FileName, app.u);
-    if (!read) app.con.WriteLine(read.message());
+    if (!read) app.con.WriteLine(ShownName(read.message()));
     return read.ok();
+}
+
+// The not-found prompt: another name, or a new universe when the answer is blank.
+void AskForAnotherFile(App& app) {
+    app.con.Write("Enter the name of the data file, blank for new:  ");
+    std::string answer = ReadFileName(app.con);
+    if (answer.empty())
+        NewDataFile(app);
+    else
+        AssignFileName(app.u, WithDefaultExtension(answer));
 }
 
 }  // namespace
 
 void OpenDataFile(App& app) {
-    while (!TryOpen(app)) {
-        app.con.Write("Enter the name of the data file, blank for new:  ");
-        std::string answer = app.con.ReadLine(MaxFileNameLength);
-        if (answer.empty())
-            NewDataFile(app);
-        else
-            AssignFileName(app.u, WithDefaultExtension(answer));
-    }
+    while (!TryOpen(app)) AskForAnotherFile(app);
 }
 
 void NewDataFile(App& app) {
@@ -57,10 +60,11 @@ void NewDataFile(App& app) {
         con.WriteLine();
         con.WriteLine("The new data files have been initialized.  What file name");
         con.WriteLine("do you want to use for this data?  (no extension)  ");
-        std::string name = con.ReadLine(MaxFileNameLength);
+        // ".crv" whatever the name holds, as ever; only the cut to 12 characters is gone.
+        std::string name = ReadFileName(con);
         AssignFileName(u, name + ".crv");
         if (FileExists(u.FileName)) {
-            con.Write("File " + u.FileName + " already exists.  Replace it?  ");
+            con.Write("File " + ShownName(u.FileName) + " already exists.  Replace it?  ");
             int key = con.ReadKey();
             con.WriteLine();
             if (key != 'Y' && key != 'y') continue;
@@ -70,7 +74,7 @@ void NewDataFile(App& app) {
         AssignFileName(u, name + ".crv");
         Status saved = SaveDataFile(u);
         if (saved) break;
-        con.WriteLine(saved.message());
+        con.WriteLine(ShownName(saved.message()));
     }
     con.WriteLine();
     con.WriteLine("Finished.  Entering Main Program.");

@@ -66,7 +66,7 @@ void FileData(App& app) {
     if (saved) return;
     // The save failed, so quitting must still warn; the message stays until Enter.
     app.u.DirtyFlag = 1;
-    app.con.WriteLine(saved.message());
+    app.con.WriteLine(ShownName(saved.message()));
     app.con.Write("Press [ENTER] to continue...");
     WaitForEnter(app.con);
 }
@@ -74,7 +74,7 @@ void FileData(App& app) {
 void ImportData(App& app) {
     app.con.WriteLine();
     app.con.Write("What is the name of the files to be imported?  ");
-    std::string name = app.con.ReadLine(255);
+    std::string name = ReadFileName(app.con);
     app.u.DirtyFlag = 1;
     if (!name.empty()) ImportCapture(app, name);
 }
@@ -82,7 +82,7 @@ void ImportData(App& app) {
 void NewCorvaneFile(App& app) {
     if (!ConfirmChanges(app)) return;
     app.con.Write("Enter the name of the data file, blank for none:  ");
-    std::string name = app.con.ReadLine(255);
+    std::string name = ReadFileName(app.con);
     if (name.empty()) return;
     app.u.FileName = WithDefaultExtension(name);
     app.con.WriteLine("Reading Data...");

@@ -8,6 +8,7 @@
 #include "home/main_menu.h"
 #include "navigation/big_ports.h"
 #include "navigation/search.h"
+#include "platform/file_names.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
 
@@ -51,10 +52,11 @@ int RunCorvane(App& app, const std::vector<std::string>& args) {
             WriteUsage(con);
             return 0;
         }
-        AssignFileName(u, args[0]);
+        // A quoted "~/..." reaches the program unexpanded; it means what it means at the prompts.
+        AssignFileName(u, ExpandHome(args[0]));
     } else if (args.empty()) {
         con.Write("Enter the name of the data file, blank for new:  ");
-        AssignFileName(u, con.ReadLine(MaxFileNameLength));
+        AssignFileName(u, ReadFileName(con));
     }
 
     if (u.FileName.empty()) {

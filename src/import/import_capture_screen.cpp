@@ -70,7 +70,7 @@ void ImportCapture(App& app, const std::string& fileName) {
     if (Status opened = CaptureReader::Open(fileName, lines); opened) {
         ImportLines(app, *lines);
     } else {
-        con.WriteLine(opened.message());
+        con.WriteLine(ShownName(opened.message()));
         con.Write("Press [ENTER] to continue");
         WaitForEnter(con);
     }

@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 #include "core/universe.h"
+#include "platform/file_names.h"
 
 namespace corvane {
 
@@ -25,6 +26,15 @@ int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels) {
         app.con.WriteLine("Sectors are numbered 1 to " + std::to_string(app.u.SectorCount) + ".");
     }
 }
+
+std::string ReadFileName(Console& con, int maxLength) {
+    LineOptions options;
+    options.maxLength = maxLength;
+    options.complete = [](const std::string& typed) { return CompleteFileName(typed); };
+    return ExpandHome(ScreenToLocale(con.EditLine(options).value_or(std::string())));
+}
+
+std::string ShownName(std::string_view text) { return LocaleToScreen(text); }
 
 void WriteCentered(Console& con, std::string_view text) {
     int pad = (80 - static_cast<int>(text.size())) / 2;

@@ -2,6 +2,7 @@
 // The prompts every screen shares: number entry, centred lines, paging and the spinner.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/app.h"
@@ -15,6 +16,14 @@ int16_t ReadNumber(App& app);
 // Writes the prompt and reads a sector; a number outside 1..SectorCount gets a line saying so and
 // the prompt again. With zeroCancels, 0 is returned as typed.
 int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels = false);
+
+// A name typed at a file prompt, up to maxLength characters: Tab completes it from its folder,
+// "~/" at its start is the home directory, and the result is in the locale's encoding, ready for
+// the file system (the screen shows code page 437).
+std::string ReadFileName(Console& con, int maxLength = MaxFileNameLength);
+// A text holding a file name as the file system has it (a message naming a file), as the screen
+// shows it.
+std::string ShownName(std::string_view text);
 
 // The centred line: (80 - length) / 2 blanks, the text, a line break.
 void WriteCentered(Console& con, std::string_view text);
