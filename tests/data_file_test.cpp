@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -343,12 +344,50 @@ TEST_F(DataFileDialog, OnlyRegularFilesAreOpenedForReading) {
     struct Case {
         const char* path;
         int error;
-    } cases[] = {{"pipe.cap", EINVAL}, {"/dev/zero", EINVAL}, {"folder", EISDIR}, {"missing.cap", ENOENT}};
+        Status::Kind kind;
+    } cases[] = {{"pipe.cap", EINVAL, Status::Kind::NotAFile},
+                 {"/dev/zero", EINVAL, Status::Kind::NotAFile},
+                 {"folder", EISDIR, Status::Kind::IsDirectory},
+                 {"missing.cap", ENOENT, Status::Kind::NotFound}};
     for (const Case& c : cases) {
         errno = 0;
         EXPECT_EQ(OpenRegularFile(c.path), nullptr) << c.path;
         EXPECT_EQ(errno, c.error) << c.path;
+        Status why = Status::Ok();
+        EXPECT_EQ(OpenRegularFile(c.path, &why), nullptr) << c.path;
+        EXPECT_EQ(why.kind(), c.kind) << c.path;
+        EXPECT_EQ(why.message(), std::strerror(c.error)) << c.path;
     }
+}
+
+// What went wrong is told by the kind of the result, so no caller looks at errno.
+TEST_F(DataFileDialog, ReadingAndSavingTellTheKindOfFailure) {
+    WriteUniverse("good.crv", 3, "good");
+    std::ofstream("short.crv", std::ios::binary) << std::string(100, '\0');
+    std::filesystem::create_directory("folder.crv");
+    struct Case {
+        const char* name;
+        Status::Kind kind;
+        const char* message;
+    } cases[] = {
+        {"good.crv", Status::Kind::Ok, ""},
+        {"missing.crv", Status::Kind::NotFound, "File missing.crv was not found."},
+        {"short.crv", Status::Kind::Corrupt, "File short.crv is not a Corvane data file (its header gives 0 sectors)."},
+        {"folder.crv", Status::Kind::IsDirectory, "File folder.crv could not be read: Is a directory."},
+    };
+    for (const Case& c : cases) {
+        auto u = std::make_unique<Universe>();
+        Status read = ReadDataFile(c.name, *u);
+        EXPECT_EQ(read.kind(), c.kind) << c.name;
+        EXPECT_EQ(read.message(), c.message) << c.name;
+    }
+
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 3;
+    u->FileName = "nodir/x.crv";
+    EXPECT_TRUE(SaveDataFile(*u).IsNotFound());
+    u->SectorCount = 0;
+    EXPECT_TRUE(SaveDataFile(*u).IsInvalid());
 }
 
 TEST_F(DataFileDialog, OpenReadsTheNamedFile) {

@@ -142,6 +142,13 @@ TEST_F(ImportFixture, AFileThatCannotBeOpenedChangesNothing) {
         EXPECT_EQ(t.console.WindowBottom(), 21);
     }
     EXPECT_EQ(u().SectorStatusTable[5], (SectorStatus{0, 40, 0, 0}));
+
+    // The reader tells the kind, so the scripted import can tell a missing file from a device.
+    std::unique_ptr<CaptureReader> reader;
+    EXPECT_TRUE(CaptureReader::Open((dir / "missing.cap").string(), reader).IsNotFound());
+    EXPECT_TRUE(CaptureReader::Open(dir.string(), reader).IsNotFound());
+    EXPECT_TRUE(CaptureReader::Open("/dev/null", reader).IsNotAFile());
+    EXPECT_EQ(reader, nullptr);
 }
 
 // A file whose reads fail after the first block, as a failing disk or a dropped share does.

@@ -7,10 +7,8 @@ namespace corvane {
 
 namespace {
 
-constexpr int ClassZeroClass = 10;
-
-// Classes 9 (Stargate) and 10 (class 0) are set by hand and never recomputed.
-bool IsClassified(int portClass) { return portClass <= 8; }
+// The Stargate and the class 0 ports are set by hand and never recomputed.
+bool IsClassified(int portClass) { return portClass <= LastTradeClass; }
 
 }  // namespace
 

@@ -29,7 +29,6 @@ namespace {
 constexpr std::size_t HeaderSize = 83;
 constexpr std::size_t BustSize = 6;
 constexpr std::size_t PlanetSize = 28;
-constexpr int MaxPortClass = 10;
 
 class ByteWriter {
 public:
@@ -87,22 +86,22 @@ private:
 Status CheckPortClasses(const std::vector<uint8_t>& bytes, int n) {
     for (int s = 1; s <= n; ++s) {
         int portClass = bytes[HeaderSize + 13u * static_cast<std::size_t>(s - 1) + 12u];
-        if (portClass > MaxPortClass)
-            return Status::Error("sector " + std::to_string(s) + " has port class " + std::to_string(portClass));
+        if (portClass > LastPortClass)
+            return Status::Corrupt("sector " + std::to_string(s) + " has port class " + std::to_string(portClass));
     }
     return Status::Ok();
 }
 
 Status CheckLayout(const std::vector<uint8_t>& bytes) {
     const std::size_t size = bytes.size();
-    if (size < HeaderSize) return Status::Error(std::to_string(size) + " bytes, shorter than a header");
+    if (size < HeaderSize) return Status::Corrupt(std::to_string(size) + " bytes, shorter than a header");
     const int n = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
-    if (n < 1 || n > MaxSectors) return Status::Error("its header gives " + std::to_string(n) + " sectors");
+    if (n < 1 || n > MaxSectors) return Status::Corrupt("its header gives " + std::to_string(n) + " sectors");
     const auto expected = static_cast<std::size_t>(DataFileSize(n));
     if (size > static_cast<std::size_t>(DataFileSize(MaxSectors)))
-        return Status::Error("more than " + std::to_string(DataFileSize(MaxSectors)) + " bytes");
+        return Status::Corrupt("more than " + std::to_string(DataFileSize(MaxSectors)) + " bytes");
     if (size != expected)
-        return Status::Error(std::to_string(size) + " bytes, " + std::to_string(expected) + " expected");
+        return Status::Corrupt(std::to_string(size) + " bytes, " + std::to_string(expected) + " expected");
     return CheckPortClasses(bytes, n);
 }
 

@@ -4,7 +4,7 @@ namespace corvane {
 
 const char* const ProductNames[ProductCount + 1] = {"", "Fuel Ore", "Oganics", "Equipment"};
 const char ProductLetters[ProductCount + 1] = {' ', 'F', 'O', 'E'};
-const char* const PortClassNames[11] = {"   ", "bbs", "bsb", "sbb", "ssb", "sbs",
+const char* const PortClassNames[LastPortClass + 1] = {"   ", "bbs", "bsb", "sbb", "ssb", "sbs",
                                         "bss", "sss", "bbb", "sga", "hfs"};
 const char PlanetClassLetters[7] = {'M', 'K', 'O', 'L', 'C', 'H', 'U'};
 const char* const MonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -12,7 +12,7 @@ const char* const MonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "J
 const char SpinnerFrames[8] = {'|', '|', '\\', '\\', '-', '-', '/', '/'};
 
 const char* PortClassName(int portClass) {
-    return portClass >= 0 && portClass <= 10 ? PortClassNames[portClass] : "???";
+    return portClass >= 0 && portClass <= LastPortClass ? PortClassNames[portClass] : "???";
 }
 
 void AssignFileName(Universe& u, const std::string& name) {

@@ -24,10 +24,20 @@ constexpr int MaxPlanetNameLength = 20;
 // Products are numbered 1 Fuel Ore, 2 Organics, 3 Equipment.
 constexpr int ProductCount = 3;
 
+// Port classes: 0 no port; 1..8 the trading ports, which ClassifyPorts derives from the amounts;
+// 9 and 10 are entered by hand and never derived.
+constexpr int LastTradeClass = 8;
+constexpr int StargateClass = 9;     // Stargate Alpha ("sga")
+constexpr int ClassZeroClass = 10;   // a class 0 port ("hfs"): Sol and the two others
+constexpr int LastPortClass = 10;
+
+// Sectors 1..10 are the Federation's: no enemy fighters there, and no big port.
+constexpr int LastFederationSector = 10;
+
 struct PortRecord {
     Table<int16_t, ProductCount> Amount;   // negative: the port buys; positive: it sells
     Table<int16_t, ProductCount> Percent;
-    uint8_t PortClass = 0;                 // 0..10, see PortClassNames
+    uint8_t PortClass = 0;                 // 0..LastPortClass, see PortClassNames
     bool operator==(const PortRecord&) const = default;
 };
 
@@ -116,7 +126,7 @@ void ClearUniverseTables(Universe& u);
 
 extern const char* const ProductNames[ProductCount + 1];    // 1-based
 extern const char ProductLetters[ProductCount + 1];          // 1-based
-extern const char* const PortClassNames[11];                 // by PortClass 0..10
+extern const char* const PortClassNames[LastPortClass + 1];  // by PortClass 0..10
 // The three-letter name of a port class; "???" for a class no port can have.
 const char* PortClassName(int portClass);
 extern const char PlanetClassLetters[7];

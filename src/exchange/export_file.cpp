@@ -12,8 +12,8 @@ Status WriteExport(const std::string& path, ExportMode mode, const std::function
                                    makeText, &stage);
     if (written) return written;
     if (stage == WriteStage::Open)
-        return Status::Error("The export file " + path + " cannot be opened: " + written.message() + ".");
-    return Status::Error("Writing the export file " + path + " failed: " + written.message() + ".");
+        return written.Reworded("The export file " + path + " cannot be opened: " + written.message() + ".");
+    return written.Reworded("Writing the export file " + path + " failed: " + written.message() + ".");
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 namespace corvane {
 
-constexpr int LastPortClass = 10;
-
 // PortClass := portClass (0..10). Each quantity keeps its size and takes the sign of the class's
 // letter for its product: positive for "s" (sells), negative for any other letter (buys), so
 // "sga", "hfs" and class 0 make all three negative.

@@ -1,7 +1,6 @@
 #include "import/capture_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -49,35 +48,29 @@ void CaptureReader::Close() {
 Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader) {
     // Whatever keeps a capture from being opened as text, a directory included, is told the same way.
     // A capture is a regular file or a pipe read to its end; a device may never end.
-    const Status notFound = Status::Error("File not found.");
-    std::FILE* file = OpenFileOrPipe(fileName);
-    if (file == nullptr) return errno == EINVAL ? Status::Error(fileName + " is not a regular file.") : notFound;
+    const Status notFound = Status::NotFound("File not found.");
+    Status why = Status::Ok();
+    std::FILE* file = OpenFileOrPipe(fileName, &why);
+    if (file == nullptr) return why.IsNotAFile() ? why.Reworded(fileName + " is not a regular file.") : notFound;
     std::unique_ptr<CaptureReader> opened(new CaptureReader(file));
     opened->Refill();
-    if (!opened->readError_.empty()) {
-        if (opened->readErrno_ == EISDIR) return notFound;
-        return Status::Error("Cannot read " + fileName + ": " + opened->readError_ + ".");
+    if (!opened->readStatus_) {
+        if (opened->readStatus_.IsDirectory()) return notFound;
+        return opened->readStatus_.Reworded("Cannot read " + fileName + ": " + opened->ReadError() + ".");
     }
     reader = std::move(opened);
     return Status::Ok();
 }
 
 bool CaptureReader::Refill() {
-    if (file_ == nullptr || !readError_.empty()) return false;
+    if (file_ == nullptr || !readStatus_) return false;
     // The current line may lie in the block about to be overwritten: it stays the current line.
     if (lineData_ != line_) {
         std::memcpy(line_, lineData_, length_);
         lineData_ = line_;
     }
-    errno = 0;
-    std::size_t n = std::fread(block_.get(), 1, BlockSize, file_);
-    if (n == 0) {
-        if (std::ferror(file_)) {
-            readErrno_ = errno;
-            readError_ = errno != 0 ? std::strerror(errno) : "read failed";
-        }
-        return false;
-    }
+    std::size_t n = ReadBlock(file_, block_.get(), BlockSize, readStatus_);
+    if (n == 0) return false;
     pos_ = block_.get();
     end_ = pos_ + n;
     readable_ = end_ + LineSlack;

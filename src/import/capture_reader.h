@@ -45,7 +45,7 @@ public:
         return EndedSlowly();
     }
     // Not empty when reading the file failed after it was opened; the capture ends there.
-    const std::string& ReadError() const { return readError_; }
+    const std::string& ReadError() const { return readStatus_.message(); }
     // Closes the file; the capture has ended then.
     void Close();
 
@@ -71,8 +71,7 @@ private:
     const char* readable_ = nullptr;  // how far past end_ may be read: a line left in place needs slack
     AnsiStripper ansi_;
     bool afterCarriageReturn_ = false;   // a following LF belongs to the line end already read
-    std::string readError_;
-    int readErrno_ = 0;
+    Status readStatus_ = Status::Ok();
     char line_[MaxLineLength + LineSlack] = {};
     const char* lineData_ = line_;   // the current line: in line_, or in place in the bytes read
     std::size_t length_ = 0;

@@ -101,9 +101,9 @@ long SectorMapWork(const Universe& u, int centre, int depth, long limit) {
 }
 
 Status CheckSectorMapDepth(const Universe& u, int centre, int depth) {
-    if (depth < 1) return Status::Error("The distance must be 1 or more.");
+    if (depth < 1) return Status::Invalid("The distance must be 1 or more.");
     if (SectorMapWork(u, centre, depth) > SectorMapWorkLimit) {
-        return Status::Error("A map of " + std::to_string(depth) +
+        return Status::Invalid("A map of " + std::to_string(depth) +
                              " warps would take too long to draw; try a smaller distance.");
     }
     return Status::Ok();

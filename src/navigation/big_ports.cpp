@@ -7,11 +7,6 @@ namespace corvane {
 
 namespace {
 
-constexpr int StargateClass = 9;
-constexpr int ClassZeroClass = 10;
-// Sectors 1..10 are the Federation's; a port there is never a big port.
-constexpr int FirstBigPortSector = 11;
-
 struct LanePair {
     const char* line;
     int16_t BigPortSectors::*first;
@@ -32,7 +27,7 @@ void FindBigPorts(Universe& u) {
     BigPortSectors& big = u.BigPorts;
     big = BigPortSectors{};
     big.SolSector = 1;
-    for (int s = FirstBigPortSector; s <= u.SectorCount; ++s) {
+    for (int s = LastFederationSector + 1; s <= u.SectorCount; ++s) {
         const int portClass = u.PortTable[s].PortClass;
         if (portClass == StargateClass) big.SgaSector = static_cast<int16_t>(s);
         if (portClass == ClassZeroClass) {

@@ -55,9 +55,9 @@ void WriteNotices(App& app, int s) {
 
     con.SetColor(14);
     con.WriteLine();
-    if (status.EnemyFlag == 1 && u.PortTable[s].PortClass < 9 && s >= 11)
+    if (status.EnemyFlag == 1 && u.PortTable[s].PortClass < StargateClass && s > LastFederationSector)
         con.WriteLine("This sector is a likely place for enemy fighters.");
-    if (status.EnemyFlag == 1 && s < 11) con.WriteLine("This sector has a port, but no CIM data found in last import");
+    if (status.EnemyFlag == 1 && s <= LastFederationSector) con.WriteLine("This sector has a port, but no CIM data found in last import");
 
     con.SetColor(11);
     if (WarpCount(u, s) == 1) con.WriteLine("This sector is a dead end.");

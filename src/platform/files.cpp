@@ -14,8 +14,11 @@ namespace corvane {
 
 namespace {
 
-// The system's reason alone; the caller names the file and the operation.
-Status SystemError() { return Status::Error(std::strerror(errno)); }
+Status SystemError() { return SystemStatus(errno); }
+
+void Tell(Status* why, Status status) {
+    if (why != nullptr) *why = std::move(status);
+}
 
 std::string DirectoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -95,39 +98,72 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+Status SystemStatus(int error) {
+    std::string reason = std::strerror(error);
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG: return Status::NotFound(std::move(reason));
+        case EISDIR: return Status::IsDirectory(std::move(reason));
+        default: return Status::IoError(std::move(reason));
+    }
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::FILE* OpenRegularFile(const std::string& path) {
+std::FILE* OpenRegularFile(const std::string& path, Status* why) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        Tell(why, SystemError());
+        return nullptr;
+    }
     struct stat st {};
     const bool statted = ::fstat(fd, &st) == 0;
     if (!statted || !S_ISREG(st.st_mode)) {
         const int reason = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         errno = reason;
+        Tell(why, reason == EINVAL ? Status::NotAFile(std::strerror(reason)) : SystemStatus(reason));
         return nullptr;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return StreamOf(fd);
+    std::FILE* file = StreamOf(fd);
+    if (file == nullptr) Tell(why, SystemError());
+    return file;
 }
 
-std::FILE* OpenFileOrPipe(const std::string& path) {
+std::FILE* OpenFileOrPipe(const std::string& path, Status* why) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return nullptr;
-    if (!S_ISFIFO(st.st_mode)) return OpenRegularFile(path);
+    if (::stat(path.c_str(), &st) != 0) {
+        Tell(why, SystemError());
+        return nullptr;
+    }
+    if (!S_ISFIFO(st.st_mode)) return OpenRegularFile(path, why);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        Tell(why, SystemError());
+        return nullptr;
+    }
     // Whatever was opened in the meantime, only a pipe goes on here.
     if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) {
         ::close(fd);
         errno = EINVAL;
+        Tell(why, Status::NotAFile(std::strerror(EINVAL)));
         return nullptr;
     }
-    return StreamOf(fd);
+    std::FILE* file = StreamOf(fd);
+    if (file == nullptr) Tell(why, SystemError());
+    return file;
+}
+
+std::size_t ReadBlock(std::FILE* file, char* buffer, std::size_t size, Status& status) {
+    errno = 0;
+    const std::size_t n = std::fread(buffer, 1, size, file);
+    if (n == 0 && std::ferror(file)) status = errno != 0 ? SystemStatus(errno) : Status::IoError("read failed");
+    return n;
 }
 
 Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit) {
@@ -142,11 +178,8 @@ Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (S_ISDIR(st.st_mode)) {
-            errno = EISDIR;
-            return SystemError();
-        }
-        return Status::Error("Not a regular file");
+        if (S_ISDIR(st.st_mode)) return SystemStatus(EISDIR);
+        return Status::NotAFile("Not a regular file");
     }
     bytes.clear();
     uint8_t buffer[65536];

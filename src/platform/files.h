@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file reads and atomic writes. An error's message is the system's reason alone, such as
-// "Permission denied"; the caller names the file and what it was doing.
+// Whole-file reads and atomic writes. An error's kind says what went wrong and its message is the
+// system's reason alone, such as "Permission denied"; the caller names the file and what it was doing.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,15 +15,25 @@ namespace corvane {
 // True when path names something that exists (a file, a directory, ...).
 bool FileExists(const std::string& path);
 
-// Opens the regular file at path for reading, or gives nullptr with errno telling why. Nothing
+// The Status of a failed system call of this layer, from its error number: NotFound, IsDirectory
+// or IoError, with the system's reason as the message.
+Status SystemStatus(int error);
+
+// Opens the regular file at path for reading, or gives nullptr with why (when given) telling why:
+// NotFound, IsDirectory, NotAFile (a pipe, a device), IoError; errno is left set as well. Nothing
 // else is opened, and nothing blocks: a named pipe without a writer would stall the open, and a
 // device such as /dev/zero never ends.
-std::FILE* OpenRegularFile(const std::string& path);
+std::FILE* OpenRegularFile(const std::string& path, Status* why = nullptr);
 
 // Opens a file to be read to its end: a regular file, or a pipe (a named pipe, or the /dev/fd/N
 // of a shell's process substitution), whose open waits for a writer as any reader's does. Gives
-// nullptr with errno telling why; EINVAL: something else, such as a device or a socket.
-std::FILE* OpenFileOrPipe(const std::string& path);
+// nullptr with why telling why as OpenRegularFile does; NotAFile: something else, such as a device
+// or a socket.
+std::FILE* OpenFileOrPipe(const std::string& path, Status* why = nullptr);
+
+// Reads up to size bytes into buffer. 0 at the end of the file, or on a failure, which status
+// then tells (IsDirectory for a folder opened as a file, IoError otherwise).
+std::size_t ReadBlock(std::FILE* file, char* buffer, std::size_t size, Status& status);
 
 // Reads the regular file at path into bytes. At most limit + 1 bytes are read, so a caller can
 // tell that a file is too long without reading all of it (or hanging on a device).

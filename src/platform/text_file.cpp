@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace corvane {
 
@@ -14,7 +15,7 @@ namespace {
 
 Status Failed(WriteStage stage, WriteStage* failedAt, int error) {
     if (failedAt != nullptr) *failedAt = stage;
-    return Status::Error(std::strerror(error));
+    return SystemStatus(error);
 }
 
 bool WriteAll(int fd, std::string_view text) {

@@ -56,12 +56,12 @@ void DefineBigPorts(App& app) {
     for (;;) {
         const int s = ReadSector(app, "Enter a class 0 (hfs) port, 0 to end: ", true);
         if (s == 0) break;
-        u.PortTable[s].PortClass = 10;
+        u.PortTable[s].PortClass = ClassZeroClass;
         u.SectorStatusTable[s].EnemyFlag = 0;  // a class 0 port hides no enemy fighters
     }
     con.WriteLine();
     const int sga = ReadSector(app, "Enter the Location of SGA, 0 if unknown: \n", true);
-    if (sga != 0) u.PortTable[sga].PortClass = 9;
+    if (sga != 0) u.PortTable[sga].PortClass = StargateClass;
 
     con.SetWindow(41, 22, 80, 25);
     con.WriteLine("Recording Big Ports...");
@@ -78,7 +78,7 @@ void LowPercentPorts(App& app) {
     const int n = app.u.SectorCount;
     for (int s = 1; s <= n; ++s) {
         const PortRecord& port = app.u.PortTable[s];
-        if (port.PortClass < 1 || port.PortClass > 8) continue;
+        if (port.PortClass < 1 || port.PortClass > LastTradeClass) continue;
         if (port.Percent[1] < most || port.Percent[2] < most || port.Percent[3] < most) ListPort(app, s, s, n);
     }
 }
@@ -87,9 +87,9 @@ void PortsOfClass(App& app) {
     Console& con = app.con;
     con.Write("What class port are you looking for?  ");
     int wanted = ReadNumber(app);
-    while (wanted < 0 || wanted > 9) wanted = ReadNumber(app);
-    // Class 0 ports are stored as class 10; class 0 in the table means no port.
-    if (wanted == 0) wanted = 10;
+    while (wanted < 0 || wanted > StargateClass) wanted = ReadNumber(app);
+    // Class 0 ports are stored as ClassZeroClass; class 0 in the table means no port.
+    if (wanted == 0) wanted = ClassZeroClass;
     con.ClearWindow();
     con.WriteLine("Searching for all class " + std::to_string(wanted) + " (" + PortClassNames[wanted] + ") ports.");
     con.WriteLine();

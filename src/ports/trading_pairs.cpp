@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/known_warps.h"
 #include "navigation/search.h"
 
 namespace corvane {
@@ -15,15 +16,9 @@ bool Buys(const PortRecord& port, int k) { return port.Amount[k] < 0; }
 bool Sells(const PortRecord& port, int k) { return port.Amount[k] > 0; }
 bool Enough(const PortRecord& port, int k, int minQuantity) { return std::abs(int{port.Amount[k]}) >= minQuantity; }
 
-// Warps outside the universe (an old or damaged file) are no warps.
-int WarpAt(const Universe& u, int s, int k) {
-    const int w = u.WarpTable[s].Warp[k];
-    return u.IsSector(w) ? w : 0;
-}
-
 int WarpsBetween(const Universe& u, int from, int to) {
     int count = 0;
-    for (int k = 1; k <= MaxWarps; ++k) count += WarpAt(u, from, k) == to;
+    for (int k = 1; k <= MaxWarps; ++k) count += KnownWarp(u, from, k) == to;
     return count;
 }
 
@@ -31,7 +26,7 @@ double LogPercent(int percent) { return std::log(std::max(percent, 0) + 1.0); }
 
 bool RobbingClass(const Universe& u, int s) {
     const int c = u.PortTable[s].PortClass;
-    return c >= 1 && c <= 9;
+    return c >= 1 && c <= StargateClass;
 }
 
 }  // namespace
@@ -66,7 +61,7 @@ void AdjacentPairRows(const Universe& u, PairListing listing, int s1, const Pair
     const PortRecord& A = u.PortTable[s1];
     if (listing == PairListing::CreditRobbing && !RobbingClass(u, s1)) return;
     for (int k = 1; k <= MaxWarps; ++k) {
-        const int s2 = WarpAt(u, s1, k);
+        const int s2 = KnownWarp(u, s1, k);
         if (s2 == 0) continue;
         const PortRecord& B = u.PortTable[s2];
         auto add = [&](double factor) { rows.push_back({static_cast<int16_t>(s1), static_cast<int16_t>(s2), factor, 0}); };
@@ -114,7 +109,7 @@ DistancePairScan::DistancePairScan(const Universe& u, PairListing listing, const
     warpStart_.assign(size + 1, 0);
     for (int s = 1; s <= u.SectorCount; ++s) {
         for (int k = 1; k <= MaxWarps; ++k)
-            if (const int t = WarpAt(u, s, k)) warps_.push_back(static_cast<int16_t>(t));
+            if (const int t = KnownWarp(u, s, k)) warps_.push_back(static_cast<int16_t>(t));
         warpStart_[static_cast<std::size_t>(s) + 1] = static_cast<int>(warps_.size());
         if (FirstRole(s)) firsts_.push_back(static_cast<int16_t>(s));
         if (SecondRole(s)) {

@@ -10,19 +10,19 @@ namespace corvane {
 
 Status SaveDataFile(const Universe& u) {
     if (u.SectorCount < 1 || u.SectorCount > MaxSectors)
-        return Status::Error("Could not save " + u.FileName + ": a universe has 1 to 5000 sectors.");
+        return Status::Invalid("Could not save " + u.FileName + ": a universe has 1 to 5000 sectors.");
     Status written = WriteFileAtomically(u.FileName, EncodeDataFile(u));
-    if (!written) return Status::Error("Could not save " + u.FileName + ": " + written.message() + ".");
+    if (!written) return written.Reworded("Could not save " + u.FileName + ": " + written.message() + ".");
     return Status::Ok();
 }
 
 Status ReadDataFile(const std::string& name, Universe& u) {
-    if (!FileExists(name)) return Status::Error("File " + name + " was not found.");
+    if (!FileExists(name)) return Status::NotFound("File " + name + " was not found.");
     std::vector<uint8_t> bytes;
     Status read = ReadWholeFile(name, bytes, static_cast<std::size_t>(DataFileSize(MaxSectors)));
-    if (!read) return Status::Error("File " + name + " could not be read: " + read.message() + ".");
+    if (!read) return read.Reworded("File " + name + " could not be read: " + read.message() + ".");
     Status decoded = DecodeDataFile(bytes, u);
-    if (!decoded) return Status::Error("File " + name + " is not a Corvane data file (" + decoded.message() + ").");
+    if (!decoded) return decoded.Reworded("File " + name + " is not a Corvane data file (" + decoded.message() + ").");
     return Status::Ok();
 }
 

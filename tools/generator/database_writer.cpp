@@ -53,8 +53,8 @@ void FillUniverse(const GameModel& model, Universe& u, BigPortView view) {
 
     if (view == BigPortView::Defined) {
         for (int s : {1, model.classZero1, model.classZero2})
-            if (s <= n) u.PortTable[s].PortClass = 10;
-        if (model.starDock <= n) u.PortTable[model.starDock].PortClass = 9;
+            if (s <= n) u.PortTable[s].PortClass = ClassZeroClass;
+        if (model.starDock <= n) u.PortTable[model.starDock].PortClass = StargateClass;
     }
 }
 
