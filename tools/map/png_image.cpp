@@ -62,7 +62,7 @@ std::vector<uint8_t> EncodePng(const Surface& surface) {
 
 Status WritePng(const Surface& surface, const std::string& path) {
     std::vector<uint8_t> bytes = EncodePng(surface);
-    if (bytes.empty()) return Status::Error("Could not encode the picture of " + path + ".");
+    if (bytes.empty()) return Status::IoError("Could not encode the picture of " + path + ".");
     return WriteFileAtomically(path, bytes);
 }
 
