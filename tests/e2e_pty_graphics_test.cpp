@@ -1,0 +1,268 @@
+// The program on a pseudo-terminal whose other end is this test, playing a terminal that answers
+// the graphics query as kitty, as a sixel terminal, or too late. The bytes the program writes are
+// checked: the picture's protocol and size, its removal, and that no answer ever became a key.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "console_harness.h"
+#include "core/data_file.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
+
+// The text of what a program wrote, without its control sequences (the curses output puts one
+// between every two characters it echoes).
+std::string PlainText(const std::string& bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\x1b') {
+            if (static_cast<unsigned char>(bytes[i]) >= 32) text += bytes[i];
+            continue;
+        }
+        if (i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            i += 2;
+            while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7E)) ++i;
+        } else if (i + 1 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return text;
+}
+
+class FakeTerminal {
+public:
+    // 80 x 25 cells of 10 x 20 pixels, as the kernel tells the program.
+    bool Start(const fs::path& dir, const std::string& graphicsSetting) {
+        struct winsize size {};
+        size.ws_col = 80;
+        size.ws_row = 25;
+        size.ws_xpixel = 800;
+        size.ws_ypixel = 500;
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(126);
+            setenv("TERM", "xterm", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            if (graphicsSetting.empty())
+                unsetenv("CORVANE_GRAPHICS");
+            else
+                setenv("CORVANE_GRAPHICS", graphicsSetting.c_str(), 1);
+            execl(CORVANE_BINARY, CORVANE_BINARY, "game", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return true;
+    }
+
+    ~FakeTerminal() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+
+    // Reads what the program writes until text appears after the mark; false after the limit.
+    bool WaitFor(std::string_view text, std::chrono::milliseconds limit = 20s) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (output_.find(text, mark_) != std::string::npos) {
+                mark_ = output_.find(text, mark_) + text.size();
+                return true;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            ReadFor(std::min(left, std::chrono::milliseconds(20)));
+        }
+    }
+
+    // Everything the program writes in the next while.
+    void ReadFor(std::chrono::milliseconds time) {
+        auto until = std::chrono::steady_clock::now() + time;
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return;
+            struct pollfd ready {master_, POLLIN, 0};
+            if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+            char buffer[65536];
+            ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) return;
+            output_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    void Send(std::string_view bytes) {
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ADD_FAILURE() << "write";
+    }
+
+    // What was written since the last text waited for.
+    std::string Since(std::size_t from) const { return output_.substr(from); }
+    std::size_t Mark() const { return mark_; }
+
+    bool Ended(std::chrono::milliseconds limit = 10s) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            ReadFor(20ms);
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::string output_;
+    std::size_t mark_ = 0;
+};
+
+class PtyGraphics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "corvane-pty-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        auto u = std::make_unique<Universe>();
+        u->SectorCount = 20;
+        u->FileTitle = "Pty Universe";
+        for (int s = 1; s < 20; ++s) testing::SetWarps(*u, s, {s + 1});
+        std::vector<uint8_t> bytes = EncodeDataFile(*u);
+        std::ofstream(dir_ / "game.crv", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Up to the point where the first sector map asks the terminal what it can show.
+    void AskForAMap(const std::string& graphicsSetting = "") {
+        ASSERT_TRUE(term.Start(dir_, graphicsSetting));
+        ASSERT_TRUE(term.WaitFor("last sector"));
+        term.Send("7\r");
+        ASSERT_TRUE(term.WaitFor("(S)ector Menu"));
+        term.Send("S");
+        ASSERT_TRUE(term.WaitFor("Sector Maps"));
+        term.Send("S");
+        ASSERT_TRUE(term.WaitFor("center the map?"));
+        term.Send("7\r");
+        ASSERT_TRUE(term.WaitFor("displayed?"));
+        term.Send("2\r");
+        ASSERT_TRUE(term.WaitFor(kQuery));
+    }
+
+    void Leave() {
+        term.Send("QQ");
+        EXPECT_TRUE(term.Ended());
+    }
+
+    fs::path dir_;
+    FakeTerminal term;
+};
+
+TEST_F(PtyGraphics, AKittyTerminalGetsRgbChunksAndTheDeleteAfterEnter) {
+    AskForAMap();
+    term.Send("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
+    // 640 x 480 fills 64 x 24 cells of 10 x 20 pixels exactly; centred from column 9.
+    ASSERT_TRUE(term.WaitFor("\x1b[1;9H\x1b_Ga=T,f=24,s=640,v=480,c=64,r=24,q=2,m=1;"));
+    ASSERT_TRUE(term.WaitFor("\x1b_Gm=0;"));
+    term.ReadFor(200ms);
+    std::size_t shown = term.Mark();
+    EXPECT_EQ(term.Since(shown).find("\x1b_Ga=d"), std::string::npos) << "removed before ENTER";
+    term.Send("x\r");
+    ASSERT_TRUE(term.WaitFor("\x1b_Ga=d\x1b\\"));
+    ASSERT_TRUE(term.WaitFor("Sector Maps"));
+    Leave();
+}
+
+struct SixelCase {
+    const char* name;
+    const char* setting;
+    const char* raster;  // the picture's size as the sixel data states it
+};
+
+class PtySixel : public PtyGraphics, public ::testing::WithParamInterface<SixelCase> {};
+
+TEST_P(PtySixel, ASixelTerminalGetsThePictureAtTheWindowsSize) {
+    AskForAMap(GetParam().setting);
+    term.Send("\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c");
+    ASSERT_TRUE(term.WaitFor(std::string("\x1bPq\"1;1;") + GetParam().raster));
+    ASSERT_TRUE(term.WaitFor("\x1b\\"));
+    term.Send("\r");
+    ASSERT_TRUE(term.WaitFor("\x1b[H\x1b[2J\x1b[?25h"));
+    ASSERT_TRUE(term.WaitFor("(S)ector Map"));
+    // The second map asks nothing: straight to the picture.
+    std::size_t from = term.Mark();
+    term.Send("S7\r2\r");
+    ASSERT_TRUE(term.WaitFor("\x1bPq"));
+    EXPECT_EQ(term.Since(from).find("\x1b[c"), std::string::npos);
+    term.Send("\r");
+    ASSERT_TRUE(term.WaitFor("(S)ector Map"));
+    Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PtySixel,
+                         ::testing::Values(SixelCase{"Vga", "", "640;480"}, SixelCase{"Ega", "ega", "800;437"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// An answer that comes after the wait has given up still never reaches the menu as keys.
+TEST_F(PtyGraphics, ALateAnswerIsNotTakenForKeys) {
+    AskForAMap();
+    ASSERT_TRUE(term.WaitFor("Cannot Detect a Graphics Card."));
+    ASSERT_TRUE(term.WaitFor("Press [ENTER] to continue."));
+    std::size_t from = term.Mark();
+    term.Send("\x1b_Gi=31;OK\x1b\\\x1b[4;500;800t\x1b[?62;4c");
+    term.ReadFor(300ms);
+    term.Send("y\r");
+    // The menu again, now without the maps: S asks nothing, and E opens its screen.
+    term.ReadFor(300ms);
+    term.Send("SE");
+    ASSERT_TRUE(term.WaitFor("Ether Probe"));
+    const std::string after = PlainText(term.Since(from));
+    // Only the typed key was echoed after the prompt.
+    EXPECT_TRUE(after.starts_with("y")) << after;
+    for (const char* leaked : {"Gi=31", "OK", "500", "center the map"})
+        EXPECT_EQ(after.find(leaked), std::string::npos) << "\"" << leaked << "\" was written: " << after;
+    term.Send("\r");
+    term.ReadFor(300ms);
+    Leave();
+}
+
+TEST_F(PtyGraphics, GraphicsSwitchedOffAsksTheTerminalNothing) {
+    ASSERT_TRUE(term.Start(dir_, "none"));
+    ASSERT_TRUE(term.WaitFor("last sector"));
+    term.Send("7\rSS7\r2\r");
+    ASSERT_TRUE(term.WaitFor("Cannot Detect a Graphics Card."));
+    EXPECT_EQ(term.Since(0).find("\x1b[c"), std::string::npos);
+    term.Send("\rE");
+    ASSERT_TRUE(term.WaitFor("Ether Probe"));
+    term.Send("\r");
+    Leave();
+}
+
+}  // namespace
+}  // namespace corvane
