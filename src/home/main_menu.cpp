@@ -41,14 +41,17 @@ bool ConfirmChanges(App& app) {
 
 void BaseSector(App& app) {
     app.con.WriteLine();
-    app.u.CurrentSector = ReadSector(app, "Enter the new current sector:  ");
+    std::optional<int16_t> sector = ReadSectorOrEscape(app, "Enter the new current sector:  ");
+    if (!sector) return;
+    app.u.CurrentSector = *sector;
     RefreshDistances(app.u, app.search);
 }
 
 void CompleteSectorDisplay(App& app) {
     app.con.WriteLine();
-    int sector = ReadSector(app, "What sector would you like detailed info about?  ");
-    ShowSectorDetail(app, sector);
+    std::optional<int16_t> sector = ReadSectorOrEscape(app, "What sector would you like detailed info about?  ");
+    if (!sector) return;
+    ShowSectorDetail(app, *sector);
     app.con.WriteLine();
     app.con.Write("Press [ENTER] to continue...");
     WaitForEnter(app.con);

@@ -160,8 +160,9 @@ void MajorSpaceLanes(App& app) {
 void CompleteSectorDisplay(App& app) {
     Console& con = app.con;
     con.WriteLine();
-    int sector = ReadSector(app, "What sector would you like detailed info about?  ");
-    ShowSectorDetail(app, sector);
+    std::optional<int16_t> sector = ReadSectorOrEscape(app, "What sector would you like detailed info about?  ");
+    if (!sector) return;
+    ShowSectorDetail(app, *sector);
     con.WriteLine();
     con.Write("Press [ENTER] to continue.");
     WaitForEnter(con);
@@ -175,8 +176,9 @@ void LengthOfPath(App& app) {
     con.WriteLine();
     int begin = ReadExploredSector(app, "Enter the beginning sector (explored):  ");
     if (begin == 0) return;
-    int destination = ReadSector(app, "Enter the destination sector:  ");
-    DistanceCalculator(app, begin, destination);
+    std::optional<int16_t> destination = ReadSectorOrEscape(app, "Enter the destination sector:  ");
+    if (!destination) return;
+    DistanceCalculator(app, begin, *destination);
     con.Write("Press [ENTER] to continue.");
     WaitForEnter(con);
 }
@@ -184,18 +186,20 @@ void LengthOfPath(App& app) {
 void NearestPorts(App& app) {
     int begin = ReadExploredSector(app, "Enter the beginning sector (explored):  ");
     if (begin == 0) return;
-    int destination = ReadSector(app, "Enter the destination sector:  ");
+    std::optional<int16_t> destination = ReadSectorOrEscape(app, "Enter the destination sector:  ");
+    if (!destination) return;
     app.con.Write("Enter the distance from the path to cover:  ");
     int cover = ReadNumber(app);
-    NearestPortsAlongPath(app, begin, destination, cover);
+    NearestPortsAlongPath(app, begin, *destination, cover);
 }
 
 void PathMapPrompts(App& app) {
     app.con.WriteLine();
     int begin = ReadExploredSector(app, "Enter the beginning sector (explored):  ");
     if (begin == 0) return;
-    int destination = ReadSector(app, "Enter the destination sector:  ");
-    PathMap(app, begin, destination);
+    std::optional<int16_t> destination = ReadSectorOrEscape(app, "Enter the destination sector:  ");
+    if (!destination) return;
+    PathMap(app, begin, *destination);
 }
 
 // A distance below 1, or one whose layout would take too long, is asked again with its reason.

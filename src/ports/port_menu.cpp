@@ -147,8 +147,10 @@ void PortFunctionsMenu(App& app) {
                 break;
             case 'C':
                 con.WriteLine();
-                ShowSectorDetail(app, ReadSector(app, "What sector would you like detailed info about?  "));
-                Pause(con);
+                if (std::optional<int16_t> sector = ReadSectorOrEscape(app, "What sector would you like detailed info about?  ")) {
+                    ShowSectorDetail(app, *sector);
+                    Pause(con);
+                }
                 break;
             case 'D':
                 DefineBigPorts(app);

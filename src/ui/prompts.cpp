@@ -8,23 +8,42 @@
 
 namespace corvane {
 
-int16_t ReadNumber(App& app) {
+namespace {
+
+// ReadNumber; with escapeCancels, ESC gives nullopt.
+std::optional<int16_t> ReadNumberLine(App& app, bool escapeCancels) {
+    LineOptions options;
+    options.escapeCancels = escapeCancels;
     for (;;) {
-        const std::string line = app.con.ReadLine(255);
-        std::optional<long> value = ConvertNumber(line.empty() ? std::string_view("0") : std::string_view(line));
+        const std::optional<std::string> line = app.con.EditLine(options);
+        if (!line) return std::nullopt;
+        std::optional<long> value = ConvertNumber(line->empty() ? std::string_view("0") : std::string_view(*line));
         if (value && *value >= -32768 && *value <= 32767) return static_cast<int16_t>(*value);
         app.con.Write("Invalid Numerical Entry.  Please try again.  ");
     }
 }
 
-int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels) {
+std::optional<int16_t> ReadSectorLine(App& app, std::string_view prompt, bool zeroCancels, bool escapeCancels) {
     for (;;) {
         app.con.Write(prompt);
-        int16_t sector = ReadNumber(app);
-        if (zeroCancels && sector == 0) return 0;
-        if (app.u.IsSector(sector)) return sector;
+        std::optional<int16_t> sector = ReadNumberLine(app, escapeCancels);
+        if (!sector) return std::nullopt;
+        if (zeroCancels && *sector == 0) return 0;
+        if (app.u.IsSector(*sector)) return sector;
         app.con.WriteLine("Sectors are numbered 1 to " + std::to_string(app.u.SectorCount) + ".");
     }
+}
+
+}  // namespace
+
+int16_t ReadNumber(App& app) { return *ReadNumberLine(app, false); }
+
+int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels) {
+    return *ReadSectorLine(app, prompt, zeroCancels, false);
+}
+
+std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt) {
+    return ReadSectorLine(app, prompt, false, true);
 }
 
 std::string ReadFileName(Console& con, int maxLength) {

@@ -2,6 +2,7 @@
 // The prompts every screen shares: number entry, centred lines, paging and the spinner.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ std::string ReadFileName(Console& con, int maxLength = MaxFileNameLength);
 // A text holding a file name as the file system has it (a message naming a file), as the screen
 // shows it.
 std::string ShownName(std::string_view text);
+
+// ReadSector for the prompts that a menu opens: ESC while typing (at the retry too) gives nullopt,
+// and the caller goes back to its menu with nothing changed.
+std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt);
 
 // The centred line: (80 - length) / 2 blanks, the text, a line break.
 void WriteCentered(Console& con, std::string_view text);
