@@ -112,6 +112,15 @@ public:
         }
     }
 
+    void Resize(int columns, int rows, int pixelWidth, int pixelHeight) {
+        struct winsize size {};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_xpixel = static_cast<unsigned short>(pixelWidth);
+        size.ws_ypixel = static_cast<unsigned short>(pixelHeight);
+        if (ioctl(master_, TIOCSWINSZ, &size) != 0) ADD_FAILURE() << "TIOCSWINSZ";
+    }
+
     void Send(std::string_view bytes) {
         if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ADD_FAILURE() << "write";
     }
@@ -184,7 +193,7 @@ protected:
     FakeTerminal term;
 };
 
-TEST_F(PtyGraphics, AKittyTerminalGetsRgbChunksAndTheDeleteAfterEnter) {
+TEST_F(PtyGraphics, AKittyTerminalGetsRgbChunksRefittedToANewWindowAndDeletedAfterEnter) {
     AskForAMap();
     term.Send("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
     // 640 x 480 fills 64 x 24 cells of 10 x 20 pixels exactly; centred from column 9.
@@ -193,6 +202,11 @@ TEST_F(PtyGraphics, AKittyTerminalGetsRgbChunksAndTheDeleteAfterEnter) {
     term.ReadFor(200ms);
     std::size_t shown = term.Mark();
     EXPECT_EQ(term.Since(shown).find("\x1b_Ga=d"), std::string::npos) << "removed before ENTER";
+    // A larger window: the picture is taken off and fitted again, 780 x 580 from column 12.
+    term.Resize(100, 30, 1000, 600);
+    ASSERT_TRUE(term.WaitFor("\x1b_Ga=d\x1b\\"));
+    ASSERT_TRUE(term.WaitFor("\x1b[1;12H\x1b_Ga=T,f=24,s=780,v=580,c=78,r=29,q=2,m=1;"));
+    ASSERT_TRUE(term.WaitFor("\x1b_Gm=0;"));
     term.Send("x\r");
     ASSERT_TRUE(term.WaitFor("\x1b_Ga=d\x1b\\"));
     ASSERT_TRUE(term.WaitFor("Sector Maps"));

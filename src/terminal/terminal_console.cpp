@@ -147,6 +147,7 @@ private:
     std::chrono::steady_clock::time_point unshownSince_{};  // first change not yet shown, or zero
     int writesUntilClockRead_ = 0;
     TerminalPictures pictures_{STDIN_FILENO, STDOUT_FILENO};
+    const Surface* picture_ = nullptr;  // the picture on the screen, if any
 };
 
 TerminalConsole::TerminalConsole() {
@@ -336,6 +337,10 @@ int TerminalConsole::MapKey(int result, wint_t key) {
             case KEY_BACKSPACE:
                 return KeyBackspace;
             case KEY_RESIZE:
+                if (picture_ != nullptr) {
+                    pictures_.Show(*picture_);  // refitted to the new window
+                    return -1;
+                }
                 if (TooSmall()) WaitUntilLargeEnough();
                 shownVersion_ = ~uint64_t{0};
                 Present();
@@ -443,9 +448,11 @@ void TerminalConsole::GiveBackKeys(const std::string& keys) {
 void TerminalConsole::ShowPicture(const Surface& surface) {
     Present();  // the text screen is settled first, so no later redraw lands on the picture
     pictures_.Show(surface);
+    picture_ = &surface;
 }
 
 void TerminalConsole::RemovePicture() {
+    picture_ = nullptr;
     pictures_.Remove();
     clearok(curscr, TRUE);
     shownVersion_ = ~uint64_t{0};

@@ -115,7 +115,9 @@ void TerminalPictures::Show(const Surface& surface) {
         area.pixelHeight = answer.windowHeight / answeredRows_ * area.rows;
     }
     const PictureLayout layout = FitPicture(surface.Width(), surface.Height(), area);
-    std::string bytes = "\x1b[?25l\x1b[H\x1b[2J\x1b[" + std::to_string(layout.row) + ";" +
+    // Shown again after the window changed: the old picture goes first.
+    std::string bytes = showing_ && protocol_ == Protocol::Kitty ? std::string(kKittyDeleteAll) : std::string();
+    bytes += "\x1b[?25l\x1b[H\x1b[2J\x1b[" + std::to_string(layout.row) + ";" +
                         std::to_string(layout.column) + "H";
     bytes += protocol_ == Protocol::Kitty ? EncodeKitty(surface, layout) : EncodeSixel(surface, layout);
     WriteAll(bytes);

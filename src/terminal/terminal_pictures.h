@@ -22,7 +22,8 @@ public:
     // 200 ms for the terminal's first answer. Bytes read that were no answer go to keys.
     int Detect(std::string& keys);
 
-    // Over the whole text area, as large as it fits; the cursor is hidden meanwhile.
+    // Over the whole text area, as large as it fits; the cursor is hidden meanwhile. Called again
+    // while a picture is up (the window changed size), it replaces it.
     void Show(const Surface& surface);
     // Deletes the picture; the caller redraws the text screen in full, which clears what is left.
     void Remove();
