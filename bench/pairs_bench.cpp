@@ -86,26 +86,21 @@ void BM_LiteralPairsGame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(testing::LiteralPairs(GameUniverse(), listing, query).size());
 }
 
-void DistanceListings(benchmark::internal::Benchmark* b) {
-    for (char key : {'5', '8'})
-        for (int distance : {3, 6}) b->Args({key, distance});
-}
-
-BENCHMARK(BM_ListPairsGame)->Apply(DistanceListings)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LiteralPairsGame)->Apply(DistanceListings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPairsGame)->Apply(AllListings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralPairsGame)->Apply(AllListings)->Unit(benchmark::kMillisecond);
 
 // Listing 8 through the screen: spinner, key poll, entries and page prompts on a scripted console.
 void BM_EquipmentTransportScreen(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto t = std::make_unique<testing::TestApp>("83\r" + std::string(2000, ' ') + "\rq", 5000);
-        (*t)->u = BenchUniverse();
+        (*t)->u = state.range(0) != 0 ? BenchUniverse() : GameUniverse();
         state.ResumeTiming();
         PairedPortsMenu(**t);
         benchmark::DoNotOptimize(t->console.Transcript().size());
     }
 }
-BENCHMARK(BM_EquipmentTransportScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EquipmentTransportScreen)->ArgName("random")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
 #include "navigation/search.h"
 #include "random_universe.h"
 
@@ -48,7 +50,8 @@ constexpr uint32_t kSeed = 2002;
 using CsrGraph = boost::compressed_sparse_row_graph<boost::directedS>;
 using ListGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
 
-// One universe and its graph forms, built once for every benchmark.
+// One universe and its graph forms, built once for every benchmark: a generated, fully explored
+// game (shape 0), or a random graph of the same size (shape 1).
 struct World {
     std::unique_ptr<Universe> u = std::make_unique<Universe>();
     std::unique_ptr<SearchTables> tables = std::make_unique<SearchTables>();
@@ -58,8 +61,14 @@ struct World {
     std::vector<int> starts;
     std::vector<std::pair<int, int>> routes;
 
-    World() {
-        testing::FillRandomUniverse(*u, kSeed, {.sectorCount = kSectors});
+    explicit World(int shape) {
+        if (shape == 0) {
+            generator::GenerateOptions options;
+            options.exploredShare = 1.0;
+            generator::FillUniverse(generator::GenerateGame(kSectors, kSeed, options), *u, generator::BigPortView::Defined);
+        } else {
+            testing::FillRandomUniverse(*u, kSeed, {.sectorCount = kSectors});
+        }
         for (int s = 1; s <= kSectors; ++s)
             for (int k = 1; k <= MaxWarps; ++k) {
                 int t = u->WarpTable[s].Warp[k];
@@ -75,10 +84,30 @@ struct World {
     }
 };
 
-World& TheWorld() {
-    static World world;
-    return world;
+World& TheWorld(int shape) {
+    static std::unique_ptr<World> worlds[2];
+    if (!worlds[shape]) worlds[shape] = std::make_unique<World>(shape);
+    return *worlds[shape];
 }
+
+// A first-in-first-out buffer for Boost's search over storage made once: pushing and popping
+// never allocate, unlike boost::queue's deque.
+class FixedQueue {
+public:
+    using value_type = std::size_t;
+    explicit FixedQueue(std::size_t capacity) : slots_(capacity) {}
+    void push(std::size_t v) { slots_[tail_++] = v; }
+    void pop() { ++head_; }
+    std::size_t& top() { return slots_[head_]; }
+    const std::size_t& top() const { return slots_[head_]; }
+    bool empty() const { return head_ == tail_; }
+    std::size_t size() const { return tail_ - head_; }
+    void clear() { head_ = tail_ = 0; }
+
+private:
+    std::vector<std::size_t> slots_;
+    std::size_t head_ = 0, tail_ = 0;   // each vertex is pushed at most once per search
+};
 
 // Boost's search as usually written: a distance recorder on tree edges, default colour map and queue.
 template <typename Graph>
@@ -90,20 +119,21 @@ void BoostDistances(const Graph& g, int start, std::vector<int>& distance) {
         boost::visitor(boost::make_bfs_visitor(boost::record_distances(distance.data(), boost::on_tree_edge()))));
 }
 
-// The same with its colour map and queue made once, outside the timed loop.
+// The same with its colour map and queue made once, outside the timed loop: no allocation per call.
 void BoostDistancesPrepared(const CsrGraph& g, int start, std::vector<int>& distance,
-                            boost::two_bit_color_map<>& color, boost::queue<std::size_t>& queue) {
+                            boost::two_bit_color_map<>& color, FixedQueue& queue) {
     std::fill(distance.begin(), distance.end(), -1);
     distance[static_cast<std::size_t>(start)] = 0;
     for (std::size_t v = 0; v < static_cast<std::size_t>(kSectors); ++v) put(color, v, boost::two_bit_white);
+    queue.clear();
     boost::breadth_first_visit(
         g, static_cast<std::size_t>(start), queue,
         boost::make_bfs_visitor(boost::record_distances(distance.data(), boost::on_tree_edge())), color);
 }
 
 // Both searches must agree on every sector, or the figures compare different work.
-bool SameDistances() {
-    World& w = TheWorld();
+bool SameDistances(int shape) {
+    World& w = TheWorld(shape);
     std::vector<int> distance(kSectors);
     for (int start : w.starts) {
         SearchFrom(*w.u, start, w.tables->HopTable);
@@ -127,7 +157,7 @@ void CountAllocations(benchmark::State& state, long before) {
 }
 
 void BM_SearchFrom(benchmark::State& state) {
-    World& w = TheWorld();
+    World& w = TheWorld(static_cast<int>(state.range(0)));
     std::size_t i = 0;
     long before = gAllocations.load();
     for (auto _ : state) {
@@ -137,10 +167,10 @@ void BM_SearchFrom(benchmark::State& state) {
     }
     CountAllocations(state, before);
 }
-BENCHMARK(BM_SearchFrom);
+BENCHMARK(BM_SearchFrom)->ArgName("random")->Arg(0)->Arg(1);
 
 void BM_BoostBfsCsr(benchmark::State& state) {
-    World& w = TheWorld();
+    World& w = TheWorld(static_cast<int>(state.range(0)));
     std::vector<int> distance(kSectors);
     std::size_t i = 0;
     long before = gAllocations.load();
@@ -151,13 +181,13 @@ void BM_BoostBfsCsr(benchmark::State& state) {
     }
     CountAllocations(state, before);
 }
-BENCHMARK(BM_BoostBfsCsr);
+BENCHMARK(BM_BoostBfsCsr)->ArgName("random")->Arg(0)->Arg(1);
 
 void BM_BoostBfsCsrPrepared(benchmark::State& state) {
-    World& w = TheWorld();
+    World& w = TheWorld(static_cast<int>(state.range(0)));
     std::vector<int> distance(kSectors);
     boost::two_bit_color_map<> color(kSectors);
-    boost::queue<std::size_t> queue;
+    FixedQueue queue(kSectors);
     std::size_t i = 0;
     long before = gAllocations.load();
     for (auto _ : state) {
@@ -167,10 +197,10 @@ void BM_BoostBfsCsrPrepared(benchmark::State& state) {
     }
     CountAllocations(state, before);
 }
-BENCHMARK(BM_BoostBfsCsrPrepared);
+BENCHMARK(BM_BoostBfsCsrPrepared)->ArgName("random")->Arg(0)->Arg(1);
 
 void BM_BoostBfsAdjacencyList(benchmark::State& state) {
-    World& w = TheWorld();
+    World& w = TheWorld(static_cast<int>(state.range(0)));
     std::vector<int> distance(kSectors);
     std::size_t i = 0;
     long before = gAllocations.load();
@@ -181,10 +211,10 @@ void BM_BoostBfsAdjacencyList(benchmark::State& state) {
     }
     CountAllocations(state, before);
 }
-BENCHMARK(BM_BoostBfsAdjacencyList);
+BENCHMARK(BM_BoostBfsAdjacencyList)->ArgName("random")->Arg(0)->Arg(1);
 
 void BM_TracePath(benchmark::State& state) {
-    World& w = TheWorld();
+    World& w = TheWorld(static_cast<int>(state.range(0)));
     PathList path;
     std::size_t i = 0;
     long before = gAllocations.load();
@@ -196,7 +226,7 @@ void BM_TracePath(benchmark::State& state) {
     }
     CountAllocations(state, before);
 }
-BENCHMARK(BM_TracePath);
+BENCHMARK(BM_TracePath)->ArgName("random")->Arg(0)->Arg(1);
 
 // Keeps each benchmark's time per call so the run can end with the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -206,7 +236,7 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string& name = run.run_name.function_name;
+            const std::string name = run.run_name.str();
             if (median || (run.run_type == Run::RT_Iteration && !medians_.count(name)))
                 nanoseconds_[name] = run.GetAdjustedRealTime() * ToNanoseconds(run.time_unit);
             if (median) medians_.insert(name);
@@ -215,14 +245,18 @@ public:
     }
 
     void PrintRatios() const {
-        auto search = nanoseconds_.find("BM_SearchFrom");
-        if (search == nanoseconds_.end()) return;
-        std::printf("\nSearchFrom: %.1f us per search on %d sectors\n", search->second / 1000, kSectors);
-        for (const char* peer : {"BM_BoostBfsCsr", "BM_BoostBfsCsrPrepared", "BM_BoostBfsAdjacencyList"}) {
-            auto found = nanoseconds_.find(peer);
-            if (found == nanoseconds_.end()) continue;
-            std::printf("%-26s %8.1f us, %.2f x the time of SearchFrom\n", peer + 3, found->second / 1000,
-                        found->second / search->second);
+        for (const char* shape : {"/random:0", "/random:1"}) {
+            auto search = nanoseconds_.find(std::string("BM_SearchFrom") + shape);
+            if (search == nanoseconds_.end()) continue;
+            std::printf("\nSearchFrom on %d sectors, %s: %.1f us per search\n", kSectors,
+                        shape == std::string("/random:0") ? "a generated, fully explored game" : "a random graph",
+                        search->second / 1000);
+            for (const char* peer : {"BM_BoostBfsCsr", "BM_BoostBfsCsrPrepared", "BM_BoostBfsAdjacencyList"}) {
+                auto found = nanoseconds_.find(std::string(peer) + shape);
+                if (found == nanoseconds_.end()) continue;
+                std::printf("%-26s %8.1f us, %.2f x the time of SearchFrom\n", peer + 3, found->second / 1000,
+                            found->second / search->second);
+            }
         }
     }
 
@@ -245,7 +279,7 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!corvane::SameDistances()) return 1;
+    if (!corvane::SameDistances(0) || !corvane::SameDistances(1)) return 1;
     corvane::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
 #include "navigation/route_analysis.h"
 #include "navigation/sector_analysis.h"
 #include "random_universe.h"
@@ -19,7 +21,8 @@ struct Fixture {
 };
 
 // A fully explored universe; with explored = false every other sector is forgotten, which is
-// where the scan per unexplored sector does its most work.
+// where the scan per unexplored sector does its most work. Random graphs, beside a generated,
+// fully explored game (GameFixture) with its pockets, corridors and deployed fighters.
 Fixture& Universe5000(bool explored, double fighterShare) {
     static Fixture fixtures[2][2];
     Fixture& f = fixtures[explored][fighterShare > 0.1];
@@ -35,38 +38,59 @@ Fixture& Universe5000(bool explored, double fighterShare) {
     return f;
 }
 
+Fixture& GameFixture() {
+    static Fixture f;
+    if (f.u->SectorCount == 0) {
+        generator::GenerateOptions options;
+        options.exploredShare = 1.0;
+        generator::FillUniverse(generator::GenerateGame(5000, 2002, options), *f.u, generator::BigPortView::Defined);
+        f.u->CurrentSector = 1;
+        RefreshDistances(*f.u, *f.tables);
+    }
+    return f;
+}
+
+// Arg explored 1 or 0: the random graph; 2: the generated game.
+Fixture& EtherUniverse(int64_t explored) { return explored == 2 ? GameFixture() : Universe5000(explored != 0, 0.05); }
+
 void EtherProbeReference(benchmark::State& state) {
-    Fixture& f = Universe5000(state.range(0) != 0, 0.05);
+    Fixture& f = EtherUniverse(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(testing::ReferenceEtherProbeTargets(*f.u));
 }
 void EtherProbe(benchmark::State& state) {
-    Fixture& f = Universe5000(state.range(0) != 0, 0.05);
+    Fixture& f = EtherUniverse(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(EtherProbeTargets(*f.u));
 }
-BENCHMARK(EtherProbeReference)->ArgName("explored")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(EtherProbe)->ArgName("explored")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(EtherProbeReference)->ArgName("explored")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(EtherProbe)->ArgName("explored")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Fighters in 5% or 30% of the sectors; the question crosses the universe.
+// Fighters in 5% or 30% of the sectors of the random graph, or (0) the generated game's own
+// deployments; the question crosses the universe.
+Fixture& FighterUniverse(int64_t percent) { return percent == 0 ? GameFixture() : Universe5000(true, static_cast<double>(percent) / 100.0); }
+
 void TranswarpReference(benchmark::State& state) {
-    Fixture& f = Universe5000(true, state.range(0) / 100.0);
+    Fixture& f = FighterUniverse(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(testing::ReferenceTranswarpRoute(*f.u, *f.tables, 1, 4999));
 }
 void Transwarp(benchmark::State& state) {
-    Fixture& f = Universe5000(true, state.range(0) / 100.0);
+    Fixture& f = FighterUniverse(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(FindTranswarpRoute(*f.u, *f.tables, 1, 4999));
 }
-BENCHMARK(TranswarpReference)->ArgName("fighters%")->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(Transwarp)->ArgName("fighters%")->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(TranswarpReference)->ArgName("fighters%")->Arg(0)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(Transwarp)->ArgName("fighters%")->Arg(0)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// Arg random 0: the generated game; 1: the random graph.
+Fixture& ByShape(int64_t random) { return random != 0 ? Universe5000(true, 0.05) : GameFixture(); }
 
 void Histogram(benchmark::State& state) {
-    Fixture& f = Universe5000(true, 0.05);
+    Fixture& f = ByShape(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(DistanceHistogram(*f.u, f.tables->DistanceTable));
 }
-BENCHMARK(Histogram)->Unit(benchmark::kMillisecond);
+BENCHMARK(Histogram)->ArgName("random")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The trace and every page of a route across the universe, as the screen shows them.
 void NearestPortsRoute(benchmark::State& state) {
-    Fixture& f = Universe5000(true, 0.05);
+    Fixture& f = ByShape(state.range(0));
     auto path = std::make_unique<PathList>();
     for (auto _ : state) {
         int distance = TraceRoute(*f.u, *f.tables, 1, 4999, *path);
@@ -74,7 +98,7 @@ void NearestPortsRoute(benchmark::State& state) {
             benchmark::DoNotOptimize(NearestPortsPage(*f.u, *f.tables, *path, page, 3));
     }
 }
-BENCHMARK(NearestPortsRoute)->Unit(benchmark::kMillisecond);
+BENCHMARK(NearestPortsRoute)->ArgName("random")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "console_harness.h"
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
+#include "literal_search.h"
+#include "random_universe.h"
 #include "navigation/big_ports.h"
 #include "ui/panels.h"
 
@@ -169,6 +175,51 @@ TEST(StatusPanel, OnlySolAndNoStargate) {
     t->u.BigPorts.SgaSector = 4000;
     StatusPanel(*t);
     EXPECT_EQ(t.console.RowTextTrimmed(24), "Stargate Alpha is in: 4000(255)");
+}
+
+// The lanes must be the routes the literal trace gives, a search from every candidate, on whole
+// games: generated ones, fully explored or with unexplored holes and one-way links, and random ones.
+TEST(TraceSpaceLanes, RecordsTheLiteralTraceOnWholeGames) {
+    struct Case {
+        const char* name;
+        int sectors;
+        double explored;   // 0: a random universe instead of a generated game
+        uint32_t seed;
+    } cases[] = {{"generated, explored", 5000, 1.0, 1994}, {"generated, holes", 5000, 0.8, 7},
+                 {"generated, small", 300, 0.9, 3}, {"random", 5000, 0, 2002}};
+    for (const Case& c : cases) {
+        TestApp t("", c.sectors);
+        Universe& u = t->u;
+        if (c.explored > 0) {
+            generator::GenerateOptions options;
+            options.exploredShare = c.explored;
+            generator::FillUniverse(generator::GenerateGame(c.sectors, c.seed, options), u, generator::BigPortView::Defined);
+            FindBigPorts(u);
+        } else {
+            testing::FillRandomUniverse(u, c.seed);
+            std::mt19937 random(c.seed);
+            u.BigPorts = {static_cast<int16_t>(11 + random() % 4990), 1, static_cast<int16_t>(11 + random() % 4990),
+                          static_cast<int16_t>(11 + random() % 4990)};
+        }
+        ASSERT_NE(u.BigPorts.SgaSector, 0) << c.name;
+        TraceSpaceLanes(u, t->search);
+        const BigPortSectors& big = u.BigPorts;
+        const std::pair<int, int> ends[] = {
+            {big.SgaSector, big.SolSector},        {big.SolSector, big.SgaSector},
+            {big.SgaSector, big.ClassZero1Sector}, {big.ClassZero1Sector, big.SgaSector},
+            {big.SgaSector, big.ClassZero2Sector}, {big.ClassZero2Sector, big.SgaSector},
+            {big.ClassZero1Sector, big.ClassZero2Sector}, {big.ClassZero2Sector, big.ClassZero1Sector}};
+        auto path = std::make_unique<PathList>();
+        for (int row = 1; row <= MaxLanes; ++row) {
+            auto [from, to] = ends[row - 1];
+            if (from == 0 || to == 0) continue;
+            testing::ReferenceTracePath(u, from, to, *path);
+            std::vector<int> expected;
+            for (int k = 1; k <= LaneLength && (*path)[k] != 0; ++k) expected.push_back((*path)[k]);
+            EXPECT_EQ(Row(u, row), expected) << c.name << ", row " << row;
+            EXPECT_GT(expected.size(), 1u) << c.name << ", row " << row;
+        }
+    }
 }
 
 }  // namespace

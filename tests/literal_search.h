@@ -43,4 +43,27 @@ inline void LiteralSearchFrom(const Universe& u, int start, SectorTable& hops) {
     }
 }
 
+// The route trace exactly as first written: a new search from every candidate neighbour.
+inline void ReferenceTracePath(const Universe& u, int from, int to, PathList& path) {
+    auto hops = std::make_unique<SectorTable>();
+    auto work = std::make_unique<SectorTable>();
+    path.Fill(0);
+    path[1] = static_cast<int16_t>(from);
+    LiteralSearchFrom(u, from, *hops);
+    *work = *hops;
+    int D = (*work)[to];
+    for (int r = 1; r <= D; ++r) {
+        for (int s = 1; s <= u.SectorCount; ++s) {
+            if ((*work)[s] != 1) continue;
+            LiteralSearchFrom(u, s, *hops);
+            if ((*hops)[to] == D - r) {
+                path[r + 1] = static_cast<int16_t>(s);
+                *work = *hops;
+                break;
+            }
+        }
+    }
+    path[D + 1] = static_cast<int16_t>(to);
+}
+
 }  // namespace corvane::testing

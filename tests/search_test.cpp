@@ -3,6 +3,8 @@
 #include <random>
 
 #include "console_harness.h"
+#include "generator/database_writer.h"
+#include "generator/game_model.h"
 #include "navigation/search.h"
 #include "literal_search.h"
 #include "random_universe.h"
@@ -11,30 +13,8 @@ namespace corvane {
 namespace {
 
 using testing::LiteralSearchFrom;
+using testing::ReferenceTracePath;
 using testing::SetWarps;
-
-// The route trace exactly as first written: a new search from every candidate neighbour.
-void ReferenceTracePath(const Universe& u, int from, int to, PathList& path) {
-    auto hops = std::make_unique<SectorTable>();
-    auto work = std::make_unique<SectorTable>();
-    path.Fill(0);
-    path[1] = static_cast<int16_t>(from);
-    LiteralSearchFrom(u, from, *hops);
-    *work = *hops;
-    int D = (*work)[to];
-    for (int r = 1; r <= D; ++r) {
-        for (int s = 1; s <= u.SectorCount; ++s) {
-            if ((*work)[s] != 1) continue;
-            LiteralSearchFrom(u, s, *hops);
-            if ((*hops)[to] == D - r) {
-                path[r + 1] = static_cast<int16_t>(s);
-                *work = *hops;
-                break;
-            }
-        }
-    }
-    path[D + 1] = static_cast<int16_t>(to);
-}
 
 struct SearchFixture : ::testing::Test {
     std::unique_ptr<Universe> u = std::make_unique<Universe>();
@@ -97,6 +77,35 @@ TEST_F(SearchFixture, MatchesTheLiteralSearchOnRandomUniverses) {
             if (n < MaxSectors) {
                 EXPECT_EQ(t->HopTable[n + 1], -1) << "past SectorCount";
             }
+        }
+    }
+}
+
+// Distances that wrap past 251 on branching graphs, and whole generated games.
+TEST_F(SearchFixture, MatchesTheLiteralSearchPastTheDepthLimitAndOnGames) {
+    auto expected = std::make_unique<SectorTable>();
+    std::mt19937 random(5);
+    for (int shape = 0; shape < 3; ++shape) {
+        *u = Universe{};
+        if (shape < 2) {
+            // A two-way line through every sector, with one-way chords (few, or many).
+            u->SectorCount = MaxSectors;
+            for (int s = 1; s < MaxSectors; ++s) {
+                testing::AddWarp(*u, s, s + 1);
+                testing::AddWarp(*u, s + 1, s);
+            }
+            for (int s = shape == 0 ? 97 : 7; s <= MaxSectors; s += shape == 0 ? 97 : 7)
+                testing::AddWarp(*u, s, 1 + static_cast<int>(random() % MaxSectors));
+        } else {
+            generator::GenerateOptions options;
+            options.exploredShare = 0.9;
+            generator::FillUniverse(generator::GenerateGame(MaxSectors, 77, options), *u, generator::BigPortView::Defined);
+        }
+        for (int q = 0; q < 12; ++q) {
+            int start = 1 + static_cast<int>(random() % static_cast<unsigned>(u->SectorCount));
+            LiteralSearchFrom(*u, start, *expected);
+            SearchFrom(*u, start, t->HopTable);
+            ASSERT_EQ(t->HopTable, *expected) << "shape " << shape << " from " << start;
         }
     }
 }

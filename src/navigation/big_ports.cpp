@@ -1,6 +1,7 @@
 #include "navigation/big_ports.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace corvane {
@@ -40,8 +41,21 @@ void FindBigPorts(Universe& u) {
 }
 
 void TraceSpaceLanes(Universe& u, SearchTables& search, const LaneProgress& progress) {
-    // A route can be as long as the universe: too big for the stack of every caller.
+    // A route can be as long as the universe: too big for the stack of every caller. The four big
+    // ports end up to eight traces: each is searched from and reversed-searched to once.
     auto path = std::make_unique<PathList>();
+    auto ends = std::make_unique<std::array<RouteEnd, 4>>();
+    int prepared = 0;
+    bool reversed = false;
+    const auto endAt = [&](int sector) -> const RouteEnd& {
+        for (int i = 0; i < prepared; ++i)
+            if ((*ends)[static_cast<std::size_t>(i)].sector == sector) return (*ends)[static_cast<std::size_t>(i)];
+        if (!reversed) ReverseWarps(u, search.trace);
+        reversed = true;
+        RouteEnd& end = (*ends)[static_cast<std::size_t>(prepared++)];
+        PrepareRouteEnd(u, sector, search.trace, end);
+        return end;
+    };
     const BigPortSectors& big = u.BigPorts;
     for (const LanePair& pair : LanePairs) {
         const int first = big.*pair.first;
@@ -50,9 +64,11 @@ void TraceSpaceLanes(Universe& u, SearchTables& search, const LaneProgress& prog
         // A Stargate read from a status display may lie outside the sectors this file knows.
         if (!u.IsSector(first) || !u.IsSector(second)) continue;
         if (progress) progress(pair.line);
-        TracePath(u, search, first, second, *path);
+        const RouteEnd& there = endAt(first);
+        const RouteEnd& back = endAt(second);
+        TraceBetween(u, there, back, *path, search.HopTable);
         RecordLane(u, pair.row, *path);
-        TracePath(u, search, second, first, *path);
+        TraceBetween(u, back, there, *path, search.HopTable);
         RecordLane(u, pair.row + 1, *path);
     }
 }

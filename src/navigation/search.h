@@ -18,13 +18,22 @@ using PathList = Table<int16_t, MaxSectors>;
 
 constexpr int16_t Unreachable = 255;
 
-// Work space of one trace, kept with the search tables so a trace allocates nothing.
+// What a trace needs to know of one of its ends.
+struct RouteEnd {
+    int sector = 0;
+    SectorTable hops;      // the search from it
+    SectorTable toHere;    // true distances to it over the reversed warps, -1: cannot reach it
+    int farthest = 0;      // the largest distance in hops (251 may be a wrapped one)
+};
+
+// Work space of the traces, kept with the search tables so a trace allocates nothing.
 struct TraceScratch {
-    SectorTable work;
     SectorTable toTarget;                                   // true distance to the destination, or -1
     std::array<int32_t, MaxSectors + 2> reverseStart{};     // reversed warps, packed by target
+    std::array<int32_t, MaxSectors + 2> reverseFill{};
     std::array<int16_t, MaxSectors * MaxWarps> reverseFrom{};
-    std::array<int16_t, MaxSectors> queue{};
+    std::array<int16_t, MaxSectors + 1> queue{};            // one spare slot for the branch-free append
+    RouteEnd start, end;
 };
 
 struct SearchTables {
@@ -49,6 +58,15 @@ inline void TracePath(const Universe& u, SearchTables& tables, int from, int to,
 // True distances from every sector to target over the reversed warps, into scratch.toTarget
 // (-1: cannot reach it). Unwrapped: WrappedDistance turns one into a hop-table value.
 void DistancesTo(const Universe& u, int target, TraceScratch& scratch);
+
+// The parts of TracePath, for callers that trace between the same sectors more than once: the
+// reversed warps (into scratch, used by ReverseDistances and PrepareRouteEnd until the warps
+// change), the true distances to a sector over them, one end prepared, and the trace between two
+// prepared ends, which gives what TracePath gives.
+void ReverseWarps(const Universe& u, TraceScratch& scratch);
+void ReverseDistances(const Universe& u, int target, TraceScratch& scratch, SectorTable& out);
+void PrepareRouteEnd(const Universe& u, int sector, TraceScratch& scratch, RouteEnd& end);
+void TraceBetween(const Universe& u, const RouteEnd& from, const RouteEnd& to, PathList& path, SectorTable& hops);
 
 // Search from the current sector and keep the result as the distance table.
 void RefreshDistances(const Universe& u, SearchTables& tables);
