@@ -563,13 +563,14 @@ TEST_F(StartupTest, SaveWritesTheFileQuietlyAndClearsTheChangesFlag) {
 TEST_F(StartupTest, NewFileOpensTheNamedFileAndKeepsTheSession) {
     WriteUniverse("other.crv", 10, "Other Universe");
     MenuApp t("Nother\rq");
-    t->u.CurrentSector = 42;
+    // A current sector that the new file holds is kept (one outside it is asked again, below).
+    t->u.CurrentSector = 7;
     MainMenu(*t);
     EXPECT_TRUE(t.console.ScriptDone());
     EXPECT_EQ(t->u.FileName, "other.crv");
     EXPECT_EQ(t->u.FileTitle, "Other Universe");
     EXPECT_EQ(t->u.SectorCount, 10);
-    EXPECT_EQ(t->u.CurrentSector, 42);
+    EXPECT_EQ(t->u.CurrentSector, 7);
     EXPECT_TRUE(t.Shows("blank for none:  other\nReading Data...\nVerifying Back Doors...\n"));
     EXPECT_NE(t.console.screens.back().find("Other Universe"), std::string::npos);
 }
@@ -598,6 +599,28 @@ TEST_F(StartupTest, NewFileFindsItsOwnBigPortsAndDistances) {
     EXPECT_EQ(t->search.DistanceTable[60], 1);
     EXPECT_EQ(t->search.DistanceTable[70], 2);
     EXPECT_EQ(t->search.DistanceTable[5], 255);
+}
+
+TEST_F(StartupTest, NewFileAsksAgainForACurrentSectorOutsideIt) {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 12;
+    u->FileName = "small.crv";
+    for (int s = 1; s < 12; ++s) SetWarps(*u, s, {s + 1});
+    ASSERT_TRUE(SaveDataFile(*u));
+
+    MenuApp t("Nsmall\r20\r5\rq", 30);
+    t->u.CurrentSector = 20;
+    t->search.DistanceTable.Fill(7);
+    MainMenu(*t);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_NE(t.Out().find(std::string("Verifying Back Doors...\n") + LastSectorPrompt + "20\nSectors are numbered 1 to 12.\n" +
+                           LastSectorPrompt + "5\n"),
+              std::string::npos)
+        << t.Out();
+    EXPECT_EQ(t->u.CurrentSector, 5);
+    EXPECT_EQ(t->search.DistanceTable[5], 0);
+    EXPECT_EQ(t->search.DistanceTable[12], 7);
+    EXPECT_EQ(t->search.DistanceTable[4], 255);   // no warp leads back
 }
 
 }  // namespace

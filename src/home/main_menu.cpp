@@ -13,6 +13,7 @@
 #include "home/data_file_screen.h"
 #include "home/locate_enemy_screen.h"
 #include "home/overall_information_screen.h"
+#include "home/startup_screen.h"
 #include "import/import_capture_screen.h"
 #include "library/library_menu.h"
 #include "navigation/big_ports.h"
@@ -95,7 +96,10 @@ void NewCorvaneFile(App& app) {
     // The old file's big ports and distances do not describe this one: the panel would show them,
     // and the next import would trace and save lanes between them.
     FindBigPorts(app.u);
-    if (app.u.IsSector(app.u.CurrentSector)) RefreshDistances(app.u, app.search);
+    // A smaller universe may not hold the current sector: ask for it as start-up does.
+    if (!app.u.IsSector(app.u.CurrentSector))
+        app.u.CurrentSector = ReadSector(app, LastSectorQuestion);
+    RefreshDistances(app.u, app.search);
 }
 
 void Quit(App& app) { app.MenuKey = ConfirmChanges(app) ? 'Q' : 0; }

@@ -72,7 +72,7 @@ int RunCorvane(App& app, const std::vector<std::string>& args) {
     con.WriteLine("Finding Big Ports...");
     FindBigPorts(u);
 
-    u.CurrentSector = ReadSector(app, "What was the last sector that you were in?  ");
+    u.CurrentSector = ReadSector(app, LastSectorQuestion);
     RefreshDistances(u, app.search);
 
     MainMenu(app);

@@ -8,6 +8,9 @@
 
 namespace corvane {
 
+// Start-up's question for the current sector; key N asks it too when the new file is smaller.
+inline constexpr const char* LastSectorQuestion = "What was the last sector that you were in?  ";
+
 // The whole program after the console exists: start-up, then the main menu. Returns the exit code.
 int RunCorvane(App& app, const std::vector<std::string>& args);
 
