@@ -379,6 +379,36 @@ TEST_F(EndToEnd, HighBitCharactersShowAsCodePage437) {
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }
 
+// The terminal gives "é" as UTF-8; the screen keeps it as code page 437, and the file system gets
+// the name as the locale (C.UTF-8 here) encodes it. Tab completes the name.
+TEST_F(EndToEnd, ANonAsciiCaptureNameIsFoundAndCompleted) {
+    StartOnMainScreen();
+    std::ofstream(session.Dir() / "caf\u00e9.cap", std::ios::binary) << "   3    4    5\r\n";
+    session.Type("I");
+    ASSERT_TRUE(session.WaitFor("imported?")) << session.Capture();
+    session.Type("caf\u00e9.cap");
+    ASSERT_TRUE(session.WaitFor("imported?  caf\u00e9.cap")) << session.Capture();
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    session.Type("I");
+    ASSERT_TRUE(session.WaitFor("imported?")) << session.Capture();
+    session.Type("ca");
+    session.Press("Tab");
+    ASSERT_TRUE(session.WaitFor("imported?  caf\u00e9.cap")) << session.Capture();
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    EXPECT_EQ(session.Capture().find("File not found."), std::string::npos);
+    session.Type("F");
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+
+    std::ifstream in(session.Dir() / "game.crv", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto u = std::make_unique<Universe>();
+    ASSERT_TRUE(DecodeDataFile(bytes, *u));
+    EXPECT_EQ(u->WarpTable[3].Warp[2], 5);
+}
+
 struct ColorCase {
     const char* term;
     bool sixteenColors;
