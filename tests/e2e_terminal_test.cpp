@@ -409,6 +409,27 @@ TEST_F(EndToEnd, ANonAsciiCaptureNameIsFoundAndCompleted) {
     EXPECT_EQ(u->WarpTable[3].Warp[2], 5);
 }
 
+TEST_F(EndToEnd, EscapeAndLineErasingAtTheBaseSectorPrompt) {
+    StartOnMainScreen();
+    session.Type("B");
+    ASSERT_TRUE(session.WaitFor("Enter the new current sector:")) << session.Capture();
+    session.Type("12 3");
+    session.Press("C-w");
+    ASSERT_TRUE(session.WaitFor("current sector:  12\n")) << session.Capture();   // the pane drops trailing blanks
+    session.Press("Escape");
+    ASSERT_TRUE(session.WaitFor("(B)ase Sector (   7)")) << session.Capture();
+    EXPECT_EQ(session.Capture().find("Enter the new current sector:"), std::string::npos);
+    session.Type("B");
+    ASSERT_TRUE(session.WaitFor("Enter the new current sector:")) << session.Capture();
+    session.Type("15");
+    session.Press("C-u");
+    session.Type("9");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(B)ase Sector (   9)")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
 struct ColorCase {
     const char* term;
     bool sixteenColors;
