@@ -65,12 +65,13 @@ void FillEverything(Universe& u, int sectors, uint32_t seed) {
 
 TEST(DataFileCodec, SizeFollowsSectorCount) {
     auto u = std::make_unique<Universe>();
-    for (int n : {1, 3, 100, 5000}) {
+    for (int n : {1, 3, 100, 5000, 5001, 20000}) {
         u->SectorCount = static_cast<int16_t>(n);
         EXPECT_EQ(EncodeDataFile(*u).size(), static_cast<std::size_t>(DataFileSize(n))) << n;
     }
     EXPECT_EQ(DataFileSize(3), 1875);
     EXPECT_EQ(DataFileSize(5000), 161779);
+    EXPECT_EQ(DataFileSize(20000), 641779);   // the sector count still fits its 16-bit field
 }
 
 TEST(DataFileCodec, FieldsStandAtTheirOffsets) {
@@ -200,14 +201,14 @@ TEST_F(Refusal, TooLong) {
     longer.push_back(0);
     ExpectRefused(longer, "1876 bytes, 1875 expected");
     longer.resize(static_cast<std::size_t>(DataFileSize(MaxSectors)) + 1);
-    ExpectRefused(longer, "more than 161779 bytes");
+    ExpectRefused(longer, "more than 641779 bytes");
 }
 
 TEST_F(Refusal, SectorCountOutsideTheUniverse) {
     const std::pair<int16_t, const char*> cases[] = {
         {0, "its header gives 0 sectors"},
         {-1, "its header gives -1 sectors"},
-        {5001, "its header gives 5001 sectors"},
+        {20001, "its header gives 20001 sectors"},
         {32767, "its header gives 32767 sectors"},
     };
     for (auto [count, reason] : cases) {
@@ -216,7 +217,7 @@ TEST_F(Refusal, SectorCountOutsideTheUniverse) {
         damaged[1] = static_cast<uint8_t>((count >> 8) & 0xFF);
         ExpectRefused(damaged, reason);
         // Sized for the count it claims, where that is possible, and still refused.
-        if (count == 5001) damaged.resize(static_cast<std::size_t>(DataFileSize(5001)));
+        if (count == 20001) damaged.resize(static_cast<std::size_t>(DataFileSize(20001)));
         ExpectRefused(damaged, "");
     }
 }
@@ -401,7 +402,7 @@ TEST_F(DataFileDialog, OpenReadsTheNamedFile) {
 }
 
 TEST_F(DataFileDialog, SavedFilesOpenWithEveryFieldAtTheEdgeSizes) {
-    for (int n : {1, 2, 5000}) {
+    for (int n : {1, 2, 5000, 5001, 9999, 10000, 20000}) {
         TestApp saver("", n);
         FillEverything(saver->u, n, static_cast<uint32_t>(n));
         saver->u.FileName = "edge.crv";
@@ -503,12 +504,12 @@ TEST_F(DataFileDialog, NewDataFileNamesAndTitle) {
 }
 
 TEST_F(DataFileDialog, NewDataFileAsksAgainForSectorsAndForAWritableName) {
-    TestApp t("t\r0\r5001\r-3\r40\rnodir/x\rok\r", 100);
+    TestApp t("t\r0\r20001\r-3\r40\rnodir/x\rok\r", 100);
     NewDataFile(*t);
     const std::string& out = t.console.Transcript();
     const std::string ask = "How many sectors in this bbs' universe?  ";
-    const std::string refused = "A universe has 1 to 5000 sectors.\n";
-    EXPECT_NE(out.find(ask + "0\n" + refused + ask + "5001\n" + refused + ask + "-3\n" + refused + ask + "40\n"),
+    const std::string refused = "A universe has 1 to 20000 sectors.\n";
+    EXPECT_NE(out.find(ask + "0\n" + refused + ask + "20001\n" + refused + ask + "-3\n" + refused + ask + "40\n"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("Stand by, initializing data file...\n"

@@ -258,11 +258,11 @@ TEST_F(ImportFixture, RealCimWarpReportOfALargeGame) {
     // Read the report independently: numbers split at blanks, not by columns.
     std::ifstream in(path);
     int stored = 0;
-    std::vector<bool> listed(MaxSectors + 1);
+    std::vector<bool> listed(ClassicSectors + 1);
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         int sector;
-        if (!(fields >> sector) || sector > MaxSectors) continue;
+        if (!(fields >> sector) || sector > ClassicSectors) continue;
         listed[static_cast<std::size_t>(sector)] = true;
         WarpList expected;
         for (int k = 1, w; fields >> w; ++k) expected.Warp[k] = static_cast<int16_t>(w);
@@ -270,12 +270,54 @@ TEST_F(ImportFixture, RealCimWarpReportOfALargeGame) {
         ++stored;
     }
     EXPECT_EQ(stored, 41);
-    for (int s = 1; s <= MaxSectors; ++s) {
+    for (int s = 1; s <= ClassicSectors; ++s) {
         if (!listed[static_cast<std::size_t>(s)]) {
             ASSERT_EQ(u().WarpTable[s], WarpList{}) << s;
         }
     }
     EXPECT_EQ(u().WarpTable[3].Warp[5], 12952);
+}
+
+// The same reports imported into a universe of their own size: every sector they name is stored,
+// with every warp, and the ports and fighters of sectors above 5000 too.
+TEST(ImportLargeUniverse, RealReportsOfAGameOf20000SectorsStoreEverySector) {
+    TestApp t("", 20000);
+    const std::string path = FixturePath("cim-warps-twist.txt");
+    ImportCapture(*t, path);
+    std::ifstream in(path);
+    std::vector<bool> listed(MaxSectors + 1);
+    int stored = 0, above5000 = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        int sector;
+        if (!(fields >> sector)) continue;
+        listed[static_cast<std::size_t>(sector)] = true;
+        WarpList expected;
+        for (int k = 1, w; fields >> w; ++k) expected.Warp[k] = static_cast<int16_t>(w);
+        EXPECT_EQ(t->u.WarpTable[sector], expected) << sector;
+        ++stored;
+        above5000 += sector > ClassicSectors ? 1 : 0;
+    }
+    EXPECT_EQ(stored, 91);
+    EXPECT_EQ(above5000, 50);
+    for (int s = 1; s <= MaxSectors; ++s) {
+        if (!listed[static_cast<std::size_t>(s)]) {
+            ASSERT_EQ(t->u.WarpTable[s], WarpList{}) << s;
+        }
+    }
+    EXPECT_EQ(t->u.WarpTable[3].Warp[5], 12952);
+
+    ImportCapture(*t, FixturePath("cim-warps-wide.txt"));
+    ImportCapture(*t, FixturePath("cim-ports-wide.txt"));
+    EXPECT_EQ(t->u.WarpTable[12007].Warp[1], 3523);
+    EXPECT_EQ(t->u.WarpTable[12007].Warp[2], 0);
+    EXPECT_EQ(t->u.PortTable[12007].Amount, (Table<int16_t, 3>{{-1008, -2644, -3300}}));
+    EXPECT_EQ(t->u.PortTable[12007].Percent, (Table<int16_t, 3>{{33, 76, 100}}));
+    EXPECT_EQ(t->u.PortTable[19455].Amount, (Table<int16_t, 3>{{99, 2000, -1}}));
+    EXPECT_EQ(t->u.PortTable[12007].PortClass, 8);   // bbb, classified like any port
+    ImportCapture(*t, FixturePath("fighters-plain.txt"));
+    EXPECT_EQ(t->u.SectorStatusTable[6821].Fighters, 4);
+    EXPECT_EQ(t->u.SectorStatusTable[77].Fighters, 1);
 }
 
 TEST_F(ImportFixture, RealCimReportsWithTheWideLayout) {

@@ -119,6 +119,48 @@ TEST_F(CimFixture, SectorsOutsideTheTablesAreSkipped) {
     EXPECT_EQ(Warps(1295), std::vector<int>(6, 0));
 }
 
+// A sector is stored when it is one of the universe's, or lies within the 5000 sectors that any
+// universe could always fill; above both, or above 20000, it belongs to another game.
+TEST_F(CimFixture, WhichSectorsAreStoredFollowsTheUniverseSize) {
+    struct Case {
+        int sectorCount, sector;
+        bool stored;
+    } cases[] = {
+        {100, 100, true},      {100, 4999, true},     {100, 5000, true},     {100, 5001, false},
+        {5000, 5000, true},    {5000, 5001, false},   {8000, 7999, true},    {8000, 8000, true},
+        {8000, 8001, false},   {8000, 12000, false},  {12000, 12000, true},  {12000, 12001, false},
+        {20000, 19987, true},  {20000, 20000, true},  {20000, 20001, false}, {20000, 32767, false},
+    };
+    for (const Case& c : cases) {
+        u = std::make_unique<Universe>();
+        u->SectorCount = static_cast<int16_t>(c.sectorCount);
+        const int width = c.sector > 9999 ? 5 : 4;
+        std::string sector = std::to_string(c.sector);
+        sector.insert(0, static_cast<std::size_t>(width) - std::min<std::size_t>(sector.size(), static_cast<std::size_t>(width)), ' ');
+        const std::string pad(static_cast<std::size_t>(width - 4), ' ');
+        const std::string warpLine = sector + pad + "    7" + pad + "    9";
+        const std::string portLine = sector + "   2030 100% - 2920 100%   2850 100%";
+        std::vector<std::string> seen;
+        const auto progress = [&](std::string_view m) { seen.emplace_back(m); };
+        // The masked reading looks 64 bytes past a line's start, as a capture reader's line allows.
+        const auto masked = [&](const std::string& line) {
+            const std::string buffer = line + std::string(80, '\0');
+            return ReadCimLine(*u, std::string_view(buffer.data(), line.size()), progress);
+        };
+        EXPECT_EQ(masked(warpLine) == CimLineKind::Warps, c.stored) << c.sectorCount << " " << warpLine;
+        EXPECT_EQ(masked(portLine) == CimLineKind::Port, c.stored) << c.sectorCount << " " << portLine;
+        EXPECT_TRUE(IsCimWarpLine(warpLine) && IsCimPortLine(portLine)) << c.sector;
+        EXPECT_EQ(CimWarpLine(*u, warpLine), c.stored) << warpLine;
+        EXPECT_EQ(CimPortLine(*u, portLine, progress), c.stored) << portLine;
+        if (c.stored) {
+            EXPECT_EQ(u->WarpTable[c.sector].Warp[2], 9) << c.sectorCount << " " << c.sector;
+            EXPECT_EQ(u->PortTable[c.sector].Amount[2], -2920) << c.sectorCount << " " << c.sector;
+        } else {
+            EXPECT_TRUE(seen.empty()) << c.sectorCount << " " << c.sector;
+        }
+    }
+}
+
 TEST_F(CimFixture, PortLinesStoreAmountsWithTheirSignsAndPercents) {
     struct Case {
         const char* line;

@@ -88,17 +88,17 @@ TEST(ImportRoundTrip, AnImportGivesBackTheGeneratedGame) {
     }
 }
 
-// A game far larger than the tables: the sectors above 5000 are passed over, and of those below,
-// each is filled from its own lines only, whichever layout the lines have.
+// A game far larger than a universe of 5000 sectors: the sectors above 5000 are passed over, and
+// of those below, each is filled from its own lines only, whichever layout the lines have.
 TEST(ImportRoundTrip, ALargeGameKeepsItsFirstFiveThousandSectors) {
     GameModel model = GenerateGame(20000, 77);
     ScriptedConsole console;
-    auto app = NewUniverse(console, MaxSectors);
+    auto app = NewUniverse(console, ClassicSectors);
     Import(*app, WriteCapture(model));
     int beyondTables = 0;
-    for (int s = MaxSectors + 1; s <= model.sectorCount; ++s) beyondTables += model[s].explored ? 1 : 0;
+    for (int s = ClassicSectors + 1; s <= model.sectorCount; ++s) beyondTables += model[s].explored ? 1 : 0;
     ASSERT_GT(beyondTables, 10000);
-    for (int s = 1; s <= MaxSectors; ++s) {
+    for (int s = 1; s <= ClassicSectors; ++s) {
         const GameSector& sector = model[s];
         int count = WarpCount(app->u, s);
         ASSERT_EQ(count, sector.explored ? static_cast<int>(sector.warps.size()) : 0) << s;
@@ -106,7 +106,7 @@ TEST(ImportRoundTrip, ALargeGameKeepsItsFirstFiveThousandSectors) {
         ASSERT_EQ(app->u.SectorStatusTable[s].Fighters, sector.fighters) << s;
     }
     int planetsInTables = 0;
-    for (const GamePlanet& planet : model.planets) planetsInTables += planet.sector <= MaxSectors ? 1 : 0;
+    for (const GamePlanet& planet : model.planets) planetsInTables += planet.sector <= ClassicSectors ? 1 : 0;
     int stored = 0;
     for (const PlanetRecord& record : app->u.PlanetTable) stored += record.Sector != 0 ? 1 : 0;
     EXPECT_EQ(stored, planetsInTables);

@@ -5,7 +5,7 @@
 namespace corvane {
 
 // Data file layout. No magic number, version or checksum; integers are little-endian, records
-// packed, each field written and read on its own. N = SectorCount (1..5000).
+// packed, each field written and read on its own. N = SectorCount (1..20000).
 //
 //   offset       size    content
 //   0            2       SectorCount, signed
@@ -20,7 +20,7 @@ namespace corvane {
 //                        Colonists, CitadelLevel (signed 16), PlanetClass (one character)
 //
 // The file is exactly 1779 + 32 N bytes. A file is refused whole, before anything changes, when
-// its SectorCount lies outside 1..5000, its length is not exactly that, or a PortClass is above
+// its SectorCount lies outside 1..20000, its length is not exactly that, or a PortClass is above
 // 10 (every screen names a port by its class). A title length above 80 or a name length above 20
 // is read as 80 or 20: the characters are there, only the length byte is damaged.
 

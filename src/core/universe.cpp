@@ -23,6 +23,12 @@ void AssignFileTitle(Universe& u, const std::string& title) {
     u.FileTitle = title.substr(0, MaxTitleLength);
 }
 
+int SectorColumns(int sectorCount) {
+    int digits = 1;
+    for (int n = sectorCount; n >= 10; n /= 10) ++digits;
+    return digits > 4 ? digits : 4;
+}
+
 int WarpCount(const WarpList& warps) {
     for (int k = MaxWarps; k >= 1; --k)
         if (warps.Warp[k] != 0) return k;

@@ -9,7 +9,12 @@
 
 namespace corvane {
 
-constexpr int MaxSectors = 5000;
+// Today's servers make universes of up to 20 000 sectors; a sector number still fits the 16-bit
+// fields of the data file.
+constexpr int MaxSectors = 20000;
+// The largest universe of the first tables. A capture may fill sectors above SectorCount up to
+// here, as it always could; the game writes a sector in 4 columns up to 9999 sectors.
+constexpr int ClassicSectors = 5000;
 constexpr int MaxWarps = 6;
 constexpr int MaxBackDoors = 100;
 constexpr int MaxBusts = 56;
@@ -115,6 +120,11 @@ struct Universe {
 // Assigns with the field's length limit, as the game's fixed strings do.
 void AssignFileName(Universe& u, const std::string& name);
 void AssignFileTitle(Universe& u, const std::string& title);
+
+// The columns a sector number takes wherever it is written in a fixed width: 4, or as many as the
+// universe's sector count has digits, as the game's own reports grow.
+int SectorColumns(int sectorCount);
+inline int SectorColumns(const Universe& u) { return SectorColumns(u.SectorCount); }
 
 // The index of the last non-zero warp slot; a 0 between two warps is counted.
 int WarpCount(const WarpList& warps);

@@ -49,7 +49,7 @@ void NewDataFile(App& app) {
         con.Write("How many sectors in this bbs' universe?  ");
         sectors = ReadNumber(app);
         if (sectors >= 1 && sectors <= MaxSectors) break;
-        con.WriteLine("A universe has 1 to 5000 sectors.");
+        con.WriteLine("A universe has 1 to 20000 sectors.");
     }
     ClearUniverseTables(u);
     u.SectorCount = sectors;

@@ -48,8 +48,12 @@ inline bool Contains(std::string_view line, std::string_view text) {
     return false;
 }
 
-// A sector number that can be stored: the tables hold 1..5000 whatever the universe's size.
-inline bool IsStorableSector(int sector) { return sector >= 1 && sector <= MaxSectors; }
+// A sector number that a capture may store: one of the universe's sectors or, as the first tables
+// allowed, any sector up to 5000 (it is kept, though neither shown nor saved). A sector above
+// both, or above the tables, belongs to another game and is skipped.
+inline bool IsStorableSector(const Universe& u, int sector) {
+    return sector >= 1 && sector <= MaxSectors && (sector <= u.SectorCount || sector <= ClassicSectors);
+}
 
 // Leading blanks are skipped; then an optional sign and decimal digits (or "$" and hexadecimal
 // digits) to the end of the text. Anything else, a trailing blank included, gives 0. A number

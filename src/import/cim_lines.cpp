@@ -160,7 +160,7 @@ bool IsCimPortLine(std::string_view line) {
 bool CimWarpLine(Universe& u, std::string_view line) {
     const int width = CimSectorWidth(line);
     const int sector = ParseNumber(Field(line, 1, width));
-    if (!IsStorableSector(sector)) return false;
+    if (!IsStorableSector(u, sector)) return false;
     const int stride = width + 1;
     int16_t fields[MaxWarps + 1] = {};
     int read = 0;
@@ -181,7 +181,7 @@ bool CimWarpLine(Universe& u, std::string_view line) {
 bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress) {
     const int width = CimSectorWidth(line);
     const int sector = ParseNumber(Field(line, 1, width));
-    if (!IsStorableSector(sector)) return false;
+    if (!IsStorableSector(u, sector)) return false;
     PortSeen(sector, progress);
 
     PortRecord& port = u.PortTable[sector];
@@ -219,7 +219,7 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         if (ColumnChar(line, 2 * stride) != ' ' && n >= 2 * stride) return CimLineKind::None;
         if ((digitThenBlank & ~FieldEnds(width)) != 0) return CimLineKind::None;
         const int sector = DigitsValue(line, 1, width);
-        if (!IsStorableSector(sector)) return CimLineKind::None;
+        if (!IsStorableSector(u, sector)) return CimLineKind::None;
         int16_t fields[MaxWarps + 1] = {};
         int read = 0;
         bool namesAWarp = false;
@@ -254,7 +254,7 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
     if (whole == 0 || (end < n && (m.blank & ColumnRange(end + 1, n)) != ColumnRange(end + 1, n))) return CimLineKind::None;
 
     const int sector = DigitsValue(line, 1, width);
-    if (!IsStorableSector(sector)) return CimLineKind::None;
+    if (!IsStorableSector(u, sector)) return CimLineKind::None;
     PortSeen(sector, progress);
     PortRecord& port = u.PortTable[sector];
     for (int k = 1; k <= ProductCount; ++k) {

@@ -65,7 +65,7 @@ int DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind) {
     ReadSection(lines, EndMarkerOf(kind), [&](std::string_view line) {
         if (!IsDigitAt(line, 6)) return;
         int sector = SectorOfDisplayLine(line);
-        if (!IsStorableSector(sector)) return;
+        if (!IsStorableSector(u, sector)) return;
         std::string_view field = Field(line, 14, 18);
         int16_t count = Contains(field, "T") ? ParseNumber(ExpandThousands(field)) : ParseNumber(field);
         DeployedCount(u.SectorStatusTable[sector], kind) = count;
@@ -80,7 +80,7 @@ int PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& p
         if (!IsDigitAt(line, 6)) return;
         int sector = SectorOfDisplayLine(line);
         int slot = 0;
-        if (IsStorableSector(sector)) {
+        if (IsStorableSector(u, sector)) {
             std::string_view name = TrimTrailingBlanks(Field(line, 10, 29));
             if (progress) progress("Updating Planet " + std::string(name));
             slot = FindPlanetSlot(u, name);
@@ -107,7 +107,7 @@ void StatusSection(Universe& u, CaptureReader& lines) {
     ReadSection(lines, "Command", [&](std::string_view line) {
         if (Contains(line, "StarDock")) {
             int sector = ParseNumber(Field(line, 44, ColumnOf(line, ".") - 1));
-            if (IsStorableSector(sector)) u.BigPorts.SgaSector = static_cast<int16_t>(sector);
+            if (IsStorableSector(u, sector)) u.BigPorts.SgaSector = static_cast<int16_t>(sector);
         }
         if (Contains(line, "running for"))
             u.GameStatus.DaysRunning = ParseNumber(Field(line, 41, ColumnOf(line, "days") - 2));

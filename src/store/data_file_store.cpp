@@ -10,7 +10,7 @@ namespace corvane {
 
 Status SaveDataFile(const Universe& u) {
     if (u.SectorCount < 1 || u.SectorCount > MaxSectors)
-        return Status::Invalid("Could not save " + u.FileName + ": a universe has 1 to 5000 sectors.");
+        return Status::Invalid("Could not save " + u.FileName + ": a universe has 1 to 20000 sectors.");
     Status written = WriteFileAtomically(u.FileName, EncodeDataFile(u));
     if (!written) return written.Reworded("Could not save " + u.FileName + ": " + written.message() + ".");
     return Status::Ok();
