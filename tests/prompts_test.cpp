@@ -5,6 +5,8 @@
 
 #include "console_harness.h"
 #include "core/numbers.h"
+#include "ui/menu.h"
+#include "ui/pager.h"
 #include "ui/prompts.h"
 
 namespace corvane {
@@ -121,9 +123,7 @@ TEST(PagePrompt, EscapeEndsTheLoopAndClearsTheWindow) {
     t.console.SetColor(3);
     t.console.WriteLine("a listed line");
     t->LineCount = 18;
-    int position = 5;
-    PagePrompt(*t, position, 100);
-    EXPECT_EQ(position, 100);
+    EXPECT_TRUE(PagePrompt(*t));
     EXPECT_EQ(t->LineCount, 0);
     EXPECT_EQ(t.console.RowTextTrimmed(1), "");
     EXPECT_EQ(t.console.CursorRow(), 1);
@@ -136,9 +136,7 @@ TEST(PagePrompt, OtherKeysContinueTheLoop) {
     for (char key : {' ', '\r', 'q', char(KeyBackspace)}) {
         TestApp t(std::string(1, key));
         t->LineCount = 18;
-        int position = 5;
-        PagePrompt(*t, position, 100);
-        EXPECT_EQ(position, 5) << int(key);
+        EXPECT_FALSE(PagePrompt(*t)) << int(key);
         EXPECT_EQ(t->LineCount, 0);
         EXPECT_EQ(t.console.Text(), std::string(25, '\n'));
     }
@@ -176,6 +174,102 @@ TEST(WaitForEnter, IgnoresOtherKeysWithoutEcho) {
     EXPECT_TRUE(t.console.ScriptDone());
     EXPECT_EQ(t.console.RowTextTrimmed(1), "Press [ENTER] to continue...");
     EXPECT_EQ(t.console.CursorRow(), 2);
+}
+
+TEST(PressEnterToContinue, EachFormAsWrittenThenTheWait) {
+    struct Case {
+        EnterPrompt form;
+        const char* written;
+    } cases[] = {{EnterPrompt::Dot, "Press [ENTER] to continue.\n"},
+                 {EnterPrompt::Dots, "Press [ENTER] to continue...\n"},
+                 {EnterPrompt::Bare, "Press [ENTER] to continue\n"},
+                 {EnterPrompt::DotLine, "Press [ENTER] to continue.\n\n"},
+                 {EnterPrompt::BareLine, "Press [ENTER] to continue\n\n"}};
+    for (const Case& c : cases) {
+        TestApp t("x\r");
+        PressEnterToContinue(t.console, c.form);
+        EXPECT_EQ(t.console.Transcript(), c.written);
+        EXPECT_TRUE(t.console.ScriptDone());
+    }
+}
+
+constexpr const char* PageText = "Press ESC to abort, or any other key to continue...";
+
+TEST(Pager, PromptsOnlyPastTheLimitAndStartsANewPage) {
+    TestApp t(" ");
+    Pager pager(*t, 15);
+    EXPECT_EQ(t->LineCount, 15);
+    EXPECT_FALSE(pager.Line());
+    EXPECT_FALSE(pager.Line());
+    EXPECT_EQ(Count(t.console.Transcript(), PageText), 0);   // 17 lines fill the page exactly
+    EXPECT_FALSE(pager.Line());                               // the 18th: prompt, then go on
+    EXPECT_EQ(Count(t.console.Transcript(), PageText), 1);
+    EXPECT_EQ(t->LineCount, 0);
+    EXPECT_TRUE(t.console.ScriptDone());
+
+    // A listing with its own limit and entries of several lines.
+    TestApp planets(std::string(1, char(KeyEscape)));
+    Pager big(*planets, 3, 20);
+    EXPECT_FALSE(big.Line(6));
+    EXPECT_FALSE(big.Line(6));
+    EXPECT_EQ(planets->LineCount, 15);
+    EXPECT_TRUE(big.Line(6));   // 21 > 20: the prompt, and ESC stops
+    EXPECT_EQ(planets->LineCount, 0);
+}
+
+TEST(Pager, CountingAloneNeverPromptsUntilThePageIsLookedAt) {
+    TestApp t(std::string(1, char(KeyEscape)));
+    Pager pager(*t, 17);
+    pager.Count();
+    pager.Count();
+    EXPECT_EQ(t->LineCount, 19);
+    EXPECT_EQ(Count(t.console.Transcript(), PageText), 0);
+    EXPECT_TRUE(pager.CheckPage());
+    EXPECT_FALSE(pager.CheckPage());   // a new page: nothing to prompt for
+}
+
+TEST(Pager, TheClosingWaitOnlyWhenNoPagePromptJustRan) {
+    struct Case {
+        EnterPrompt form;
+        bool blankLineFirst;
+        const char* written;
+    } cases[] = {{EnterPrompt::Dot, true, "\nPress [ENTER] to continue.\n"},
+                 {EnterPrompt::Dots, true, "\nPress [ENTER] to continue...\n"},
+                 {EnterPrompt::DotLine, false, "Press [ENTER] to continue.\n\n"},
+                 {EnterPrompt::BareLine, false, "Press [ENTER] to continue\n\n"}};
+    for (const Case& c : cases) {
+        TestApp t("\r");
+        Pager pager(*t, 2);
+        pager.Finish(c.form, c.blankLineFirst);
+        EXPECT_EQ(t.console.Transcript(), c.written);
+        EXPECT_TRUE(t.console.ScriptDone());
+    }
+    // Right after a page prompt (ESC or not) the listing returns at once: no key is read.
+    for (char key : {char(KeyEscape), ' '}) {
+        TestApp t(std::string(1, key));
+        Pager pager(*t, 17);
+        pager.Line();
+        pager.Finish(EnterPrompt::Dot, true);
+        EXPECT_EQ(t.console.Transcript(), PageText);
+        EXPECT_TRUE(t.console.ScriptDone());
+    }
+}
+
+TEST(RunSubMenu, HandsOverUpperCaseKeysUntilTheMenuEndsAndClearsTheMenuKey) {
+    for (const char* keys : {"axQ", "axq"}) {
+        TestApp t(keys);
+        int drawn = 0;
+        std::string handled;
+        RunSubMenu(*t, [&] { ++drawn; }, [&](char key) {
+            handled += key;
+            EXPECT_EQ(t->MenuKey, key);   // the menu's last key, for whoever reads it meanwhile
+            return key != 'Q';
+        });
+        EXPECT_EQ(drawn, 3) << keys;
+        EXPECT_EQ(handled, "AXQ") << keys;
+        EXPECT_EQ(t->MenuKey, 0) << keys;
+        EXPECT_TRUE(t.console.ScriptDone());
+    }
 }
 
 }  // namespace

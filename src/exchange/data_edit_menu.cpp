@@ -1,17 +1,15 @@
 #include "exchange/data_edit_menu.h"
 
-#include <cctype>
 #include <string>
 
 #include "exchange/port_edit.h"
 #include "navigation/sector_detail_screen.h"
+#include "ui/menu.h"
 #include "ui/prompts.h"
 
 namespace corvane {
 
 namespace {
-
-char UpperKey(int key) { return static_cast<char>(std::toupper(key & 0xFF)); }
 
 void ShowDataEditMenu(Console& con) {
     con.SetColor(12);
@@ -131,8 +129,7 @@ void ChangePortQuantities(App& app) {
         con.WriteLine("There is no port in that sector.  To add one, change");
         con.WriteLine("the class to a non-zero number");
         con.WriteLine();
-        con.Write("Press [ENTER] to continue.");
-        WaitForEnter(con);
+        PressEnterToContinue(con);
         return;
     }
     con.WriteLine("Enter negative if buying, positive if selling.");
@@ -152,11 +149,8 @@ void ChangePortPercentages(App& app) {
 
 void DirectDataEditMenu(App& app) {
     Console& con = app.con;
-    for (;;) {
-        ShowDataEditMenu(con);
-        app.MenuKey = static_cast<char>(con.ReadKey());
-        const char key = UpperKey(app.MenuKey);
-        if (key == 'Q') break;
+    RunSubMenu(app, [&con] { ShowDataEditMenu(con); }, [&app, &con](char key) {
+        if (key == 'Q') return false;
         app.u.DirtyFlag = 1;
         con.SetColor(12);
         con.ClearWindow();
@@ -168,8 +162,8 @@ void DirectDataEditMenu(App& app) {
             case '8': ChangePortPercentages(app); break;
             default: break;
         }
-    }
-    app.MenuKey = 0;
+        return true;
+    });
 }
 
 }  // namespace corvane

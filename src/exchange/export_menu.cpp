@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/files.h"
+#include "ui/menu.h"
 #include "ui/prompts.h"
 
 namespace corvane {
@@ -60,8 +61,7 @@ void Export(App& app, ExportForm form) {
                          : WriteVerboseReport(app.u, name, *mode, [&con](int s) { ShowReportProgress(con, s); });
     if (written) return;
     con.WriteLine(written.message());
-    con.Write("Press [ENTER] to continue...");
-    WaitForEnter(con);
+    PressEnterToContinue(con, EnterPrompt::Dots);
 }
 
 }  // namespace
@@ -91,15 +91,11 @@ std::optional<ExportMode> FileExistsDialog(App& app, std::string_view extension,
 }
 
 void ExportMenu(App& app) {
-    for (;;) {
-        ShowExportMenu(app.con);
-        app.MenuKey = static_cast<char>(app.con.ReadKey());
-        const char key = UpperKey(app.MenuKey);
-        if (key == 'Q') break;
+    RunSubMenu(app, [&app] { ShowExportMenu(app.con); }, [&app](char key) {
         if (key == 'C') Export(app, ExportForm::Cim);
         if (key == 'E') Export(app, ExportForm::Report);
-    }
-    app.MenuKey = 0;
+        return key != 'Q';
+    });
 }
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "home/locate_enemy_screen.h"
 
+#include "ui/pager.h"
 #include "ui/prompts.h"
 
 namespace corvane {
@@ -18,21 +19,16 @@ void LocateEnemy(App& app) {
     con.WriteLine();
     con.WriteLine("Enemy Fighter Scan.");
     con.WriteLine();
-    app.LineCount = 9;
+    Pager pager(app, 9);
 
     for (int s = 1; s <= u.SectorCount; ++s) {
         if (u.SectorStatusTable[s].EnemyFlag != 1) continue;
         con.Write("Sector ");
         con.WriteNumber(s, 4);
         con.WriteLine(" is a potential place for enemy fighters.");
-        if (++app.LineCount > 17) PagePrompt(app, s, u.SectorCount);
+        if (pager.Line()) break;
     }
-
-    if (app.LineCount != 0) {
-        con.WriteLine();
-        con.Write("Press [ENTER] to continue...");
-        WaitForEnter(con);
-    }
+    pager.Finish(EnterPrompt::Dots, true);
 }
 
 }  // namespace corvane

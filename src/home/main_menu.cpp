@@ -48,16 +48,6 @@ void BaseSector(App& app) {
     RefreshDistances(app.u, app.search);
 }
 
-void CompleteSectorDisplay(App& app) {
-    app.con.WriteLine();
-    std::optional<int16_t> sector = ReadSectorOrEscape(app, "What sector would you like detailed info about?  ");
-    if (!sector) return;
-    ShowSectorDetail(app, *sector);
-    app.con.WriteLine();
-    app.con.Write("Press [ENTER] to continue...");
-    WaitForEnter(app.con);
-}
-
 void CommandInterpreter(App& app) {
     app.con.SetWindow(1, 1, Screen::Width, Screen::Height);
     app.con.ClearWindow();
@@ -71,8 +61,7 @@ void FileData(App& app) {
     // The save failed, so quitting must still warn; the message stays until Enter.
     app.u.DirtyFlag = 1;
     app.con.WriteLine(ShownName(saved.message()));
-    app.con.Write("Press [ENTER] to continue...");
-    WaitForEnter(app.con);
+    PressEnterToContinue(app.con, EnterPrompt::Dots);
 }
 
 void ImportData(App& app) {
@@ -152,7 +141,7 @@ void MainMenu(App& app) {
         app.MenuKey = static_cast<char>(app.con.ReadKey());
         switch (UpperKey(app.MenuKey)) {
             case 'B': BaseSector(app); break;
-            case 'C': CompleteSectorDisplay(app); break;
+            case 'C': CompleteSectorDisplay(app, EnterPrompt::Dots); break;
             case 'D': CommandInterpreter(app); break;
             case 'E': ExportMenu(app); break;
             case 'F': FileData(app); break;

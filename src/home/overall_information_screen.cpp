@@ -53,8 +53,7 @@ void OverallInformation(App& app) {
     con.WriteReal(average, 4, 2);
     con.WriteLine();
     con.WriteLine();
-    con.Write("Press [ENTER] to continue...");
-    WaitForEnter(con);
+    PressEnterToContinue(con, EnterPrompt::Dots);
     con.SetWindow(1, 1, Screen::Width, Screen::Height);
 }
 

@@ -71,8 +71,7 @@ void ImportCapture(App& app, const std::string& fileName) {
         ImportLines(app, *lines);
     } else {
         con.WriteLine(ShownName(opened.message()));
-        con.Write("Press [ENTER] to continue");
-        WaitForEnter(con);
+        PressEnterToContinue(con, EnterPrompt::Bare);
     }
     con.ClearWindow();
     con.SetWindow(1, 1, 80, 21);

@@ -3,13 +3,13 @@
 
 #include "library/library_menu.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
-#include "ui/prompts.h"
 #include "library/library_layout.h"
 #include "library/library_texts.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
 
 namespace corvane {
 
@@ -17,8 +17,6 @@ namespace {
 
 using library::MenuText;
 using library::PlanetClassSheet;
-
-constexpr const char* EnterPrompt = "Press [ENTER] to continue.";
 
 void DrawMenu(Console& con, const MenuText& menu) {
     con.SetColor(12);
@@ -33,12 +31,10 @@ void DrawMenu(Console& con, const MenuText& menu) {
     con.WriteLine();
 }
 
-// The key of a menu; the screen it opens starts on a cleared screen with its title colour.
-char ReadMenuKey(App& app) {
-    app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey() & 0xFF));
-    app.con.ClearWindow();
-    app.con.SetColor(12);
-    return app.MenuKey;
+// After a key of a menu, Q included, the screen it opens starts cleared, in its title colour.
+void ClearForScreen(Console& con) {
+    con.ClearWindow();
+    con.SetColor(12);
 }
 
 void WriteTitle(Console& con, std::string_view title) {
@@ -52,11 +48,10 @@ void WriteLines(Console& con, const auto& lines) {
     for (const auto& line : lines) con.WriteLine(line);
 }
 
-// The closing prompt of an information screen, written without a line end.
-void EndScreen(Console& con, std::string_view prompt = EnterPrompt) {
+// The closing prompt of an information screen, after an empty line.
+void EndScreen(Console& con, EnterPrompt form = EnterPrompt::Dot) {
     con.WriteLine();
-    con.Write(prompt);
-    WaitForEnter(con);
+    PressEnterToContinue(con, form);
 }
 
 void PlanetClassScreen(App& app, const PlanetClassSheet& sheet) {
@@ -75,9 +70,7 @@ void GeneralNotesScreen(App& app) {
         first = false;
         WriteLines(con, paragraph);
     }
-    con.WriteLine();
-    con.WriteLine(EnterPrompt);
-    WaitForEnter(con);
+    EndScreen(con, EnterPrompt::DotLine);
 }
 
 void ShipScreens(App& app, const library::ShipSheet& sheet) {
@@ -98,31 +91,29 @@ void ShipScreens(App& app, const library::ShipSheet& sheet) {
 
 void LibraryMenu(App& app) {
     app.con.SetWindow(1, 1, 80, 25);
-    for (;;) {
-        DrawMenu(app.con, library::LibraryMenuText());
-        const char key = ReadMenuKey(app);
-        if (key == 'Q') break;
+    RunSubMenu(app, [&app] { DrawMenu(app.con, library::LibraryMenuText()); }, [&app](char key) {
+        ClearForScreen(app.con);
         switch (key) {
             case 'C': PlanetUpgradeMenu(app); break;
             case 'F': FerrengiShipScreen(app); break;
             case 'P': PortClassScreen(app); break;
             case 'S': FederalShipScreens(app); break;
+            case 'Q': return false;
             default: break;
         }
-    }
-    app.MenuKey = 0;
+        return true;
+    });
     app.con.SetWindow(1, 1, 80, 21);
 }
 
 void PlanetUpgradeMenu(App& app) {
-    for (;;) {
-        DrawMenu(app.con, library::PlanetUpgradeMenuText());
-        const char key = ReadMenuKey(app);
-        if (key == 'Q') break;
+    RunSubMenu(app, [&app] { DrawMenu(app.con, library::PlanetUpgradeMenuText()); }, [&app](char key) {
+        ClearForScreen(app.con);
+        if (key == 'Q') return false;
         if (key == 'G') GeneralNotesScreen(app);
         else if (const PlanetClassSheet* sheet = library::FindPlanetClassSheet(key)) PlanetClassScreen(app, *sheet);
-    }
-    app.MenuKey = 0;
+        return true;
+    });
 }
 
 void FerrengiShipScreen(App& app) { ShipScreens(app, library::FerrengiShips()); }
@@ -132,7 +123,7 @@ void FederalShipScreens(App& app) { ShipScreens(app, library::FederalShips()); }
 void PortClassScreen(App& app) {
     WriteTitle(app.con, "Trading Port Classifications");
     WriteLines(app.con, library::PortClassLines());
-    EndScreen(app.con, "Press [ENTER] to continue");
+    EndScreen(app.con, EnterPrompt::Bare);
 }
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 
 #include "navigation/dead_end_search.h"
 #include "navigation/remote_clusters.h"
+#include "ui/pager.h"
 #include "ui/prompts.h"
 
 namespace corvane {
@@ -32,7 +33,8 @@ std::string Padded(int value, int width) {
     return text;
 }
 
-void WriteDeadEnd(App& app, const DeadEnd& entry, int& position, int last) {
+// Writes one entry; true when ESC at a page prompt stops the listing.
+bool WriteDeadEnd(App& app, Pager& pager, const DeadEnd& entry) {
     Console& con = app.con;
     const int startColumn = con.WhereX();
     int length = 0;
@@ -63,13 +65,12 @@ void WriteDeadEnd(App& app, const DeadEnd& entry, int& position, int last) {
     if (entry.oneWay) {
         put(14, " Oneway");
         EraseEntry(con, startColumn, length);
-        return;
+        return false;
     }
     put(14, " < ");
     put(14, Padded(entry.junction, 4));
     con.WriteLine();
-    ++app.LineCount;
-    if (app.LineCount > 17) PagePrompt(app, position, last);
+    return pager.Line();
 }
 
 }  // namespace
@@ -82,17 +83,13 @@ void DeadEndAnalysis(App& app, int minDepth) {
     con.SetColor(7);
     con.WriteLine();
     con.WriteLine();
-    app.LineCount = 5;
+    Pager pager(app, 5);
 
-    const std::vector<DeadEnd> entries = FindDeadEnds(app.u, minDepth);
-    const int last = static_cast<int>(entries.size()) - 1;
-    for (int i = 0; i <= last; ++i) WriteDeadEnd(app, entries[static_cast<std::size_t>(i)], i, last);
+    for (const DeadEnd& entry : FindDeadEnds(app.u, minDepth))
+        if (WriteDeadEnd(app, pager, entry)) break;
 
     con.SetColor(7);
-    if (app.LineCount != 0) {
-        con.WriteLine("Press [ENTER] to continue.");
-        WaitForEnter(con);
-    }
+    pager.Finish(EnterPrompt::DotLine, false);
 }
 
 void RemoteClusterLocator(App& app) {
@@ -102,12 +99,13 @@ void RemoteClusterLocator(App& app) {
     con.WriteLine("Remote Cluster Locator");
     con.SetColor(7);
     con.WriteLine();
-    app.LineCount = 4;
+    Pager pager(app, 4);
 
     // Computed without touching the database, so it is unchanged however the listing ends.
     const std::vector<ClusterGateway> gateways = FindRemoteClusters(app.u);
     std::size_t next = 0;
-    for (int s = 1; s <= app.u.SectorCount; ++s) {
+    bool stopped = false;
+    for (int s = 1; s <= app.u.SectorCount && !stopped; ++s) {
         ShowSpinner(con, s);
         for (; next < gateways.size() && gateways[next].from == s; ++next) {
             con.Write("Possible DE Cluster set at ");
@@ -115,18 +113,11 @@ void RemoteClusterLocator(App& app) {
             con.Write(" from ");
             con.WriteNumber(s);
             con.WriteLine(".");
-            ++app.LineCount;
-            if (app.LineCount > 17) {
-                int stop = 0;
-                PagePrompt(app, stop, 1);
-                if (stop == 1) return;   // ESC ends the whole search at once
-            }
+            stopped = pager.Line();   // ESC ends the whole search at once
+            if (stopped) break;
         }
     }
-    if (app.LineCount != 0) {
-        con.WriteLine("Press [ENTER] to continue.");
-        WaitForEnter(con);
-    }
+    pager.Finish(EnterPrompt::DotLine, false);
 }
 
 }  // namespace corvane

@@ -1,8 +1,9 @@
 #include "navigation/floatsam_menu.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "ui/menu.h"
+#include "ui/pager.h"
 #include "ui/prompts.h"
 
 namespace corvane {
@@ -92,64 +93,54 @@ void ResetNegativeMines(App& app) {
     }
 }
 
-void StartScan(App& app, const char* title) {
+// The title of a scan, then its page: two lines written.
+Pager StartScan(App& app, const char* title) {
     app.con.SetColor(12);
     app.con.ClearWindow();
     app.con.WriteLine(title);
     app.con.SetColor(7);
     app.con.WriteLine();
-    app.LineCount = 2;
+    return Pager(app, 2);
 }
 
-void EndScan(App& app) {
-    if (app.LineCount == 0) return;
-    app.con.WriteLine();
-    app.con.Write("Press [ENTER] to continue.");
-    WaitForEnter(app.con);
-}
-
-void WriteCountLine(App& app, int s, int count, int width, const char* what) {
+void WriteCountLine(App& app, Pager& pager, int s, int count, int width, const char* what) {
     Console& con = app.con;
     con.Write("Sector ");
     con.WriteNumber(s, 4);
     con.Write(" has ");
     con.WriteNumber(count, width);
     con.WriteLine(what);
-    ++app.LineCount;
+    pager.Count();
 }
 
 void DeployedFighterScan(App& app) {
-    StartScan(app, "Deployed Fighter Scan");
-    const int n = app.u.SectorCount;
-    for (int s = 1; s <= n; ++s) {
+    Pager pager = StartScan(app, "Deployed Fighter Scan");
+    for (int s = 1; s <= app.u.SectorCount; ++s) {
         int fighters = app.u.SectorStatusTable[s].Fighters;
         if (fighters == 0) continue;
-        WriteCountLine(app, s, fighters, 5, " fighters.");
-        if (app.LineCount > 17) PagePrompt(app, s, n);
+        WriteCountLine(app, pager, s, fighters, 5, " fighters.");
+        if (pager.CheckPage()) break;
     }
-    EndScan(app);
+    pager.Finish(EnterPrompt::Dot, true);
 }
 
 void DeployedMineScan(App& app) {
-    StartScan(app, "Deployed Mine Scan");
-    const int n = app.u.SectorCount;
-    for (int s = 1; s <= n; ++s) {
+    Pager pager = StartScan(app, "Deployed Mine Scan");
+    for (int s = 1; s <= app.u.SectorCount; ++s) {
         const SectorStatus& status = app.u.SectorStatusTable[s];
-        if (status.ArmidMines != 0) WriteCountLine(app, s, status.ArmidMines, 4, " Armid mines.");
-        if (status.LimpetMines != 0) WriteCountLine(app, s, status.LimpetMines, 4, " Limpet mines.");
+        if (status.ArmidMines != 0) WriteCountLine(app, pager, s, status.ArmidMines, 4, " Armid mines.");
+        if (status.LimpetMines != 0) WriteCountLine(app, pager, s, status.LimpetMines, 4, " Limpet mines.");
         // Tested once per sector, so a sector with both kinds can end a page one line late.
-        if (app.LineCount > 17) PagePrompt(app, s, n);
+        if (pager.CheckPage()) break;
     }
-    EndScan(app);
+    pager.Finish(EnterPrompt::Dot, true);
 }
 
 }  // namespace
 
 void SpaceFloatsamMenu(App& app) {
-    for (;;) {
-        DrawMenu(app);
-        app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey()));
-        switch (app.MenuKey) {
+    RunSubMenu(app, [&app] { DrawMenu(app); }, [&app](char key) {
+        switch (key) {
             case 'A': AddFighters(app); break;
             case 'C': ClearMines(app); break;
             case 'D': DropMines(app); break;
@@ -158,10 +149,11 @@ void SpaceFloatsamMenu(App& app) {
             case 'M': ResetNegativeMines(app); break;
             case 'S': DeployedFighterScan(app); break;
             case 'L': DeployedMineScan(app); break;
-            case 'Q': app.MenuKey = 0; return;
+            case 'Q': return false;
             default: break;
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace corvane

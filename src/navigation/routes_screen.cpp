@@ -24,8 +24,7 @@ int FighterColor(const Universe& u, int s) {
 void WaitAtPromptRow(Console& con) {
     con.GotoXY(1, PromptRow);
     con.SetColor(7);
-    con.Write("Press [ENTER] to continue...");
-    WaitForEnter(con);
+    PressEnterToContinue(con, EnterPrompt::Dots);
 }
 
 void ShowRoutePage(App& app, const std::vector<PathColumn>& columns) {

@@ -1,5 +1,6 @@
 #include "navigation/sector_detail_screen.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -164,6 +165,15 @@ void ShowSectorDetail(App& app, int s) {
         WriteNotices(app, s);
     }
     con.SetColor(7);
+}
+
+void CompleteSectorDisplay(App& app, EnterPrompt closing) {
+    app.con.WriteLine();
+    std::optional<int16_t> sector = ReadSectorOrEscape(app, "What sector would you like detailed info about?  ");
+    if (!sector) return;   // ESC while typing: back to the menu
+    ShowSectorDetail(app, *sector);
+    app.con.WriteLine();
+    PressEnterToContinue(app.con, closing);
 }
 
 }  // namespace corvane

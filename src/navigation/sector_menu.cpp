@@ -1,6 +1,5 @@
 #include "navigation/sector_menu.h"
 
-#include <cctype>
 #include <string>
 
 #include "maps/map_layout.h"
@@ -11,14 +10,14 @@
 #include "navigation/routes_screen.h"
 #include "navigation/sector_analysis.h"
 #include "navigation/sector_detail_screen.h"
+#include "ui/menu.h"
+#include "ui/pager.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr int PageLimit = 17;
 
 void DrawMenu(App& app) {
     Console& con = app.con;
@@ -64,26 +63,19 @@ void BackDoorAnalysis(App& app) {
     con.SetColor(7);
     con.ClearWindow();
     con.WriteLine("Back Door Analysis");
-    app.LineCount = 2;
+    Pager pager(app, 2);
     con.WriteLine();
     for (int i = 1; i <= MaxBackDoors; ++i) {
         const BackDoorEntry& door = app.u.BackDoorList[i];
-        if (door.FromSector != 0) {
-            con.Write("Sector ");
-            con.WriteNumber(door.ToSector, 4);
-            con.Write(" has a backdoor coming from ");
-            con.WriteNumber(door.FromSector, 4);
-            con.WriteLine();
-            ++app.LineCount;
-        }
-        if (app.LineCount > PageLimit) PagePrompt(app, i, MaxBackDoors);
-    }
-    // A listing that ended on a page prompt, or by ESC, returns at once.
-    if (app.LineCount != 0) {
+        if (door.FromSector == 0) continue;
+        con.Write("Sector ");
+        con.WriteNumber(door.ToSector, 4);
+        con.Write(" has a backdoor coming from ");
+        con.WriteNumber(door.FromSector, 4);
         con.WriteLine();
-        con.Write("Press [ENTER] to continue.");
-        WaitForEnter(con);
+        if (pager.Line()) break;
     }
+    pager.Finish(EnterPrompt::Dot, true);
 }
 
 void EtherProbeTargeting(App& app) {
@@ -92,19 +84,12 @@ void EtherProbeTargeting(App& app) {
     con.ClearWindow();
     con.WriteLine("Ether Probe Targeting");
     con.WriteLine();
-    app.LineCount = 2;
-    std::vector<int> targets = EtherProbeTargets(app.u);
-    const int last = static_cast<int>(targets.size()) - 1;
-    for (int i = 0; i <= last; ++i) {
-        con.WriteLine("Sector " + std::to_string(targets[static_cast<std::size_t>(i)]) +
-                      " is a good Ether Probe target.");
-        ++app.LineCount;
-        if (app.LineCount > PageLimit) PagePrompt(app, i, last);
+    Pager pager(app, 2);
+    for (int target : EtherProbeTargets(app.u)) {
+        con.WriteLine("Sector " + std::to_string(target) + " is a good Ether Probe target.");
+        if (pager.Line()) break;
     }
-    if (app.LineCount != 0) {
-        con.WriteLine("Press [ENTER] to continue");
-        WaitForEnter(con);
-    }
+    pager.Finish(EnterPrompt::BareLine, false);
 }
 
 void HistogramOfDistances(App& app) {
@@ -122,8 +107,7 @@ void HistogramOfDistances(App& app) {
         con.Write(d % 2 == 1 ? ".   " : ".\n");
     }
     con.WriteLine();
-    con.WriteLine("Press [ENTER] to continue.");
-    WaitForEnter(con);
+    PressEnterToContinue(con, EnterPrompt::DotLine);
 }
 
 void MajorSpaceLanes(App& app) {
@@ -153,19 +137,7 @@ void MajorSpaceLanes(App& app) {
         }
     }
     con.WriteLine();
-    con.WriteLine("Press [ENTER] to continue.");
-    WaitForEnter(con);
-}
-
-void CompleteSectorDisplay(App& app) {
-    Console& con = app.con;
-    con.WriteLine();
-    std::optional<int16_t> sector = ReadSectorOrEscape(app, "What sector would you like detailed info about?  ");
-    if (!sector) return;
-    ShowSectorDetail(app, *sector);
-    con.WriteLine();
-    con.Write("Press [ENTER] to continue.");
-    WaitForEnter(con);
+    PressEnterToContinue(con, EnterPrompt::DotLine);
 }
 
 void LengthOfPath(App& app) {
@@ -179,8 +151,7 @@ void LengthOfPath(App& app) {
     std::optional<int16_t> destination = ReadSectorOrEscape(app, "Enter the destination sector:  ");
     if (!destination) return;
     DistanceCalculator(app, begin, *destination);
-    con.Write("Press [ENTER] to continue.");
-    WaitForEnter(con);
+    PressEnterToContinue(con);
 }
 
 void NearestPorts(App& app) {
@@ -222,12 +193,10 @@ void SectorMapPrompts(App& app) {
 }  // namespace
 
 void SectorFunctionsMenu(App& app) {
-    for (;;) {
-        DrawMenu(app);
-        app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey() & 0xFF));
-        switch (app.MenuKey) {
+    RunSubMenu(app, [&app] { DrawMenu(app); }, [&app](char key) {
+        switch (key) {
             case 'B': BackDoorAnalysis(app); break;
-            case 'C': CompleteSectorDisplay(app); break;
+            case 'C': CompleteSectorDisplay(app, EnterPrompt::Dot); break;
             case 'D':
                 app.con.Write("What is the minimun depth to display? ");
                 DeadEndAnalysis(app, ReadNumber(app));
@@ -245,10 +214,11 @@ void SectorFunctionsMenu(App& app) {
             case 'S':
                 if (app.GraphicsEnabled) SectorMapPrompts(app);
                 break;
-            case 'Q': app.MenuKey = 0; return;
+            case 'Q': return false;
             default: break;
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace corvane

@@ -2,11 +2,12 @@
 
 #include "planets/planetary_functions_menu.h"
 
-#include <cctype>
 #include <string>
 
-#include "ui/prompts.h"
 #include "planets/planet_list.h"
+#include "ui/menu.h"
+#include "ui/pager.h"
+#include "ui/prompts.h"
 
 namespace corvane {
 
@@ -52,11 +53,6 @@ void WriteTitle(Console& con, std::string_view title) {
     con.WriteLine();
 }
 
-void WaitWithPrompt(Console& con) {
-    con.Write("Press [ENTER] to continue.");
-    WaitForEnter(con);
-}
-
 void AddPlanetScreen(App& app) {
     Console& con = app.con;
     WriteTitle(con, "Adding a new planet");
@@ -64,7 +60,7 @@ void AddPlanetScreen(App& app) {
         // Every slot holds a planet: nothing is overwritten, and nothing is marked changed.
         con.WriteLine("The planet list is full.");
         con.WriteLine();
-        WaitWithPrompt(con);
+        PressEnterToContinue(con);
         return;
     }
     app.u.DirtyFlag = 1;
@@ -88,18 +84,14 @@ void DisplayPlanets(App& app) {
     con.Write("What sector is the planet in?  ");
     const int sector = ReadNumber(app);
     con.WriteLine();
-    app.LineCount = 3;
+    Pager pager(app, 3, DisplayPageLimit);
     for (int slot = 1; slot <= MaxPlanets; ++slot) {
         const PlanetRecord& planet = app.u.PlanetTable[slot];
-        if (IsUsedSlot(planet) && planet.Sector == sector) {
-            ShowPlanetStatus(app, slot);
-            app.LineCount = static_cast<int16_t>(app.LineCount + 6);
-        }
-        if (app.LineCount > DisplayPageLimit) PagePrompt(app, slot, MaxPlanets);
+        if (!IsUsedSlot(planet) || planet.Sector != sector) continue;
+        ShowPlanetStatus(app, slot);
+        if (pager.Line(6)) break;
     }
-    if (app.LineCount == 0) return;
-    con.WriteLine();
-    WaitWithPrompt(con);
+    pager.Finish(EnterPrompt::Dot, true);
 }
 
 void RemovePlanets(App& app) {
@@ -111,18 +103,14 @@ void RemovePlanets(App& app) {
 void ScanPlanets(App& app) {
     Console& con = app.con;
     WriteTitle(con, "Quick Planet Scan");
-    app.LineCount = 2;
+    Pager pager(app, 2, ScanPageLimit);
     for (int slot = 1; slot <= MaxPlanets; ++slot) {
         const PlanetRecord& planet = app.u.PlanetTable[slot];
         if (!IsUsedSlot(planet)) continue;
         con.WriteLine("Planet " + planet.Name + " found in sector " + Number(planet.Sector) + ".");
-        app.LineCount = static_cast<int16_t>(app.LineCount + 1);
-        if (app.LineCount > ScanPageLimit) PagePrompt(app, slot, MaxPlanets);
+        if (pager.Line()) break;
     }
-    if (app.LineCount == 0) return;
-    con.WriteLine();
-    con.WriteLine("Press [ENTER] to continue.");
-    WaitForEnter(con);
+    pager.Finish(EnterPrompt::DotLine, true);
 }
 
 }  // namespace
@@ -140,18 +128,17 @@ void ShowPlanetStatus(App& app, int slot) {
 }
 
 void PlanetaryFunctionsMenu(App& app) {
-    for (;;) {
-        ShowMenu(app);
-        app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey() & 0xFF));
-        switch (app.MenuKey) {
+    RunSubMenu(app, [&app] { ShowMenu(app); }, [&app](char key) {
+        switch (key) {
             case 'A': AddPlanetScreen(app); break;
             case 'D': DisplayPlanets(app); break;
             case 'R': RemovePlanets(app); break;
             case 'S': ScanPlanets(app); break;
-            case 'Q': app.MenuKey = 0; return;
+            case 'Q': return false;
             default: break;
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace corvane

@@ -2,11 +2,12 @@
 
 #include "ports/busted_port_menu.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform/clock.h"
 #include "ports/busts.h"
+#include "ui/menu.h"
+#include "ui/pager.h"
 #include "ui/prompts.h"
 
 namespace corvane {
@@ -49,7 +50,7 @@ void ListBusts(App& app) {
     con.WriteLine("Listing of Port Busted Dates");
     con.SetColor(7);
     con.WriteLine();
-    app.LineCount = 3;
+    Pager pager(app, 3);
     for (int slot = 1; slot <= MaxBusts; ++slot) {
         const BustRecord& bust = app.u.BustTable[slot];
         if (bust.Sector == 0) continue;
@@ -61,13 +62,9 @@ void ListBusts(App& app) {
         con.Write(" near the day of ");
         con.SetColor(14);
         con.WriteLine(FormatBustDate(bust.BustDate) + ".");
-        if (++app.LineCount > 17) PagePrompt(app, slot, MaxBusts);
+        if (pager.Line()) break;
     }
-    if (app.LineCount != 0) {
-        con.WriteLine();
-        con.Write("Press [ENTER] to continue.");
-        WaitForEnter(con);
-    }
+    pager.Finish(EnterPrompt::Dot, true);
     con.SetColor(7);
 }
 
@@ -75,11 +72,8 @@ void ListBusts(App& app) {
 
 void BustedPortMenu(App& app) {
     Console& con = app.con;
-    for (;;) {
-        ShowBustMenu(app);
-        const char key = static_cast<char>(std::toupper(con.ReadKey()));
-        app.MenuKey = key;
-        if (key == 'Q') break;
+    RunSubMenu(app, [&app] { ShowBustMenu(app); }, [&app, &con](char key) {
+        if (key == 'Q') return false;
         if (key == 'C') {
             app.u.DirtyFlag = 1;
             con.Write("What port do you want to clear the busted date for?  ");
@@ -93,8 +87,8 @@ void BustedPortMenu(App& app) {
         } else if (key == 'L') {
             ListBusts(app);
         }
-    }
-    app.MenuKey = 0;
+        return true;
+    });
 }
 
 }  // namespace corvane

@@ -2,19 +2,18 @@
 
 #include "ports/paired_ports_menu.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "navigation/sector_detail_screen.h"
 #include "ports/trading_pairs.h"
+#include "ui/menu.h"
+#include "ui/pager.h"
 #include "ui/prompts.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr int PageLimit = 17;
 
 void ShowPairMenu(Console& con) {
     con.SetColor(12);
@@ -75,21 +74,21 @@ void WriteEntry(App& app, PairListing listing, const PairRow& row) {
     con.WriteLine();
 }
 
-// An entry takes four lines of the page. ESC at the page prompt moves position to last, so the
-// caller's loop takes no further first sector, but the rows of this one are all still examined.
-void WritePagedEntry(App& app, PairListing listing, const PairRow& row, int& position, int last) {
+// An entry takes four lines of the page. True when ESC at the page prompt stops the listing:
+// the caller takes no further first sector, but the rows of this one are all still written.
+bool WritePagedEntry(App& app, Pager& pager, PairListing listing, const PairRow& row) {
     WriteEntry(app, listing, row);
-    app.LineCount = static_cast<int16_t>(app.LineCount + 4);
-    if (app.LineCount > PageLimit) PagePrompt(app, position, last);
+    return pager.Line(4);
 }
 
-void AdjacentListing(App& app, PairListing listing, const PairQuery& query) {
+void AdjacentListing(App& app, Pager& pager, PairListing listing, const PairQuery& query) {
     std::vector<PairRow> rows;
-    const int n = app.u.SectorCount;
-    for (int s1 = 1; s1 <= n; ++s1) {
+    bool stopped = false;
+    for (int s1 = 1; s1 <= app.u.SectorCount && !stopped; ++s1) {
         rows.clear();
         AdjacentPairRows(app.u, listing, s1, query, rows);
-        for (const PairRow& row : rows) WritePagedEntry(app, listing, row, s1, n);
+        for (const PairRow& row : rows)
+            if (WritePagedEntry(app, pager, listing, row)) stopped = true;
     }
 }
 
@@ -104,7 +103,7 @@ bool ScanAborted(Console& con) {
 // abort key polled before every candidate pair. Between two entries of a first sector nothing is
 // shown, so one poll just before each entry, and one after the last entry while candidates remain,
 // ends the scan at exactly the same point of the output as a poll per pair, at a fraction of the cost.
-void DistanceListing(App& app, PairListing listing, const PairQuery& query, int start) {
+void DistanceListing(App& app, Pager& pager, PairListing listing, const PairQuery& query, int start) {
     Console& con = app.con;
     con.WriteLine("This can take some time.  Press any key to abort.");
     DistancePairScan scan(app.u, listing, query);
@@ -118,14 +117,14 @@ void DistanceListing(App& app, PairListing listing, const PairQuery& query, int 
         ShowSpinner(con, s1);
         rows.clear();
         scan.RowsFrom(s1, rows);
-        int position = s1;
+        bool stopped = false;
         for (const PairRow& row : rows) {
             aborted = ScanAborted(con);
             if (aborted) break;
-            WritePagedEntry(app, listing, row, position, last);
+            if (WritePagedEntry(app, pager, listing, row)) stopped = true;
         }
         if (!aborted && (rows.empty() || rows.back().second < n)) aborted = ScanAborted(con);
-        s1 = position;
+        if (stopped) break;
     }
     // The scan searched only where it had to; leave the search of the last first sector behind.
     if (examined > 0) SearchFrom(app.u, examined, app.search.HopTable);
@@ -140,7 +139,7 @@ int16_t ReadStartSector(App& app) {
     }
 }
 
-void RunListing(App& app, char key, PairQuery query) {
+void RunListing(App& app, Pager& pager, char key, PairQuery query) {
     Console& con = app.con;
     const auto listing = static_cast<PairListing>(key);
     switch (listing) {
@@ -169,7 +168,7 @@ void RunListing(App& app, char key, PairQuery query) {
             con.WriteLine();
             con.Write("Maximum distance between ports?  ");
             query.maxDistance = ReadNumber(app);
-            DistanceListing(app, listing, query, ReadStartSector(app));
+            DistanceListing(app, pager, listing, query, ReadStartSector(app));
             return;
         }
         case PairListing::EquipmentTransport:
@@ -177,37 +176,31 @@ void RunListing(App& app, char key, PairQuery query) {
             con.WriteLine();
             con.Write("Maximum distance between ports?  ");
             query.maxDistance = ReadNumber(app);
-            DistanceListing(app, listing, query, 1);
+            DistanceListing(app, pager, listing, query, 1);
             return;
         default:
             return;
     }
-    AdjacentListing(app, listing, query);
+    AdjacentListing(app, pager, listing, query);
 }
 
 }  // namespace
 
 void PairedPortsMenu(App& app) {
     Console& con = app.con;
-    char key = 0;
-    do {
-        app.LineCount = 0;
-        ShowPairMenu(con);
-        key = static_cast<char>(con.ReadKey());
-        app.MenuKey = key;
+    RunSubMenu(app, [&con] { ShowPairMenu(con); }, [&app, &con](char key) {
+        // The titles are not counted: a key that lists nothing waits for nothing.
+        Pager pager(app, 0);
         PairQuery query;
         if (key >= '1' && key <= '5') {
             con.Write("Enter the lowest product quantity to consider:  ");
             query.minQuantity = ReadNumber(app);
         }
         con.ClearWindow();
-        RunListing(app, static_cast<char>(std::toupper(static_cast<unsigned char>(key))), query);
-        if (app.LineCount != 0) {
-            con.Write("Press [ENTER] to continue.");
-            WaitForEnter(con);
-        }
-    } while (key != 'Q' && key != 'q');
-    app.MenuKey = 0;
+        RunListing(app, pager, key, query);
+        pager.Finish(EnterPrompt::Dot, false);
+        return key != 'Q';
+    });
 }
 
 }  // namespace corvane

@@ -3,21 +3,20 @@
 
 #include "ports/port_menu.h"
 
-#include <cctype>
 #include <string>
 
 #include "navigation/big_ports.h"
 #include "navigation/sector_detail_screen.h"
 #include "ports/busted_port_menu.h"
 #include "ports/paired_ports_menu.h"
+#include "ui/menu.h"
+#include "ui/pager.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr int PageLimit = 17;
 
 void ShowPortMenu(App& app) {
     Console& con = app.con;
@@ -40,11 +39,10 @@ void ShowPortMenu(App& app) {
     con.WriteLine();
 }
 
-// One port line of a paged listing; ESC at the page prompt moves position to last.
-void ListPort(App& app, int sector, int& position, int last) {
+// One port line of a paged listing; true when ESC at the page prompt stops the listing.
+bool ListPort(App& app, Pager& pager, int sector) {
     WritePortLine(app, sector);
-    app.LineCount = static_cast<int16_t>(app.LineCount + 1);
-    if (app.LineCount > PageLimit) PagePrompt(app, position, last);
+    return pager.Line();
 }
 
 void DefineBigPorts(App& app) {
@@ -74,13 +72,14 @@ void DefineBigPorts(App& app) {
 void LowPercentPorts(App& app) {
     app.con.Write("Enter the maximum product percentage to display:  ");
     const int most = ReadNumber(app);
-    app.LineCount = 0;
-    const int n = app.u.SectorCount;
-    for (int s = 1; s <= n; ++s) {
+    Pager pager(app, 0);
+    for (int s = 1; s <= app.u.SectorCount; ++s) {
         const PortRecord& port = app.u.PortTable[s];
         if (port.PortClass < 1 || port.PortClass > LastTradeClass) continue;
-        if (port.Percent[1] < most || port.Percent[2] < most || port.Percent[3] < most) ListPort(app, s, s, n);
+        if (port.Percent[1] < most || port.Percent[2] < most || port.Percent[3] < most)
+            if (ListPort(app, pager, s)) break;
     }
+    pager.Finish(EnterPrompt::Dot, true);
 }
 
 void PortsOfClass(App& app) {
@@ -93,10 +92,10 @@ void PortsOfClass(App& app) {
     con.ClearWindow();
     con.WriteLine("Searching for all class " + std::to_string(wanted) + " (" + PortClassNames[wanted] + ") ports.");
     con.WriteLine();
-    app.LineCount = 2;
-    const int n = app.u.SectorCount;
-    for (int s = 1; s <= n; ++s)
-        if (app.u.PortTable[s].PortClass == wanted) ListPort(app, s, s, n);
+    Pager pager(app, 2);
+    for (int s = 1; s <= app.u.SectorCount; ++s)
+        if (app.u.PortTable[s].PortClass == wanted && ListPort(app, pager, s)) break;
+    pager.Finish(EnterPrompt::Dot, true);
 }
 
 void NearestPorts(App& app) {
@@ -108,73 +107,41 @@ void NearestPorts(App& app) {
     con.WriteLine("Nearest Port Display");
     con.SetColor(7);
     con.WriteLine();
-    app.LineCount = 3;
-    const int n = app.u.SectorCount;
+    Pager pager(app, 3);
     const SectorTable& distance = app.search.DistanceTable;
-    for (int d = 1; d <= range; ++d) {
+    bool stopped = false;
+    for (int d = 1; d <= range && !stopped; ++d) {
         // No distance is above 255, so the farther steps only write their empty line.
         if (d <= Unreachable) {
-            const int at = d;
-            for (int s = 1; s <= n; ++s)
-                if (distance[s] == at && app.u.PortTable[s].PortClass > 0) {
-                    // ESC ends the listing after this distance: it moves d, not s.
-                    WritePortLine(app, s);
-                    app.LineCount = static_cast<int16_t>(app.LineCount + 1);
-                    if (app.LineCount > PageLimit) PagePrompt(app, d, range);
+            for (int s = 1; s <= app.u.SectorCount; ++s)
+                if (distance[s] == d && app.u.PortTable[s].PortClass > 0) {
+                    // ESC ends the listing after this distance: its other ports are still listed.
+                    if (ListPort(app, pager, s)) stopped = true;
                 }
         }
         con.WriteLine();
-        app.LineCount = static_cast<int16_t>(app.LineCount + 1);
+        pager.Count();
     }
-}
-
-void Pause(Console& con) {
-    con.WriteLine();
-    con.Write("Press [ENTER] to continue.");
-    WaitForEnter(con);
+    pager.Finish(EnterPrompt::Dot, true);
 }
 
 }  // namespace
 
 void PortFunctionsMenu(App& app) {
-    Console& con = app.con;
-    do {
-        ShowPortMenu(app);
-        app.MenuKey = static_cast<char>(std::toupper(con.ReadKey()));
-        switch (app.MenuKey) {
-            case 'B':
-                BustedPortMenu(app);
-                break;
-            case 'C':
-                con.WriteLine();
-                if (std::optional<int16_t> sector = ReadSectorOrEscape(app, "What sector would you like detailed info about?  ")) {
-                    ShowSectorDetail(app, *sector);
-                    Pause(con);
-                }
-                break;
-            case 'D':
-                DefineBigPorts(app);
-                break;
-            case 'F':
-                LowPercentPorts(app);
-                if (app.LineCount != 0) Pause(con);
-                break;
-            case 'L':
-                PortsOfClass(app);
-                if (app.LineCount != 0) Pause(con);
-                break;
-            case 'N':
-                NearestPorts(app);
-                if (app.LineCount != 0) Pause(con);
-                break;
-            case 'X':
-                PairedPortsMenu(app);
-                break;
-            default:
-                break;
+    RunSubMenu(app, [&app] { ShowPortMenu(app); }, [&app](char key) {
+        switch (key) {
+            case 'B': BustedPortMenu(app); break;
+            case 'C': CompleteSectorDisplay(app, EnterPrompt::Dot); break;
+            case 'D': DefineBigPorts(app); break;
+            case 'F': LowPercentPorts(app); break;
+            case 'L': PortsOfClass(app); break;
+            case 'N': NearestPorts(app); break;
+            case 'X': PairedPortsMenu(app); break;
+            case 'Q': return false;
+            default: break;
         }
-    } while (app.MenuKey != 'Q');
-    app.MenuKey = 0;
+        return true;
+    });
 }
 
 }  // namespace corvane

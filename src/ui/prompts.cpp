@@ -61,19 +61,22 @@ void WriteCentered(Console& con, std::string_view text) {
     con.WriteLine(text);
 }
 
-void PagePrompt(App& app, int& position, int last) {
-    app.con.SetColor(7);
-    app.con.Write("Press ESC to abort, or any other key to continue...");
-    if (app.con.ReadKey() == KeyEscape) position = last;
-    app.con.ClearWindow();
-    app.LineCount = 0;
-}
-
 void ShowSpinner(Console& con, int n) {
     con.Write(SpinnerFrames[((n % 8) + 8) % 8]);
     con.Write('\b');
 }
 
 void WaitForEnter(Console& con) { con.ReadLine(0); }
+
+void PressEnterToContinue(Console& con, EnterPrompt form) {
+    switch (form) {
+        case EnterPrompt::Dot: con.Write("Press [ENTER] to continue."); break;
+        case EnterPrompt::Dots: con.Write("Press [ENTER] to continue..."); break;
+        case EnterPrompt::Bare: con.Write("Press [ENTER] to continue"); break;
+        case EnterPrompt::DotLine: con.WriteLine("Press [ENTER] to continue."); break;
+        case EnterPrompt::BareLine: con.WriteLine("Press [ENTER] to continue"); break;
+    }
+    WaitForEnter(con);
+}
 
 }  // namespace corvane

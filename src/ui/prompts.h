@@ -1,5 +1,6 @@
 #pragma once
-// The prompts every screen shares: number entry, centred lines, paging and the spinner.
+// The prompts every screen shares: number entry, centred lines, the spinner and the Enter wait.
+// The page rule of the listings is in ui/pager.h.
 
 #include <cstdint>
 #include <optional>
@@ -33,14 +34,22 @@ std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt);
 // The centred line: (80 - length) / 2 blanks, the text, a line break.
 void WriteCentered(Console& con, std::string_view text);
 
-// "Press ESC to abort, or any other key to continue..." and one key; ESC moves position to last.
-// Then clears the window and resets LineCount.
-void PagePrompt(App& app, int& position, int last);
-
 // The spinner frame for n followed by a backspace, so the next frame overwrites it.
 void ShowSpinner(Console& con, int n);
 
 // Waits for Enter, echoing nothing else.
 void WaitForEnter(Console& con);
+
+// The forms of the closing prompt, each as the screens that use it write it.
+enum class EnterPrompt {
+    Dot,        // "Press [ENTER] to continue."
+    Dots,       // "Press [ENTER] to continue..."
+    Bare,       // "Press [ENTER] to continue"
+    DotLine,    // "Press [ENTER] to continue." and a line break before the wait
+    BareLine,   // "Press [ENTER] to continue" and a line break before the wait
+};
+
+// Writes the prompt at the cursor, then waits for Enter.
+void PressEnterToContinue(Console& con, EnterPrompt form = EnterPrompt::Dot);
 
 }  // namespace corvane

@@ -1,0 +1,16 @@
+#include "ui/menu.h"
+
+#include <cctype>
+
+namespace corvane {
+
+void RunSubMenu(App& app, const std::function<void()>& draw, const std::function<bool(char key)>& handle) {
+    for (bool more = true; more;) {
+        draw();
+        app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey() & 0xFF));
+        more = handle(app.MenuKey);
+    }
+    app.MenuKey = 0;
+}
+
+}  // namespace corvane

@@ -1,0 +1,15 @@
+#pragma once
+// The key loop of a sub-menu.
+
+#include <functional>
+
+#include "ui/app.h"
+
+namespace corvane {
+
+// Draws the menu, reads one key (kept in MenuKey, as every menu's last key is) and hands it over
+// upper-cased, until handle returns false. MenuKey is 0 when the menu returns, so the calling
+// menu never takes this menu's Q as its own: no menu has to reset it.
+void RunSubMenu(App& app, const std::function<void()>& draw, const std::function<bool(char key)>& handle);
+
+}  // namespace corvane
