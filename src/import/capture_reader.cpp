@@ -94,11 +94,7 @@ void CaptureReader::Next() {
             length_ = length;
             afterCarriageReturn_ = *stop == '\r';
             pos_ = stop + 1;
-            // The LF of a CR LF is taken now when it is at hand; otherwise it is skipped later.
-            if (afterCarriageReturn_ && pos_ < end_ && *pos_ == '\n') {
-                ++pos_;
-                afterCarriageReturn_ = false;
-            }
+            if (afterCarriageReturn_) SkipAfterCarriageReturn();
             return;
         }
     }
@@ -109,22 +105,31 @@ void CaptureReader::NextSlowly() {
     lineData_ = line_;
     length_ = 0;
     for (int b; (b = Peek()) >= 0;) {
-        if (b > Escape && ansi_.InText()) {
-            // Plain text runs to the next control byte without the checks below.
-            const char* run = pos_;
-            pos_ = FindControl(pos_, end_, readable_);
-            std::size_t n = std::min(static_cast<std::size_t>(pos_ - run), MaxLineLength - length_);
-            // A short run, as between colour codes, is moved as one block: line_ has room past
-            // its end, and the bytes past the run are readable.
-            if (n <= 16 && run + 16 <= readable_)
-                std::memcpy(line_ + length_, run, 16);
-            else
-                std::memcpy(line_ + length_, run, n);
-            length_ += n;
-            afterCarriageReturn_ = false;
-            continue;
+        if (ansi_.InText()) {
+            if (b > Escape) {
+                // Plain text runs to the next control byte without the checks below.
+                const char* run = pos_;
+                pos_ = FindControl(pos_, end_, readable_);
+                std::size_t n = std::min(static_cast<std::size_t>(pos_ - run), MaxLineLength - length_);
+                // A short run, as between colour codes, is moved as one block: line_ has room
+                // past its end, and the bytes past the run are readable.
+                if (n <= 16 && run + 16 <= readable_)
+                    std::memcpy(line_ + length_, run, 16);
+                else
+                    std::memcpy(line_ + length_, run, n);
+                length_ += n;
+                afterCarriageReturn_ = false;
+                if (pos_ == end_) continue;
+                b = static_cast<unsigned char>(*pos_);
+            }
+            if (b == Escape && SkipColourCode()) continue;
+            if (b == '\r') {
+                ++pos_;
+                afterCarriageReturn_ = true;
+                SkipAfterCarriageReturn();
+                return;
+            }
         }
-        if (b == Escape && SkipColourCode()) continue;
         unsigned char c = static_cast<unsigned char>(b);
         if (!ansi_.Keep(c)) {
             ++pos_;
@@ -138,8 +143,22 @@ void CaptureReader::NextSlowly() {
             continue;
         }
         afterCarriageReturn_ = c == '\r';
-        if (afterCarriageReturn_) return;
+        if (afterCarriageReturn_) {
+            SkipAfterCarriageReturn();
+            return;
+        }
         if (length_ < MaxLineLength) line_[length_++] = static_cast<char>(c);
+    }
+}
+
+void CaptureReader::SkipAfterCarriageReturn() {
+    while (pos_ < end_) {
+        if (*pos_ == '\n' && afterCarriageReturn_) {
+            ++pos_;
+            afterCarriageReturn_ = false;
+        } else if (!(static_cast<unsigned char>(*pos_) == Escape && SkipColourCode())) {
+            return;
+        }
     }
 }
 

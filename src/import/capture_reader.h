@@ -59,6 +59,10 @@ private:
     // Skips a whole colour code (ESC, "[", parameters, final letter) at pos_ in plain text, when
     // it lies whole in the block; false, having taken nothing, otherwise.
     bool SkipColourCode();
+    // After a CR: takes the LF that belongs to it and the colour codes around it, as far as they
+    // lie in the block (servers send CR, ESC[0m, LF, then the next line's colour). What is left
+    // is skipped later all the same.
+    void SkipAfterCarriageReturn();
     // Reads the current line byte by byte, through colour codes, block ends and long lines.
     void NextSlowly();
     // The next byte without taking it, or -1 at the end.

@@ -36,42 +36,25 @@ bool IsBlankFrom(std::string_view line, int first) {
 bool HasSectorField(std::string_view line, int width) { return IsNumberField(line, 1, width) && IsDigitAt(line, width); }
 
 // Columns 1..64 of a line as bit masks, bit c - 1 for column c; none beyond the line's end.
-struct ColumnMasks {
-    uint64_t digit = 0, blank = 0, dash = 0, percent = 0;
-};
-
 constexpr int MaskedColumns = 64;
 
-// Reads 64 bytes from the line's start, whatever its length (at most 64).
-ColumnMasks MasksOf(std::string_view line) {
-    ColumnMasks m;
+// The columns holding one of the given characters (digits when c is 0). Reads 64 bytes from
+// the line's start, whatever its length (at most 64).
+uint64_t ColumnsOf(std::string_view line, char c) {
+    uint64_t found = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-    const __m128i blank = _mm_set1_epi8(' '), dash = _mm_set1_epi8('-'), percent = _mm_set1_epi8('%');
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), wanted = _mm_set1_epi8(c);
     for (int i = 0; i < MaskedColumns; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
         const __m128i offset = _mm_sub_epi8(bytes, zero);
-        const auto bits = [](__m128i found) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))); };
-        m.digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset)) << i;
-        m.blank |= bits(_mm_cmpeq_epi8(bytes, blank)) << i;
-        m.dash |= bits(_mm_cmpeq_epi8(bytes, dash)) << i;
-        m.percent |= bits(_mm_cmpeq_epi8(bytes, percent)) << i;
+        const __m128i hit = c == 0 ? _mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset) : _mm_cmpeq_epi8(bytes, wanted);
+        found |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << i;
     }
 #else
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        m.digit |= static_cast<uint64_t>(c >= '0' && c <= '9') << i;
-        m.blank |= static_cast<uint64_t>(c == ' ') << i;
-        m.dash |= static_cast<uint64_t>(c == '-') << i;
-        m.percent |= static_cast<uint64_t>(c == '%') << i;
-    }
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (c == 0 ? line[i] >= '0' && line[i] <= '9' : line[i] == c) found |= uint64_t{1} << i;
 #endif
-    const uint64_t inLine = line.size() >= MaskedColumns ? ~uint64_t{0} : (uint64_t{1} << line.size()) - 1;
-    m.digit &= inLine;
-    m.blank &= inLine;
-    m.dash &= inLine;
-    m.percent &= inLine;
-    return m;
+    return found & (line.size() >= MaskedColumns ? ~uint64_t{0} : (uint64_t{1} << line.size()) - 1);
 }
 
 // Columns first..last (1 <= first <= last <= 64).
@@ -88,6 +71,8 @@ constexpr uint64_t FieldEnds(int width) {
     for (int column = width; column <= MaskedColumns; column += width + 1) ends |= uint64_t{1} << (column - 1);
     return ends;
 }
+
+constexpr uint64_t FieldEndsOf[2] = {FieldEnds(4), FieldEnds(5)};
 
 // The number in columns [first, last] of a field known to be blanks, then digits; the field may
 // run past the line's end, and reading it may too (it is at most 8 columns).
@@ -199,16 +184,18 @@ bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progr
 
 // The tests above, read off bit masks of the line's columns instead of column by column.
 CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress) {
+    // Most lines of a capture are not CIM lines, and their first columns tell.
     const int n = static_cast<int>(line.size());
-    if (n == 0) return CimLineKind::None;
+    const int width = CimSectorWidth(line);
+    if (!IsDigitAt(line, width) || ColumnChar(line, width + 2) == '0') return CimLineKind::None;
     if (n > MaskedColumns) {
         if (IsCimWarpLine(line) && CimWarpLine(u, line)) return CimLineKind::Warps;
         if (IsCimPortLine(line) && CimPortLine(u, line, progress)) return CimLineKind::Port;
         return CimLineKind::None;
     }
-    const ColumnMasks m = MasksOf(line);
-    const int width = HasColumn(m.digit, 5) ? 5 : 4;
-    if (!HasColumn(m.digit, width) || ColumnChar(line, width + 2) == '0') return CimLineKind::None;
+    struct {
+        uint64_t digit, blank, dash = 0, percent = 0;
+    } m{ColumnsOf(line, 0), ColumnsOf(line, ' ')};
     const uint64_t inLine = ColumnRange(1, n);
     const uint64_t digitThenBlank = m.digit & (m.blank >> 1);
     const int stride = width + 1;
@@ -217,7 +204,7 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         // A warp line: every digit followed by a blank ends a field, and the second field
         // starts with a blank.
         if (ColumnChar(line, 2 * stride) != ' ' && n >= 2 * stride) return CimLineKind::None;
-        if ((digitThenBlank & ~FieldEnds(width)) != 0) return CimLineKind::None;
+        if ((digitThenBlank & ~FieldEndsOf[width - 4]) != 0) return CimLineKind::None;
         const int sector = DigitsValue(line, 1, width);
         if (!IsStorableSector(u, sector)) return CimLineKind::None;
         int16_t fields[MaxWarps + 1] = {};
@@ -235,6 +222,8 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
     }
 
     if (ColumnChar(line, width + 12) != '%') return CimLineKind::None;
+    m.dash = ColumnsOf(line, '-');
+    m.percent = ColumnsOf(line, '%');
     // Blanks, then digits ending in the last column.
     const auto numberField = [&](int first, int last) {
         if (last > n) return false;
