@@ -1,6 +1,8 @@
-// The maps in a real sixel terminal: xterm as a VT340 on a private Xvfb display. The test types at
-// the window, takes screenshots with xwd and compares them with the picture the program draws,
-// pixel by pixel; after ENTER the Sector Functions menu must be back exactly as it was.
+// The maps in real terminals with pixel graphics, on a private Xvfb display: xterm as a VT340
+// (sixel) and kitty (its own protocol). The test types at the window, takes screenshots with xwd
+// and compares them with the picture the program draws, pixel by pixel; after ENTER the Sector
+// Functions menu must be back exactly as it was. The program runs under script(1), whose record
+// of the output tells the test when a screen is there.
 
 #include <gtest/gtest.h>
 
@@ -116,7 +118,7 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A screenshot: xwd's format, a big-endian header, then the pixels (32 bits, TrueColor).
+// A screenshot: xwd's format, a big-endian header, then the pixels (24 bits of colour).
 struct Shot {
     int width = 0, height = 0;
     std::vector<Rgb> pixels;
@@ -142,7 +144,10 @@ bool ParseXwd(const std::string& data, Shot& shot) {
     const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
                    bitsPerPixel = field(11), bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
                    blueMask = field(16), colours = field(19);
-    if (field(1) != 7 || bitsPerPixel != 32 || width == 0 || height == 0) return false;
+    if (field(1) != 7 || (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0) return false;
+    // Lines may be longer than their pixels need.
+    const uint32_t bytesPerPixel = bitsPerPixel / 8;
+    if (bytesPerLine < bytesPerPixel * width) return false;
     const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
     if (data.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return false;
     auto channel = [](uint32_t value, uint32_t mask) {
@@ -157,9 +162,10 @@ bool ParseXwd(const std::string& data, Shot& shot) {
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
             const unsigned char* p =
-                reinterpret_cast<const unsigned char*>(data.data()) + start + y * bytesPerLine + x * 4;
-            uint32_t v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24)
-                                        : (static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+                reinterpret_cast<const unsigned char*>(data.data()) + start + y * bytesPerLine + x * bytesPerPixel;
+            uint32_t v = 0;
+            for (uint32_t i = 0; i < bytesPerPixel; ++i)
+                v |= static_cast<uint32_t>(p[byteOrder == 0 ? i : bytesPerPixel - 1 - i]) << (8 * i);
             shot.pixels[y * width + x] = {channel(v, redMask), channel(v, greenMask), channel(v, blueMask)};
         }
     }
@@ -185,27 +191,40 @@ std::unique_ptr<Universe> MapUniverse() {
     return u;
 }
 
-struct AdapterCase {
+struct TerminalCase {
     const char* name;
+    const char* terminal;  // the program, also the window's class
     int adapter;
-    const char* setting;  // CORVANE_GRAPHICS
+    const char* setting;   // CORVANE_GRAPHICS
 };
 
-class SixelTerminal : public ::testing::TestWithParam<AdapterCase> {
+// The terminal's command line: 80 x 25 cells with no border, padding or scroll bar, so the text
+// area is the window, at the screen's corner. xterm's cells are 10 x 20; kitty's window is given in
+// pixels, as many as its cells fill, so that it has no spare pixel to place the picture by.
+std::vector<std::string> TerminalCommand(const std::string& terminal, const fs::path& script) {
+    if (terminal == "kitty")
+        return {"kitty", "--config", "NONE", "-o", "font_size=12", "-o", "initial_window_width=800", "-o",
+                "initial_window_height=550", "-o", "remember_window_size=no", "-o", "window_padding_width=0",
+                "-o", "placement_strategy=top-left", "-o", "cursor_blink_interval=0", "sh", script.string()};
+    return {"xterm", "-ti", "vt340", "-fn", "10x20", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb",
+            "-e", "sh", script.string()};
+}
+
+class PixelTerminal : public ::testing::TestWithParam<TerminalCase> {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xterm", "xdotool", "xwd"})
+        for (const char* tool : {"Xvfb", GetParam().terminal, "xdotool", "xwd", "script"})
             if (!OnPath(tool))
                 GTEST_SKIP() << tool << " is not installed: this test needs the Debian packages xvfb, xterm, "
-                             << "xdotool and x11-apps (make test installs them)";
-        std::string pattern = (fs::temp_directory_path() / "corvane-xterm-XXXXXX").string();
+                             << "kitty, libgl1-mesa-dri, xdotool, x11-apps and bsdutils (make test installs them)";
+        std::string pattern = (fs::temp_directory_path() / "corvane-pixels-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         StartDisplay();
     }
 
     void TearDown() override {
-        Stop(xterm_);
+        Stop(terminal_);
         Stop(xvfb_);
         std::error_code ignored;
         if (!dir_.empty()) fs::remove_all(dir_, ignored);
@@ -261,7 +280,7 @@ protected:
         });
     }
 
-    bool LogHas(const std::string& text) { return ReadFile(dir_ / "xterm.log").find(text) != std::string::npos; }
+    bool LogHas(const std::string& text) { return ReadFile(dir_ / "output.log").find(text) != std::string::npos; }
 
     void Keys(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
@@ -270,31 +289,29 @@ protected:
 
     fs::path dir_;
     std::string display_;
-    pid_t xvfb_ = -1, xterm_ = -1;
+    pid_t xvfb_ = -1, terminal_ = -1;
 };
 
-TEST_P(SixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
+TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
     std::vector<uint8_t> bytes = EncodeDataFile(*MapUniverse());
     std::ofstream(dir_ / "game.crv", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     {
         std::ofstream script(dir_ / "run.sh");
         script << "cd '" << dir_.string() << "'\n"
-               << "export TERM=xterm LANG=C.UTF-8 CORVANE_GRAPHICS=" << GetParam().setting << "\n"
-               << "'" << CORVANE_BINARY << "' game\n"
+               << "export LANG=C.UTF-8 CORVANE_GRAPHICS=" << GetParam().setting << "\n"
+               << "script -q -f -e -c \"'" << CORVANE_BINARY << "' game\" output.log\n"
                << "echo \"exit=$?\" > exit.txt\n"
                << "exec sleep 600\n";
     }
     const Surface expected = ExpectedPicture(GetParam().adapter);
 
-    // 10 x 20 cells, no borders, no scroll bar: the text area is the window, at the screen's corner.
-    xterm_ = Spawn({"xterm", "-ti", "vt340", "-fn", "10x20", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb", "-l", "-lf",
-                    (dir_ / "xterm.log").string(), "-e", "sh", (dir_ / "run.sh").string()},
-                   {display_}, dir_ / "xterm.out");
-    ASSERT_GT(xterm_, 0);
-    ASSERT_TRUE(WaitUntil([&] { return LogHas("last sector"); })) << ReadFile(dir_ / "xterm.out");
+    terminal_ = Spawn(TerminalCommand(GetParam().terminal, dir_ / "run.sh"), {display_, "LIBGL_ALWAYS_SOFTWARE=1"},
+                      dir_ / "terminal.out");
+    ASSERT_GT(terminal_, 0);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("last sector"); })) << ReadFile(dir_ / "terminal.out");
     fs::path windowFile = dir_ / "window.txt";
-    ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--class", "xterm"}, {display_}, windowFile));
+    ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--class", GetParam().terminal}, {display_}, windowFile));
     std::string window = ReadFile(windowFile);
     window = window.substr(0, window.find('\n'));
     Keys({"windowfocus", "--sync", window});
@@ -321,10 +338,10 @@ TEST_P(SixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
     Keys({"type", std::to_string(kMapDistance)});
     Keys({"key", "Return"});
     ASSERT_TRUE(WaitUntil([&] {
-        std::string log = ReadFile(dir_ / "xterm.log");
-        std::size_t start = log.find("\x1bP");
+        std::string log = ReadFile(dir_ / "output.log");
+        std::size_t start = log.find(GetParam().terminal == std::string("kitty") ? "\x1b_Ga=T" : "\x1bP");
         return start != std::string::npos && log.find("\x1b\\", start) != std::string::npos;
-    })) << "no sixel picture was sent";
+    })) << "no picture was sent";
     Shot map;
     ASSERT_TRUE(SteadyShot(map));
 
@@ -355,9 +372,10 @@ TEST_P(SixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
     EXPECT_TRUE(WaitUntil([&] { return ReadFile(dir_ / "exit.txt") == "exit=0\n"; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SixelTerminal,
-                         ::testing::Values(AdapterCase{"Vga", GraphicsAdapter::Vga, "vga"},
-                                           AdapterCase{"Ega", GraphicsAdapter::Ega, "ega"}),
+INSTANTIATE_TEST_SUITE_P(Terminals, PixelTerminal,
+                         ::testing::Values(TerminalCase{"XtermVga", "xterm", GraphicsAdapter::Vga, "vga"},
+                                           TerminalCase{"XtermEga", "xterm", GraphicsAdapter::Ega, "ega"},
+                                           TerminalCase{"KittyVga", "kitty", GraphicsAdapter::Vga, "vga"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
