@@ -77,11 +77,7 @@ bool WriteDeadEnd(App& app, Pager& pager, const DeadEnd& entry) {
 
 void DeadEndAnalysis(App& app, int minDepth) {
     Console& con = app.con;
-    con.SetColor(12);
-    con.ClearWindow();
-    con.WriteLine("Dead End Analysis");
-    con.SetColor(7);
-    con.WriteLine();
+    WriteListingTitle(con, "Dead End Analysis");
     con.WriteLine();
     Pager pager(app, 5);
 
@@ -94,11 +90,7 @@ void DeadEndAnalysis(App& app, int minDepth) {
 
 void RemoteClusterLocator(App& app) {
     Console& con = app.con;
-    con.SetColor(12);
-    con.ClearWindow();
-    con.WriteLine("Remote Cluster Locator");
-    con.SetColor(7);
-    con.WriteLine();
+    WriteListingTitle(con, "Remote Cluster Locator");
     Pager pager(app, 4);
 
     // Computed without touching the database, so it is unchanged however the listing ends.

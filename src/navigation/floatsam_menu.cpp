@@ -95,11 +95,7 @@ void ResetNegativeMines(App& app) {
 
 // The title of a scan, then its page: two lines written.
 Pager StartScan(App& app, const char* title) {
-    app.con.SetColor(12);
-    app.con.ClearWindow();
-    app.con.WriteLine(title);
-    app.con.SetColor(7);
-    app.con.WriteLine();
+    WriteListingTitle(app.con, title);
     return Pager(app, 2);
 }
 

@@ -94,11 +94,7 @@ void EtherProbeTargeting(App& app) {
 
 void HistogramOfDistances(App& app) {
     Console& con = app.con;
-    con.SetColor(12);
-    con.ClearWindow();
-    con.WriteLine("Histogram of Distances");
-    con.SetColor(7);
-    con.WriteLine();
+    WriteListingTitle(con, "Histogram of Distances");
     DistanceCounts counts = DistanceHistogram(app.u, app.search.DistanceTable);
     for (int d = 1; d <= 30; ++d) {
         con.WriteNumber(counts[static_cast<std::size_t>(d)], 4);

@@ -45,11 +45,7 @@ void ShowBustMenu(App& app) {
 
 void ListBusts(App& app) {
     Console& con = app.con;
-    con.SetColor(12);
-    con.ClearWindow();
-    con.WriteLine("Listing of Port Busted Dates");
-    con.SetColor(7);
-    con.WriteLine();
+    WriteListingTitle(con, "Listing of Port Busted Dates");
     Pager pager(app, 3);
     for (int slot = 1; slot <= MaxBusts; ++slot) {
         const BustRecord& bust = app.u.BustTable[slot];

@@ -102,11 +102,7 @@ void NearestPorts(App& app) {
     Console& con = app.con;
     con.Write("How far from your current sector to look?  ");
     const int range = ReadNumber(app);
-    con.SetColor(12);
-    con.ClearWindow();
-    con.WriteLine("Nearest Port Display");
-    con.SetColor(7);
-    con.WriteLine();
+    WriteListingTitle(con, "Nearest Port Display");
     Pager pager(app, 3);
     const SectorTable& distance = app.search.DistanceTable;
     bool stopped = false;

@@ -61,6 +61,14 @@ void WriteCentered(Console& con, std::string_view text) {
     con.WriteLine(text);
 }
 
+void WriteListingTitle(Console& con, std::string_view title) {
+    con.SetColor(12);
+    con.ClearWindow();
+    con.WriteLine(title);
+    con.SetColor(7);
+    con.WriteLine();
+}
+
 void ShowSpinner(Console& con, int n) {
     con.Write(SpinnerFrames[((n % 8) + 8) % 8]);
     con.Write('\b');

@@ -34,6 +34,10 @@ std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt);
 // The centred line: (80 - length) / 2 blanks, the text, a line break.
 void WriteCentered(Console& con, std::string_view text);
 
+// The title of a listing: the window cleared in colour 12, the title, then colour 7 and an
+// empty line.
+void WriteListingTitle(Console& con, std::string_view title);
+
 // The spinner frame for n followed by a backspace, so the next frame overwrites it.
 void ShowSpinner(Console& con, int n);
 
