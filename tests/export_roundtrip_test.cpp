@@ -26,7 +26,7 @@ TEST(ExportRoundTrip, AnImportOfTheCimExportGivesBackTheUniverse) {
     struct Case {
         int sectors;
         uint32_t seed;
-    } cases[] = {{20, 3}, {1000, 42}, {5000, 11}};
+    } cases[] = {{20, 3}, {1000, 42}, {5000, 11}, {9999, 5}, {10000, 6}, {20000, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sectors) + " sectors, seed " + std::to_string(c.seed));
         const generator::GameModel model = generator::GenerateGame(c.sectors, c.seed);

@@ -41,6 +41,43 @@ TEST_F(ExportFiles, BothFormsMatchTheExpectedFilesByteForByte) {
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
+// A universe of 10 000 sectors or more is written in the game's wide layout: the sector in as
+// many columns as the sector count has digits, each warp in one more; the rest of a port line
+// moves along with the sector.
+TEST(ExportWideLayout, SectorsTakeTheColumnsOfTheUniverseSize) {
+    auto u = std::make_unique<Universe>();
+    struct Case {
+        int sectorCount, farWarp;
+        const char* warps;
+        const char* port;
+        const char* noPort;
+        const char* unexplored;
+    } cases[] = {
+        {9999, 9999, "   2    1 9999    0    3", "   2 - 2520 100%    850 100% - 2380  50%", "   3      0", "Sector    3 has not been explored."},
+        {10000, 9999, "    2     1  9999     0     3", "    2 - 2520 100%    850 100% - 2380  50%", "    3      0",
+         "Sector     3 has not been explored."},
+        {20000, 20000, "    2     1 20000     0     3", "    2 - 2520 100%    850 100% - 2380  50%", "    3      0",
+         "Sector     3 has not been explored."},
+    };
+    for (const Case& c : cases) {
+        u->SectorCount = static_cast<int16_t>(c.sectorCount);
+        ClearUniverseTables(*u);
+        u->WarpTable[2].Warp = {{1, static_cast<int16_t>(c.farWarp), 0, 3}};
+        u->PortTable[2] = PortRecord{{{-2520, 850, -2380}}, {{100, 100, 50}}, 1};
+        const std::string cim = CimExportText(*u);
+        const std::string rpt = VerboseReportText(*u);
+        SCOPED_TRACE(c.sectorCount);
+        EXPECT_NE(cim.find(std::string("\r\n") + c.warps + "\r\n"), std::string::npos);
+        EXPECT_NE(cim.find(std::string("\r\n") + c.port + "\r\n"), std::string::npos);
+        EXPECT_NE(cim.find(std::string("\r\n") + c.noPort + "\r\n"), std::string::npos);
+        EXPECT_NE(rpt.find(std::string("\r\n") + c.unexplored + "\r\n"), std::string::npos);
+        const std::string last = std::to_string(c.sectorCount);
+        EXPECT_NE(rpt.find("========================================================= Sector " +
+                           std::string(c.sectorCount > 9999 ? 5 - last.size() : 0, ' ') + last + "\r\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(ExportFiles, NewOverwrittenAndAppendedFiles) {
     const std::string cim = ExpectedExport("export_small.cim"), rpt = ExpectedExport("export_small.rpt");
     ASSERT_TRUE(WriteCimExport(*u, "new.cim", ExportMode::Replace));

@@ -24,19 +24,21 @@ void AppendLine(std::string& out, std::string_view text = {}) {
     out += LineEnd;
 }
 
-// CIM warp report: the sector in 4 columns, then each slot up to the last used one in 5.
-void AppendWarpLine(std::string& out, const Universe& u, int s) {
-    AppendNumber(out, s, 4);
+// CIM warp report: the sector in W columns, then each slot up to the last used one in W + 1. W is
+// the universe's sector width, 4 up to 9999 sectors and 5 from 10 000, as the game writes it.
+void AppendWarpLine(std::string& out, const Universe& u, int s, int width) {
+    AppendNumber(out, s, width);
     const WarpList& warps = u.WarpTable[s];
-    for (int k = 1; k <= WarpCount(warps); ++k) AppendNumber(out, warps.Warp[k], 5);
+    for (int k = 1; k <= WarpCount(warps); ++k) AppendNumber(out, warps.Warp[k], width + 1);
     out += LineEnd;
 }
 
-// CIM port report. Per product: " -" when the port buys, the amount's size in 5 columns, the
-// percent in 4 and "%". A sector without a port gives its number and a 0 in 7 columns.
-void AppendPortLine(std::string& out, const Universe& u, int s) {
+// CIM port report. The sector in W columns; per product: " -" when the port buys, the amount's
+// size in 5 columns, the percent in 4 and "%". A sector without a port gives its number and a 0
+// in 7 columns.
+void AppendPortLine(std::string& out, const Universe& u, int s, int width) {
     const PortRecord& port = u.PortTable[s];
-    AppendNumber(out, s, 4);
+    AppendNumber(out, s, width);
     if (port.PortClass == 0) {
         AppendNumber(out, 0, 7);
     } else {
@@ -81,10 +83,10 @@ void AppendPortSentences(std::string& out, const Universe& u, int s) {
     }
 }
 
-void AppendSectorReport(std::string& out, const Universe& u, int s) {
+void AppendSectorReport(std::string& out, const Universe& u, int s, int width) {
     AppendLine(out);
     out += "========================================================= Sector ";
-    AppendNumber(out, s, 4);
+    AppendNumber(out, s, width);
     out += LineEnd;
     out += "Report for Sector ";
     AppendNumber(out, s);
@@ -95,7 +97,7 @@ void AppendSectorReport(std::string& out, const Universe& u, int s) {
     const int count = WarpCount(warps);
     if (count == 0) {
         out += "Sector ";
-        AppendNumber(out, s, 4);
+        AppendNumber(out, s, width);
         AppendLine(out, " has not been explored.");
         AppendLine(out);
         return;
@@ -128,11 +130,12 @@ void AppendSectorReport(std::string& out, const Universe& u, int s) {
 std::string CimExportText(const Universe& u) {
     std::string out;
     out.reserve(static_cast<std::size_t>(u.SectorCount) * 80 + 16);
-    for (int s = 1; s <= u.SectorCount; ++s) AppendWarpLine(out, u, s);
+    const int width = SectorColumns(u);
+    for (int s = 1; s <= u.SectorCount; ++s) AppendWarpLine(out, u, s, width);
     AppendLine(out);
     AppendLine(out, ":");
     AppendLine(out);
-    for (int s = 1; s <= u.SectorCount; ++s) AppendPortLine(out, u, s);
+    for (int s = 1; s <= u.SectorCount; ++s) AppendPortLine(out, u, s, width);
     return out;
 }
 
@@ -142,9 +145,10 @@ std::string VerboseReportText(const Universe& u, const ExportProgress& progress)
     AppendLine(out);
     AppendLine(out, "--- Sector Data and Warp Information ---");
     AppendLine(out);
+    const int width = SectorColumns(u);
     for (int s = 1; s <= u.SectorCount; ++s) {
         if (progress) progress(s);
-        AppendSectorReport(out, u, s);
+        AppendSectorReport(out, u, s, width);
     }
     AppendLine(out);
     return out;
