@@ -18,13 +18,13 @@ namespace {
 // One two-way line through all sectors, with a one-way chord from every 50th sector: a dominator
 // tree thousands deep, and distances that wrap past 251.
 void FillLine(Universe& u) {
-    u.SectorCount = MaxSectors;
+    u.SectorCount = ClassicSectors;
     ClearUniverseTables(u);
-    for (int s = 1; s < MaxSectors; ++s) {
+    for (int s = 1; s < ClassicSectors; ++s) {
         testing::AddWarp(u, s, s + 1);
         testing::AddWarp(u, s + 1, s);
     }
-    for (int s = 50; s <= MaxSectors; s += 50) testing::AddWarp(u, s, 1 + (s * 7919) % MaxSectors);
+    for (int s = 50; s <= ClassicSectors; s += 50) testing::AddWarp(u, s, 1 + (s * 7919) % ClassicSectors);
 }
 
 // Arg 0: a game-like web; 1: a sparse one (mostly a tree, so deep corridors); 2: the long line;
@@ -41,7 +41,7 @@ const Universe& BenchUniverse(int shape) {
         } else if (shape == 3) {
             generator::GenerateOptions game;
             game.exploredShare = 1.0;
-            generator::FillUniverse(generator::GenerateGame(MaxSectors, 2002, game), u,
+            generator::FillUniverse(generator::GenerateGame(ClassicSectors, 2002, game), u,
                                     generator::BigPortView::Defined);
         } else {
             testing::FillRandomUniverse(u, 2002, options);

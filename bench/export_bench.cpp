@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void FillGame(Universe& u) {
-    static const generator::GameModel model = generator::GenerateGame(MaxSectors, 2002);
+    static const generator::GameModel model = generator::GenerateGame(ClassicSectors, 2002);
     generator::FillUniverse(model, u, generator::BigPortView::Defined);
 }
 
@@ -63,7 +63,7 @@ BENCHMARK(BM_ExportFile)->ArgName("report")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 // Keys in, as a player types them: E, the name, O for the file that exists, Q. The progress line
 // is written 5000 times into the screen.
 void BM_ReportThroughExportMenu(benchmark::State& state) {
-    testing::TestApp t("", MaxSectors);
+    testing::TestApp t("", ClassicSectors);
     FillGame(t->u);
     t.console.KeepTranscript(false);
     t.console.SetWindow(1, 1, 80, 21);

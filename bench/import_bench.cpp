@@ -42,7 +42,7 @@ const std::string& BigCapture(bool ansi) {
     if (text.empty()) {
         generator::GenerateOptions options;
         options.exploredShare = 1.0;
-        const generator::GameModel model = generator::GenerateGame(MaxSectors, 2002, options);
+        const generator::GameModel model = generator::GenerateGame(ClassicSectors, 2002, options);
         const std::string dump = generator::WriteCapture(model, {.ansi = ansi});
         text.reserve(CaptureSize + dump.size());
         while (text.size() < CaptureSize) text += dump;
@@ -90,7 +90,7 @@ BENCHMARK(BM_MemchrLines)->ArgName("ansi")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 void BM_ReadCaptureFromMemory(benchmark::State& state) {
     const std::string& text = BigCapture(state.range(0) != 0);
     auto u = std::make_unique<Universe>();
-    u->SectorCount = MaxSectors;
+    u->SectorCount = ClassicSectors;
     for (auto _ : state) {
         CaptureReader lines(text);
         ReadCapture(*u, lines, nullptr);
@@ -103,7 +103,7 @@ BENCHMARK(BM_ReadCaptureFromMemory)->ArgName("ansi")->Arg(0)->Arg(1)->Unit(bench
 void BM_ImportCaptureFile(benchmark::State& state) {
     const bool ansi = state.range(0) != 0;
     const std::string& path = CaptureFile(ansi);
-    testing::TestApp t("", MaxSectors);
+    testing::TestApp t("", ClassicSectors);
     t.console.KeepTranscript(false);
     for (auto _ : state) ImportCapture(*t, path);
     SetBytes(state, BigCapture(ansi).size());
@@ -160,7 +160,7 @@ void BM_ImportCaptureTerminal(benchmark::State& state) {
     {
         std::unique_ptr<Console> con = MakeTerminalConsole();
         auto app = MakeApp(*con);
-        app->u.SectorCount = MaxSectors;
+        app->u.SectorCount = ClassicSectors;
         app->u.CurrentSector = 1;
         for (auto _ : state) ImportCapture(*app, path);
     }

@@ -17,7 +17,7 @@ namespace {
 const Universe& Game5000() {
     static const std::unique_ptr<Universe> u = [] {
         auto game = std::make_unique<Universe>();
-        Status decoded = DecodeDataFile(generator::DataFileBytes(generator::GenerateGame(MaxSectors, 2002), "bench"), *game);
+        Status decoded = DecodeDataFile(generator::DataFileBytes(generator::GenerateGame(ClassicSectors, 2002), "bench"), *game);
         if (!decoded) std::abort();
         return game;
     }();
