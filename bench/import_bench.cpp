@@ -1,7 +1,7 @@
 // Capture import throughput on 100 MB of captures of a generated, fully explored 5000-sector game,
 // plain and coloured, beside a memchr count of the same bytes' lines (the floor any line reader
 // stands on):
-//   - the parsers alone, from memory;
+//   - the capture reader alone, and with the parsers, from memory;
 //   - the whole import, file to database with its progress lines, on a console that keeps no
 //     transcript (the library's figure);
 //   - the same through the real terminal console, on a pseudo-terminal whose other end is read
@@ -86,6 +86,22 @@ void BM_MemchrLines(benchmark::State& state) {
     SetBytes(state, text.size());
 }
 BENCHMARK(BM_MemchrLines)->ArgName("ansi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The capture reader alone: line ends, colour codes, long lines; nothing parsed.
+void BM_CaptureReaderLines(benchmark::State& state) {
+    const std::string& text = BigCapture(state.range(0) != 0);
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        CaptureReader lines(text);
+        while (!lines.Ended()) {
+            lines.Next();
+            characters += lines.Line().size();
+        }
+        benchmark::DoNotOptimize(characters);
+    }
+    SetBytes(state, text.size());
+}
+BENCHMARK(BM_CaptureReaderLines)->ArgName("ansi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCaptureFromMemory(benchmark::State& state) {
     const std::string& text = BigCapture(state.range(0) != 0);

@@ -228,7 +228,8 @@ void BM_TracePath(benchmark::State& state) {
 }
 BENCHMARK(BM_TracePath)->ArgName("random")->Arg(0)->Arg(1);
 
-// Keeps each benchmark's time per call so the run can end with the ratios.
+// Keeps each benchmark's time per call so the run can end with the ratios: the searches beside
+// Boost's, the imports beside the memchr line count (bench/import_bench.cpp).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -245,6 +246,12 @@ public:
     }
 
     void PrintRatios() const {
+        PrintSearchRatios();
+        PrintImportRatios();
+    }
+
+private:
+    void PrintSearchRatios() const {
         for (const char* shape : {"/random:0", "/random:1"}) {
             auto search = nanoseconds_.find(std::string("BM_SearchFrom") + shape);
             if (search == nanoseconds_.end()) continue;
@@ -260,7 +267,23 @@ public:
         }
     }
 
-private:
+    // The import benchmarks all read the same 100 MB: each beside the memchr line count of it.
+    void PrintImportRatios() const {
+        for (const char* kind : {"/ansi:0", "/ansi:1"}) {
+            auto memchr = nanoseconds_.find(std::string("BM_MemchrLines") + kind);
+            if (memchr == nanoseconds_.end()) continue;
+            std::printf("\nImport of 100 MB of %s capture: the memchr line count takes %.1f ms\n",
+                        kind == std::string("/ansi:0") ? "plain" : "coloured", memchr->second / 1e6);
+            for (const char* peer :
+                 {"BM_CaptureReaderLines", "BM_ReadCaptureFromMemory", "BM_ImportCaptureFile", "BM_ImportCaptureTerminal"}) {
+                auto found = nanoseconds_.find(std::string(peer) + kind);
+                if (found == nanoseconds_.end()) continue;
+                std::printf("%-26s %8.1f ms, %.2f x the time of the memchr count\n", peer + 3, found->second / 1e6,
+                            found->second / memchr->second);
+            }
+        }
+    }
+
     static double ToNanoseconds(benchmark::TimeUnit unit) {
         switch (unit) {
             case benchmark::kSecond: return 1e9;
