@@ -104,31 +104,66 @@ void CaptureReader::Next() {
 void CaptureReader::NextSlowly() {
     lineData_ = line_;
     length_ = 0;
-    for (int b; (b = Peek()) >= 0;) {
-        if (ansi_.InText()) {
+    if (ansi_.InText()) {
+        // Text and colour codes as far as the block goes, on locals: the compiler must assume
+        // that writing the line's characters may change the members.
+        const char* p = pos_;
+        const char* const end = end_;
+        const char* const readable = readable_;
+        std::size_t length = 0;
+        bool afterCarriageReturn = afterCarriageReturn_;
+        while (p < end) {
+            unsigned char b = static_cast<unsigned char>(*p);
             if (b > Escape) {
-                // Plain text runs to the next control byte without the checks below.
-                const char* run = pos_;
-                pos_ = FindControl(pos_, end_, readable_);
-                std::size_t n = std::min(static_cast<std::size_t>(pos_ - run), MaxLineLength - length_);
+                const char* run = p;
+                p = FindControl(p, end, readable);
+                const std::size_t n = std::min(static_cast<std::size_t>(p - run), MaxLineLength - length);
                 // A short run, as between colour codes, is moved as one block: line_ has room
                 // past its end, and the bytes past the run are readable.
-                if (n <= 16 && run + 16 <= readable_)
-                    std::memcpy(line_ + length_, run, 16);
+                if (n <= 16 && run + 16 <= readable)
+                    std::memcpy(line_ + length, run, 16);
                 else
-                    std::memcpy(line_ + length_, run, n);
-                length_ += n;
-                afterCarriageReturn_ = false;
-                if (pos_ == end_) continue;
-                b = static_cast<unsigned char>(*pos_);
+                    std::memcpy(line_ + length, run, n);
+                length += n;
+                afterCarriageReturn = false;
+                if (p == end) break;
+                b = static_cast<unsigned char>(*p);
             }
-            if (b == Escape && SkipColourCode()) continue;
+            if (b == Escape) {
+                // ESC, "[", parameters, a final letter; a byte that breaks it off is read next.
+                if (end - p < 2 || p[1] != '[') break;
+                const char* q = p + 2;
+                while (q < end && static_cast<unsigned>(*q - 0x30) <= 0x0F) ++q;
+                if (q == end) break;
+                p = static_cast<unsigned>(*q - 0x40) <= 0x3E ? q + 1 : q;
+                continue;
+            }
             if (b == '\r') {
-                ++pos_;
+                pos_ = p + 1;
+                length_ = length;
                 afterCarriageReturn_ = true;
                 SkipAfterCarriageReturn();
                 return;
             }
+            break;   // a line feed, a Ctrl-Z or another control byte: read below
+        }
+        pos_ = p;
+        length_ = length;
+        afterCarriageReturn_ = afterCarriageReturn;
+    }
+    // Byte by byte, through block ends, broken colour codes and control bytes.
+    for (int b; (b = Peek()) >= 0;) {
+        if (ansi_.InText()) {
+            if (b > Escape) {
+                const char* run = pos_;
+                pos_ = FindControl(pos_, end_, readable_);
+                std::size_t n = std::min(static_cast<std::size_t>(pos_ - run), MaxLineLength - length_);
+                std::memcpy(line_ + length_, run, n);
+                length_ += n;
+                afterCarriageReturn_ = false;
+                continue;
+            }
+            if (b == Escape && SkipColourCode()) continue;
         }
         unsigned char c = static_cast<unsigned char>(b);
         if (!ansi_.Keep(c)) {
