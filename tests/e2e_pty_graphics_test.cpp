@@ -52,13 +52,14 @@ std::string PlainText(const std::string& bytes) {
 
 class FakeTerminal {
 public:
-    // 80 x 25 cells of 10 x 20 pixels, as the kernel tells the program.
-    bool Start(const fs::path& dir, const std::string& graphicsSetting) {
+    // Cells of 10 x 20 pixels, as the kernel tells the program unless told not to.
+    bool Start(const fs::path& dir, const std::string& graphicsSetting, int columns = 80, int rows = 25,
+               bool pixels = true) {
         struct winsize size {};
-        size.ws_col = 80;
-        size.ws_row = 25;
-        size.ws_xpixel = 800;
-        size.ws_ypixel = 500;
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_xpixel = static_cast<unsigned short>(pixels ? columns * 10 : 0);
+        size.ws_ypixel = static_cast<unsigned short>(pixels ? rows * 20 : 0);
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0) return false;
         if (pid_ == 0) {
@@ -169,8 +170,8 @@ protected:
     }
 
     // Up to the point where the first sector map asks the terminal what it can show.
-    void AskForAMap(const std::string& graphicsSetting = "") {
-        ASSERT_TRUE(term.Start(dir_, graphicsSetting));
+    void AskForAMap(const std::string& graphicsSetting = "", int columns = 80, int rows = 25, bool pixels = true) {
+        ASSERT_TRUE(term.Start(dir_, graphicsSetting, columns, rows, pixels));
         ASSERT_TRUE(term.WaitFor("last sector"));
         term.Send("7\r");
         ASSERT_TRUE(term.WaitFor("(S)ector Menu"));
@@ -216,14 +217,19 @@ TEST_F(PtyGraphics, AKittyTerminalGetsRgbChunksRefittedToANewWindowAndDeletedAft
 struct SixelCase {
     const char* name;
     const char* setting;
-    const char* raster;  // the picture's size as the sixel data states it
+    int columns, rows;
+    bool kernelTellsPixels;  // else only the answer to ESC [ 14 t does
+    const char* raster;      // the picture's size as the sixel data states it
 };
 
 class PtySixel : public PtyGraphics, public ::testing::WithParamInterface<SixelCase> {};
 
 TEST_P(PtySixel, ASixelTerminalGetsThePictureAtTheWindowsSize) {
-    AskForAMap(GetParam().setting);
-    term.Send("\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c");
+    const SixelCase& c = GetParam();
+    AskForAMap(c.setting, c.columns, c.rows, c.kernelTellsPixels);
+    if (!c.kernelTellsPixels)
+        term.Send("\x1b[4;" + std::to_string(c.rows * 20) + ";" + std::to_string(c.columns * 10) + "t");
+    term.Send("\x1b[?63;1;2;4;6;9;15;22c");
     ASSERT_TRUE(term.WaitFor(std::string("\x1bPq\"1;1;") + GetParam().raster));
     ASSERT_TRUE(term.WaitFor("\x1b\\"));
     term.Send("\r");
@@ -240,7 +246,11 @@ TEST_P(PtySixel, ASixelTerminalGetsThePictureAtTheWindowsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PtySixel,
-                         ::testing::Values(SixelCase{"Vga", "", "640;480"}, SixelCase{"Ega", "ega", "800;437"}),
+                         ::testing::Values(SixelCase{"Vga", "", 80, 25, true, "640;480"},
+                                           SixelCase{"Ega", "ega", 80, 25, true, "800;437"},
+                                           SixelCase{"SizeAnswered", "", 80, 25, false, "640;480"},
+                                           // xterm shows nothing larger than 1000 pixels a side.
+                                           SixelCase{"LargeWindow", "", 180, 55, true, "1000;750"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // An answer that comes after the wait has given up still never reaches the menu as keys.

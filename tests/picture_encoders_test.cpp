@@ -63,6 +63,10 @@ TEST(PictureLayout, FillsTheWindowAtTheSurfacesAspect) {
         {480, {120, 40, 1200, 800}, {1040, 780, 10, 20, 104, 39, 9, 1}},
         // A small one: scaled down.
         {480, {80, 25, 480, 325}, {416, 312, 6, 13, 70, 24, 6, 1}},
+        // A terminal that shows no picture wider or higher than 1000 pixels.
+        {480, {180, 55, 1800, 1100, 1000, 1000}, {1000, 750, 10, 20, 100, 38, 41, 1}},
+        {350, {180, 55, 1800, 1100, 1000, 1000}, {1000, 546, 10, 20, 100, 28, 41, 1}},
+        {480, {120, 80, 1200, 1600, 1000, 1000}, {1000, 750, 10, 20, 100, 38, 11, 1}},
         // A terminal that does not tell its pixel size: cells of 8 x 16.
         {480, {80, 25, 0, 0}, {512, 384, 8, 16, 64, 24, 9, 1}},
     };

@@ -24,8 +24,10 @@ PictureLayout FitPicture(int surfaceWidth, int surfaceHeight, const TerminalArea
     const int rows = std::max(1, area.rows);
     layout.cellWidth = area.pixelWidth >= columns ? area.pixelWidth / columns : kDefaultCellWidth;
     layout.cellHeight = area.pixelHeight >= rows ? area.pixelHeight / rows : kDefaultCellHeight;
-    const int availableWidth = columns * layout.cellWidth;
-    const int availableHeight = std::max(1, rows - 1) * layout.cellHeight;
+    int availableWidth = columns * layout.cellWidth;
+    int availableHeight = std::max(1, rows - 1) * layout.cellHeight;
+    if (area.maxPictureWidth > 0) availableWidth = std::min(availableWidth, area.maxPictureWidth);
+    if (area.maxPictureHeight > 0) availableHeight = std::min(availableHeight, area.maxPictureHeight);
     // Integer arithmetic decides which side limits, so the limiting side fills exactly.
     if (static_cast<long>(availableWidth) * surfaceHeight <= static_cast<long>(availableHeight) * surfaceWidth) {
         layout.width = availableWidth;

@@ -17,6 +17,8 @@ struct TerminalArea {
     int rows = 25;
     int pixelWidth = 0;   // 0: not known
     int pixelHeight = 0;
+    int maxPictureWidth = 0;   // the largest picture the terminal shows, 0: no limit
+    int maxPictureHeight = 0;
 };
 
 // Where a picture goes and how large it is shown.
@@ -27,8 +29,9 @@ struct PictureLayout {
     int column = 1, row = 1;              // its top-left cell, 1-based
 };
 
-// As large as the area allows at the surface's own aspect, centred across, from the top row. The
-// bottom row stays free, so the cursor below the picture never scrolls it away.
+// As large as the area (and the terminal's largest picture) allows at the surface's own aspect,
+// centred across, from the top row. The bottom row stays free, so the cursor below the picture
+// never scrolls it away.
 PictureLayout FitPicture(int surfaceWidth, int surfaceHeight, const TerminalArea& area);
 
 // The surface at width x height as colour indices, row-major. Each shown pixel takes the pixel
@@ -44,6 +47,9 @@ std::string Base64(const std::vector<uint8_t>& bytes);
 std::string EncodeKitty(const Surface& surface, const PictureLayout& layout);
 constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
 constexpr std::size_t kKittyChunk = 4096;
+
+// xterm shows no sixel picture larger than this (its default maxGraphicSize) and does not say so.
+constexpr int kSixelMaxSide = 1000;
 
 // Sixel through libsixel, straight from the colour indices with the 16-colour palette: nothing is
 // quantised or dithered. A picture lower than six rows is filled

@@ -114,6 +114,7 @@ void TerminalPictures::Show(const Surface& surface) {
         area.pixelWidth = answer.windowWidth / answeredColumns_ * area.columns;
         area.pixelHeight = answer.windowHeight / answeredRows_ * area.rows;
     }
+    if (protocol_ == Protocol::Sixel) area.maxPictureWidth = area.maxPictureHeight = kSixelMaxSide;
     const PictureLayout layout = FitPicture(surface.Width(), surface.Height(), area);
     // Shown again after the window changed: the old picture goes first.
     std::string bytes = showing_ && protocol_ == Protocol::Kitty ? std::string(kKittyDeleteAll) : std::string();
