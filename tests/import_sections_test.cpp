@@ -40,6 +40,21 @@ const std::string FighterHeading = "                 Deployed  Fighter  Scan";
 const std::string FighterColumns = " Sector    Fighters    Personal/Corp    Mode        Tolls";
 const std::string Prompt = "Command [TL=00:00:00]:[1] (?=Help)? : ";
 
+// A section whose end marker never comes ends on the capture's last line, and the CIM tests see
+// that line next; a line that starts no section is read as a CIM line once.
+TEST_F(SectionFixture, TheLineASectionEndsOnGoesToTheCimTests) {
+    Import(Capture({FighterHeading, FighterColumns, "   2 - 2520 100%    850 100% - 2380 100%", "   7    8    9"}));
+    EXPECT_EQ(u->WarpTable[7].Warp[1], 8);
+    EXPECT_EQ(u->WarpTable[7].Warp[2], 9);
+    EXPECT_EQ(u->PortTable[2].Amount[1], 0);   // examined as a fighter line only
+    EXPECT_EQ(messages, std::vector<std::string>{});
+
+    Import(Capture({"   2 - 2520 100%    850 100% - 2380 100%", "   3    4"}));
+    EXPECT_EQ(u->PortTable[2].Amount[1], -2520);
+    EXPECT_EQ(messages, std::vector<std::string>{"New information for Port 2"});
+    EXPECT_EQ(u->WarpTable[3].Warp[1], 4);
+}
+
 TEST_F(SectionFixture, FighterCountsEndInColumn18) {
     Import(Capture({FighterHeading, FighterColumns, "=========",
                     At({{3, "1234"}, {16, "500"}, {27, "Personal"}}),

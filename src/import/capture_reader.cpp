@@ -94,7 +94,14 @@ void CaptureReader::Next() {
             length_ = length;
             afterCarriageReturn_ = *stop == '\r';
             pos_ = stop + 1;
-            if (afterCarriageReturn_) SkipAfterCarriageReturn();
+            if (afterCarriageReturn_) {
+                if (pos_ < end_ && *pos_ == '\n' && (pos_ + 1 == end_ || static_cast<unsigned char>(pos_[1]) > Escape)) {
+                    ++pos_;   // CR LF and text after it: the common case, at once
+                    afterCarriageReturn_ = false;
+                } else {
+                    SkipAfterCarriageReturn();
+                }
+            }
             return;
         }
     }

@@ -51,23 +51,43 @@ bool MayHoldSectionMarker(std::string_view line) {
 
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
     ImportCounts counts;
+    const auto count = [&counts](CimLineKind kind) {
+        if (kind == CimLineKind::Warps) ++counts.sectors;
+        if (kind == CimLineKind::Port) ++counts.ports;
+    };
     // Each test sees the line the previous one left: a section returns on the line it ended with.
+    // A CIM line is made of digits, blanks, "-" and "%" alone, so it holds no section marker: it is
+    // read first, and the marker tests are made only on a line that is no CIM line.
     while (!lines.Ended()) {
         lines.Next();
-        if (MayHoldSectionMarker(lines.Line())) {
-            if (Contains(lines.Line(), " Planet Scan ")) counts.planets += PlanetScanSection(u, lines, progress);
-            if (Contains(lines.Line(), " Mine "))
-                counts.deployments += DeployedSection(u, lines, DeployedKind::ArmidMines);
-            if (Contains(lines.Line(), "Deployed  Limpet "))
-                counts.deployments += DeployedSection(u, lines, DeployedKind::LimpetMines);
-            if (Contains(lines.Line(), " Fighter ")) counts.deployments += DeployedSection(u, lines, DeployedKind::Fighters);
-            if (Contains(lines.Line(), " Configuration ")) StatusSection(u, lines);
+        const CimLineKind kind = ReadCimLine(u, lines.Line(), progress);
+        if (kind != CimLineKind::None || !MayHoldSectionMarker(lines.Line())) {
+            count(kind);
+            continue;
         }
-        switch (ReadCimLine(u, lines.Line(), progress)) {
-            case CimLineKind::Warps: ++counts.sectors; break;
-            case CimLineKind::Port: ++counts.ports; break;
-            case CimLineKind::None: break;
+        bool sectionRead = false;
+        if (Contains(lines.Line(), " Planet Scan ")) {
+            counts.planets += PlanetScanSection(u, lines, progress);
+            sectionRead = true;
         }
+        if (Contains(lines.Line(), " Mine ")) {
+            counts.deployments += DeployedSection(u, lines, DeployedKind::ArmidMines);
+            sectionRead = true;
+        }
+        if (Contains(lines.Line(), "Deployed  Limpet ")) {
+            counts.deployments += DeployedSection(u, lines, DeployedKind::LimpetMines);
+            sectionRead = true;
+        }
+        if (Contains(lines.Line(), " Fighter ")) {
+            counts.deployments += DeployedSection(u, lines, DeployedKind::Fighters);
+            sectionRead = true;
+        }
+        if (Contains(lines.Line(), " Configuration ")) {
+            StatusSection(u, lines);
+            sectionRead = true;
+        }
+        // The line a section ended on may be a CIM line; the line that started none was read.
+        if (sectionRead) count(ReadCimLine(u, lines.Line(), progress));
     }
     return counts;
 }
