@@ -253,9 +253,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, PtySixel,
                                            SixelCase{"LargeWindow", "", 180, 55, true, "1000;750"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// An answer that comes after the wait has given up still never reaches the menu as keys.
+// An answer that comes after the wait has given up still never reaches the menu as keys; keys
+// typed while the terminal was asked are kept, in their order.
 TEST_F(PtyGraphics, ALateAnswerIsNotTakenForKeys) {
     AskForAMap();
+    term.Send("ab");
     ASSERT_TRUE(term.WaitFor("Cannot Detect a Graphics Card."));
     ASSERT_TRUE(term.WaitFor("Press [ENTER] to continue."));
     std::size_t from = term.Mark();
@@ -267,8 +269,8 @@ TEST_F(PtyGraphics, ALateAnswerIsNotTakenForKeys) {
     term.Send("SE");
     ASSERT_TRUE(term.WaitFor("Ether Probe"));
     const std::string after = PlainText(term.Since(from));
-    // Only the typed key was echoed after the prompt.
-    EXPECT_TRUE(after.starts_with("y")) << after;
+    // Only the typed keys were echoed after the prompt.
+    EXPECT_TRUE(after.starts_with("aby")) << after;
     for (const char* leaked : {"Gi=31", "OK", "500", "center the map"})
         EXPECT_EQ(after.find(leaked), std::string::npos) << "\"" << leaked << "\" was written: " << after;
     term.Send("\r");
