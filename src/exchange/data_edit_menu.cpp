@@ -6,6 +6,7 @@
 #include "navigation/sector_detail_screen.h"
 #include "ui/menu.h"
 #include "ui/prompts.h"
+#include "ui/sector_fields.h"
 
 namespace corvane {
 
@@ -85,7 +86,7 @@ void ChangeSectorWarps(App& app) {
         con.Write(" from sector ");
         con.WriteNumber(s);
         con.Write(" goes to:  ");
-        con.WriteNumber(u.WarpTable[s].Warp[i], 4);
+        WriteSector(app, u.WarpTable[s].Warp[i]);
         con.WriteLine();
         u.WarpTable[s].Warp[i] = ReadInRange(app, "Enter the new warp:  ", 0, u.SectorCount, reason);
     }

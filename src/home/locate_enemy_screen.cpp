@@ -4,6 +4,7 @@
 
 #include "ui/pager.h"
 #include "ui/prompts.h"
+#include "ui/sector_fields.h"
 
 namespace corvane {
 
@@ -24,7 +25,7 @@ void LocateEnemy(App& app) {
     for (int s = 1; s <= u.SectorCount; ++s) {
         if (u.SectorStatusTable[s].EnemyFlag != 1) continue;
         con.Write("Sector ");
-        con.WriteNumber(s, 4);
+        WriteSector(app, s);
         con.WriteLine(" is a potential place for enemy fighters.");
         if (pager.Line()) break;
     }

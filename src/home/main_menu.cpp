@@ -111,8 +111,8 @@ void MainScreen(App& app) {
     WriteCentered(con, "File Functions               Statistical Functions");
 
     char importLine[64];
-    std::snprintf(importLine, sizeof importLine, "(I)mport Data from Capture   (B)ase Sector (%4d)",
-                  static_cast<int>(app.u.CurrentSector));
+    std::snprintf(importLine, sizeof importLine, "(I)mport Data from Capture   (B)ase Sector (%*d)",
+                  SectorColumns(app.u), static_cast<int>(app.u.CurrentSector));
     con.SetColor(7);
     con.WriteLine();
     WriteCentered(con, importLine);

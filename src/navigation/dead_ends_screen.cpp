@@ -8,6 +8,7 @@
 #include "navigation/remote_clusters.h"
 #include "ui/pager.h"
 #include "ui/prompts.h"
+#include "ui/sector_fields.h"
 
 namespace corvane {
 
@@ -46,7 +47,7 @@ bool WriteDeadEnd(App& app, Pager& pager, const DeadEnd& entry) {
     const int s = entry.sector;
     const PortRecord& port = app.u.PortTable[s];
     put(13, "DE ");
-    put(13, Padded(s, 4));
+    put(13, SectorField(app.u, s));
     if (port.PortClass != 0) {
         put(13, "(");
         put(13, PortClassName(port.PortClass));
@@ -58,17 +59,19 @@ bool WriteDeadEnd(App& app, Pager& pager, const DeadEnd& entry) {
     put(12, Padded(app.search.DistanceTable[s], 2));
     put(12, ")");
     put(13, ": ");
+    // A wide universe's sectors take the last blank of the arrows, so an entry is as long as ever.
+    const std::string_view arrow = SeparatorBefore(app.u, " < ");
     for (int16_t c : entry.chain) {
-        put(11, " < ");
-        put(11, Padded(c, 4));
+        put(11, arrow);
+        put(11, SectorField(app.u, c));
     }
     if (entry.oneWay) {
         put(14, " Oneway");
         EraseEntry(con, startColumn, length);
         return false;
     }
-    put(14, " < ");
-    put(14, Padded(entry.junction, 4));
+    put(14, arrow);
+    put(14, SectorField(app.u, entry.junction));
     con.WriteLine();
     return pager.Line();
 }

@@ -5,6 +5,7 @@
 #include "ui/menu.h"
 #include "ui/pager.h"
 #include "ui/prompts.h"
+#include "ui/sector_fields.h"
 
 namespace corvane {
 
@@ -102,7 +103,7 @@ Pager StartScan(App& app, const char* title) {
 void WriteCountLine(App& app, Pager& pager, int s, int count, int width, const char* what) {
     Console& con = app.con;
     con.Write("Sector ");
-    con.WriteNumber(s, 4);
+    WriteSector(app, s);
     con.Write(" has ");
     con.WriteNumber(count, width);
     con.WriteLine(what);

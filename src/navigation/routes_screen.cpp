@@ -6,6 +6,7 @@
 #include "navigation/route_analysis.h"
 #include "navigation/sector_detail_screen.h"
 #include "ui/prompts.h"
+#include "ui/sector_fields.h"
 
 namespace corvane {
 
@@ -33,8 +34,10 @@ void ShowRoutePage(App& app, const std::vector<PathColumn>& columns) {
     con.ClearWindow();
     for (const PathColumn& column : columns) {
         con.SetColor(FighterColor(u, column.sector));
-        con.WriteNumber(column.sector, 4);
-        con.Write(std::string(":") + PortClassName(u.PortTable[column.sector].PortClass) + "  >  ");
+        // Each entry keeps its 13 columns: a wide universe's sector takes the arrow's last blank.
+        WriteSector(app, column.sector);
+        con.Write(std::string(":") + PortClassName(u.PortTable[column.sector].PortClass) +
+                  std::string(SeparatorBefore(u, "  >  ")));
     }
     for (std::size_t c = 0; c < columns.size(); ++c) {
         int x = ColumnWidth * static_cast<int>(c) + 1;
@@ -44,9 +47,10 @@ void ShowRoutePage(App& app, const std::vector<PathColumn>& columns) {
             if (++row >= PromptRow) break;
             con.GotoXY(x, row);
             con.SetColor(FighterColor(u, port.sector));
-            con.WriteNumber(port.sector, 4);
-            con.Write(std::string(":") + PortClassName(u.PortTable[port.sector].PortClass) + " (" +
-                      Number(port.hops) + ")");
+            WriteSector(app, port.sector);
+            // The distance gives up its blank to the fifth digit, so columns never touch.
+            con.Write(std::string(":") + PortClassName(u.PortTable[port.sector].PortClass) +
+                      (SectorColumns(u) > 4 ? "(" : " (") + Number(port.hops) + ")");
         }
     }
     WaitAtPromptRow(con);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "ui/sector_fields.h"
 
 namespace corvane {
 
@@ -92,7 +93,7 @@ void WritePortLine(App& app, int s) {
     const Universe& u = app.u;
     con.SetColor(u.IsSector(s) && IsBusted(u, s) ? 15 : 7);
     con.Write("Port ");
-    con.WriteNumber(s, 4);
+    WriteSector(app, s);
     con.Write(": ");
     // A sector outside the universe has nothing to show: the header alone.
     if (u.IsSector(s)) {
@@ -122,7 +123,7 @@ void WriteWarpLine(App& app, int s) {
     Console& con = app.con;
     const Universe& u = app.u;
     con.Write("Sector ");
-    con.WriteNumber(s, 4);
+    WriteSector(app, s);
     con.Write(" has outgoing warps to: ");
     if (u.IsSector(s)) {
         const WarpList& warps = u.WarpTable[s];

@@ -14,6 +14,7 @@
 #include "ui/pager.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
+#include "ui/sector_fields.h"
 
 namespace corvane {
 
@@ -69,9 +70,9 @@ void BackDoorAnalysis(App& app) {
         const BackDoorEntry& door = app.u.BackDoorList[i];
         if (door.FromSector == 0) continue;
         con.Write("Sector ");
-        con.WriteNumber(door.ToSector, 4);
+        WriteSector(app, door.ToSector);
         con.Write(" has a backdoor coming from ");
-        con.WriteNumber(door.FromSector, 4);
+        WriteSector(app, door.FromSector);
         con.WriteLine();
         if (pager.Line()) break;
     }
@@ -97,7 +98,8 @@ void HistogramOfDistances(App& app) {
     WriteListingTitle(con, "Histogram of Distances");
     DistanceCounts counts = DistanceHistogram(app.u, app.search.DistanceTable);
     for (int d = 1; d <= 30; ++d) {
-        con.WriteNumber(counts[static_cast<std::size_t>(d)], 4);
+        // A count of sectors takes the columns of a sector number, so both columns stay aligned.
+        con.WriteNumber(counts[static_cast<std::size_t>(d)], SectorColumns(app.u));
         con.Write(" sectors are at distance ");
         con.WriteNumber(d, 3);
         con.Write(d % 2 == 1 ? ".   " : ".\n");

@@ -47,7 +47,7 @@ void WriteEntry(App& app, PairListing listing, const PairRow& row) {
     con.SetColor(7);
     con.Write("Ports ");
     const bool distance = IsDistanceListing(listing);
-    const int width = distance || listing == PairListing::EquipmentSteal ? 0 : 4;
+    const int width = distance || listing == PairListing::EquipmentSteal ? 0 : SectorColumns(app.u);
     con.WriteNumber(row.first, width);
     con.Write(" and ");
     con.WriteNumber(row.second, width);
