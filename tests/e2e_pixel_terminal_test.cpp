@@ -198,6 +198,8 @@ struct TerminalCase {
     const char* setting;   // CORVANE_GRAPHICS
 };
 
+void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+
 // The terminal's command line: 80 x 25 cells with no border, padding or scroll bar, so the text
 // area is the window, at the screen's corner. xterm's cells are 10 x 20; kitty's window is given in
 // pixels, as many as its cells fill, so that it has no spare pixel to place the picture by.

@@ -222,6 +222,8 @@ struct SixelCase {
     const char* raster;      // the picture's size as the sixel data states it
 };
 
+void PrintTo(const SixelCase& c, std::ostream* os) { *os << c.name; }
+
 class PtySixel : public PtyGraphics, public ::testing::WithParamInterface<SixelCase> {};
 
 TEST_P(PtySixel, ASixelTerminalGetsThePictureAtTheWindowsSize) {
