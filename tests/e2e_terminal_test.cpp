@@ -853,6 +853,135 @@ TEST_F(EndToEnd, TheReportOfAFullUniverse) {
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }
 
+// A universe of 20 000 sectors in the real program: every sector field takes five columns and no
+// line runs into the next field or past column 80.
+TEST_F(EndToEnd, AUniverseOf20000SectorsKeepsItsColumns) {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 20000;
+    u->FileTitle = "Twenty Thousand";
+    using testing::SetWarps;
+    SetWarps(*u, 1, {7});
+    SetWarps(*u, 7, {12345, 1});
+    SetWarps(*u, 12345, {19999, 7, 15000, 18000});
+    SetWarps(*u, 19999, {12345});
+    u->PortTable[12345] = PortRecord{{{-820, 1200, -300}}, {{45, 100, 12}}, 2};
+    u->PortTable[7] = PortRecord{{{820, -1200, 300}}, {{50, 60, 70}}, 5};
+    u->PortTable[19999].PortClass = StargateClass;
+    u->PortTable[15000].PortClass = ClassZeroClass;
+    u->PortTable[19993].PortClass = ClassZeroClass;
+    u->SectorStatusTable[12345] = SectorStatus{0, 10, 5, 0};
+    // A cluster behind 18000, and a dead end three warps from its junction.
+    SetWarps(*u, 18000, {12345, 18001, 18002});
+    SetWarps(*u, 18001, {18000, 18002});
+    SetWarps(*u, 18002, {18000, 18001});
+    SetWarps(*u, 19990, {19991});
+    SetWarps(*u, 19991, {19990, 19992});
+    SetWarps(*u, 19992, {19991, 19993});
+    SetWarps(*u, 19993, {19992, 2, 3});
+    WriteUniverse("wide.crv", *u);
+    const auto rowWith = [](const std::vector<std::string>& rows, const std::string& start) {
+        for (const std::string& row : rows)
+            if (row.starts_with(start)) return row;
+        return std::string("(no row starts with ") + start + ")";
+    };
+    const auto expectWithinTheLine = [](const std::vector<std::string>& rows) {
+        for (const std::string& row : rows) EXPECT_LE(row.size(), 80u) << row;
+    };
+
+    ASSERT_TRUE(session.Start("wide"));
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("12345");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    EXPECT_NE(session.Capture().find("(I)mport Data from Capture   (B)ase Sector (12345)"), std::string::npos);
+    // The status panel: the big ports with their distances, inside its 40 columns.
+    ASSERT_GE(rows.size(), 24u);
+    const auto panelRow = [&](int row) {
+        std::string text = rows[static_cast<std::size_t>(row - 1)].substr(0, 40);
+        return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(panelRow(23), " 1(2) 15000(1) 19993(255)");
+    EXPECT_EQ(panelRow(24), "Stargate Alpha is in: 19999(1)");
+
+    session.Type("S");
+    ASSERT_TRUE(session.WaitFor("Sector Functions Menu")) << session.Capture();
+    session.Type("C");
+    ASSERT_TRUE(session.WaitFor("What sector would you like detailed info about?")) << session.Capture();
+    session.Type("12345");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue.")) << session.Capture();
+    rows = session.Rows();
+    EXPECT_EQ(rowWith(rows, "Detailed"), "Detailed display for sector 12345.");
+    EXPECT_EQ(rowWith(rows, "Sector 12345 has outgoing"), "Sector 12345 has outgoing warps to: 19999 7 15000 18000");
+    EXPECT_EQ(rowWith(rows, "Port 12345"), "Port 12345: F:  -820 ( 45%), O:  1200 (100%), E:  -300 ( 12%), D: 0 F");
+    session.Press("Enter");
+
+    ASSERT_TRUE(session.WaitFor("(R)emote Sectors")) << session.Capture();
+    session.Type("D");
+    ASSERT_TRUE(session.WaitFor("What is the minimun depth to display?")) << session.Capture();
+    session.Type("0");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Dead End Analysis")) << session.Capture();
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue.")) << session.Capture();
+    rows = session.Rows();
+    EXPECT_EQ(rowWith(rows, "DE     1"), "DE     1     ( 2):  <    7 <12345");
+    EXPECT_EQ(rowWith(rows, "DE 19990"), "DE 19990     (255):  <19991 <19992 <19993");
+    EXPECT_EQ(rowWith(rows, "DE 19999"), "DE 19999(sga)( 1):  <12345");
+    expectWithinTheLine(rows);
+    session.Press("Enter");
+
+    ASSERT_TRUE(session.WaitFor("(R)emote Sectors")) << session.Capture();
+    session.Type("R");
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue.")) << session.Capture();
+    rows = session.Rows();
+    EXPECT_EQ(rowWith(rows, "Possible DE Cluster set at 18000"), "Possible DE Cluster set at 18000 from 12345.");
+    session.Press("Enter");
+
+    ASSERT_TRUE(session.WaitFor("(R)emote Sectors")) << session.Capture();
+    session.Type("F");
+    ASSERT_TRUE(session.WaitFor("Space Floatsam Functions Menu")) << session.Capture();
+    session.Type("S");
+    ASSERT_TRUE(session.WaitFor("Deployed Fighter Scan")) << session.Capture();
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue.")) << session.Capture();
+    EXPECT_EQ(rowWith(session.Rows(), "Sector"), "Sector 12345 has    10 fighters.");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(M)ine Reset")) << session.Capture();
+    session.Type("L");
+    ASSERT_TRUE(session.WaitFor("Deployed Mine Scan")) << session.Capture();
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue.")) << session.Capture();
+    EXPECT_EQ(rowWith(session.Rows(), "Sector"), "Sector 12345 has    5 Armid mines.");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(M)ine Reset")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("(R)emote Sectors")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+
+    session.Type("P");
+    ASSERT_TRUE(session.WaitFor("Port Functions Menu")) << session.Capture();
+    session.Type("X");
+    ASSERT_TRUE(session.WaitFor("Paired ports for cross trading")) << session.Capture();
+    session.Type("4");
+    ASSERT_TRUE(session.WaitFor("Enter the lowest product quantity to consider:")) << session.Capture();
+    session.Type("0");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue.")) << session.Capture();
+    rows = session.Rows();
+    EXPECT_EQ(rowWith(rows, "Ports     7"), "Ports     7 and 12345 have a cross trade factor of:  0.050");
+    EXPECT_EQ(rowWith(rows, "Ports 12345"), "Ports 12345 and     7 have a cross trade factor of:  0.050");
+    EXPECT_EQ(rowWith(rows, "Port     7"), "Port     7: F:   820 ( 50%), O: -1200 ( 60%), E:   300 ( 70%), D: 1");
+    expectWithinTheLine(rows);
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Port Functions Menu")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
 }  // namespace
 }  // namespace corvane
 
