@@ -20,6 +20,7 @@
 #include "core/universe.h"
 #include "generator/capture_lines.h"
 #include "generator/capture_writer.h"
+#include "generator/database_writer.h"
 #include "generator/game_model.h"
 #include "test_data.h"
 
@@ -300,6 +301,22 @@ TEST(GenerateCommand, WritesTheGeneratedGameAndRefusesBadArguments) {
     ASSERT_EQ(run("--sectors 300 --seed 5 --ansi --capture " + capture + " --data " + data), 0);
     EXPECT_EQ(read(capture), WriteCapture(GenerateGame(300, 5), {.ansi = true}));
     EXPECT_EQ(read(data).size(), 1779u + 32u * 300u);
+    EXPECT_EQ(read(errors), "");
+
+    // A game of 20 000 sectors: its captures in the wide layout, its data file of every sector.
+    ASSERT_EQ(run("--sectors 20000 --seed 9 --capture " + capture + " --data " + data), 0);
+    const GameModel large = GenerateGame(20000, 9);
+    const std::string wide = read(capture);
+    EXPECT_EQ(wide, WriteCapture(large));
+    int explored = 0;
+    while (!large[++explored].explored || large[explored].warps.empty()) {}
+    std::string firstLine = std::to_string(explored);
+    firstLine.insert(0, 5 - firstLine.size(), ' ');
+    firstLine += std::string(6 - std::to_string(large[explored].warps[0]).size(), ' ') + std::to_string(large[explored].warps[0]);
+    EXPECT_NE(wide.find("\r\n" + firstLine), std::string::npos) << firstLine;
+    const std::vector<uint8_t> bytes = DataFileBytes(large, "Generated universe");
+    EXPECT_EQ(bytes.size(), 1779u + 32u * 20000u);
+    EXPECT_EQ(read(data), std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(read(errors), "");
 
     for (const char* bad : {"", "--sectors 300 --seed 5", "--sectors 19 --seed 5 --capture x", "--sectors 300 --seed -1 --capture x",
