@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,6 +176,9 @@ public:
     TmuxSession& operator=(const TmuxSession&) = delete;
 
     const fs::path& Dir() const { return dir_; }
+    // The locale the program runs in, and shell lines to run before it.
+    void SetLocale(const std::string& locale) { locale_ = locale; }
+    void SetPrelude(const std::string& lines) { prelude_ = lines; }
 
     // Starts the program with args in the working directory, under a shell script that records the
     // terminal settings around it and its exit code, then stays so the pane can be inspected.
@@ -180,8 +186,9 @@ public:
                int height = 25) {
         std::ofstream script(dir_ / "run.sh");
         script << "cd '" << dir_.string() << "'\n"
-               << "export TERM=" << term << " LANG=C.UTF-8 COMSPEC=/bin/sh PS1='$ '\n"
-               << "stty -g > stty.before\n"
+               << "export TERM=" << term << " LANG=" << locale_ << " LC_ALL=" << locale_
+               << " COMSPEC=/bin/sh PS1='$ '\n"
+               << prelude_ << "stty -g > stty.before\n"
                << "'" << CORVANE_BINARY << "' " << args << "\n"
                << "echo \"exit=$?\"\n"
                << "stty -g > stty.after\n"
@@ -198,7 +205,28 @@ public:
         return RunCommand(args);
     }
 
+    // The same directory, a new terminal: the program's files stay.
+    bool Restart(const std::string& args) {
+        Tmux({"kill-server"});
+        // The old server may still be on its way out for a moment.
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            if (Start(args)) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
     void Type(const std::string& text) { Tmux({"send-keys", "-l", text}); }
+    // Bytes as they are, valid UTF-8 or not.
+    void SendBytes(const std::string& bytes) {
+        std::vector<std::string> args = {"send-keys", "-H"};
+        char hex[3];
+        for (unsigned char b : bytes) {
+            std::snprintf(hex, sizeof hex, "%02x", b);
+            args.push_back(hex);
+        }
+        Tmux(args);
+    }
     void Press(const std::string& key) { Tmux({"send-keys", key}); }
     std::string Capture() { return Tmux({"capture-pane", "-p"}).output; }
     PaneGrid CaptureCells() { return ParseCapture(Tmux({"capture-pane", "-p", "-e"}).output); }
@@ -253,6 +281,8 @@ public:
 private:
     std::string socket_;
     fs::path dir_;
+    std::string locale_ = "C.UTF-8";
+    std::string prelude_;
 };
 
 class EndToEnd : public ::testing::Test {
@@ -526,7 +556,7 @@ TEST_P(EndingInTerminal, LeavesACleanTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndingInTerminal,
-                         ::testing::Values(EndCase{"Quit", 0, 0}, EndCase{"Interrupt", SIGINT, 130},
+                         ::testing::Values(EndCase{"Quit", 0, 0}, EndCase{"Interrupt", SIGINT, 0},
                                            EndCase{"Terminate", SIGTERM, 143}, EndCase{"HangUp", SIGHUP, 129},
                                            EndCase{"Abort", SIGABRT, 134}),
                          [](const auto& test) { return std::string(test.param.name); });
@@ -555,6 +585,17 @@ TEST_F(EndToEnd, UsageTextStaysInTheShell) {
     std::string shown = session.Capture();
     EXPECT_NE(shown.find("Corvane takes either no command line paramters, or one."), std::string::npos) << shown;
     EXPECT_NE(shown.find("is expected, one of '.crv' will be presumed."), std::string::npos) << shown;
+    // The credit keeps its colour 12, the text below it the shell's own colour.
+    PaneGrid grid = session.CaptureCells();
+    ASSERT_GE(grid.size(), 6u);
+    ShownColor want = Shown(12, true);
+    ASSERT_FALSE(grid[2].empty()) << shown;
+    EXPECT_EQ(grid[2][0].ch, "W");
+    EXPECT_EQ(grid[2][0].fg, want.fg);
+    EXPECT_EQ(grid[2][0].bold, want.bold);
+    ASSERT_FALSE(grid[4].empty()) << shown;
+    EXPECT_EQ(grid[4][0].ch, "C");
+    EXPECT_EQ(grid[4][0].fg, -1);
 }
 
 TEST_F(EndToEnd, ATooSmallTerminalAsksToBeEnlargedAndThenGoesOn) {
@@ -1028,6 +1069,265 @@ TEST_F(EndToEnd, WithoutPixelGraphicsTheFirstMapSaysWhyAndTheMapsAreOff) {
     ASSERT_TRUE(session.WaitFor("(Q)uit to Main Menu")) << session.Capture();
     session.Type("QQ");
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+// Gone, or a zombie: it runs no more either way.
+bool WaitForExit(int pid, std::chrono::milliseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+class Work : public EndToEnd {
+protected:
+    // 123 fighters added to sector 5, through the Space Floatsam menu; it stays on that menu.
+    void MakeAChange() {
+        session.Type("S");
+        ASSERT_TRUE(session.WaitFor("(F)")) << session.Capture();
+        session.Type("F");
+        ASSERT_TRUE(session.WaitFor("Space Floatsam Functions Menu")) << session.Capture();
+        session.Type("A");
+        ASSERT_TRUE(session.WaitFor("What sector do you want to add fighters to?")) << session.Capture();
+        session.Type("5");
+        session.Press("Enter");
+        ASSERT_TRUE(session.WaitFor("How many fighters do you want to add?")) << session.Capture();
+        session.Type("123");
+        session.Press("Enter");
+        ASSERT_TRUE(session.WaitFor("(Q)uit to Sector Menu")) << session.Capture();
+    }
+
+    // The fighters of sector 5 in a data file of the session, or -1 when it cannot be read.
+    int FightersInFile(const std::string& name) {
+        std::string text = session.ReadFile(name);
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        auto u = std::make_unique<Universe>();
+        if (!DecodeDataFile(bytes, *u)) return -1;
+        return u->SectorStatusTable[5].Fighters;
+    }
+};
+
+struct KillCase {
+    const char* name;
+    int signal;
+};
+
+class KilledWithWork : public Work, public ::testing::WithParamInterface<KillCase> {};
+
+// Closing the terminal or SIGTERM with unsaved changes: the work is on disk beside the data file,
+// standard error says where, and the next start offers it and opens it with the change in it.
+TEST_P(KilledWithWork, LeavesARecoveryFileThatOpens) {
+    StartOnMainScreen();
+    MakeAChange();
+    int pid = session.ProgramPid();
+    ASSERT_GT(pid, 0);
+    kill(pid, GetParam().signal);
+    ASSERT_TRUE(session.WaitFor("exit=" + std::to_string(128 + GetParam().signal))) << session.Capture();
+    EXPECT_NE(session.Capture().find("corvane: the unsaved changes were saved in game.crv.save"), std::string::npos)
+        << session.Capture();
+    EXPECT_EQ(FightersInFile("game.crv.save"), 123);
+    EXPECT_EQ(FightersInFile("game.crv"), 0);  // the data file itself is as it was
+
+    ASSERT_TRUE(session.Restart("game"));
+    ASSERT_TRUE(session.WaitFor("Open game.crv.save instead?")) << session.Capture();
+    EXPECT_NE(session.Capture().find("game.crv.save holds changes to game.crv that were not saved."), std::string::npos)
+        << session.Capture();
+    session.Type("y");
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    // Opened from the recovery file, the work is unsaved until it is filed.
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Changed have been made, are you sure?")) << session.Capture();
+    session.Type("n");
+    session.Type("F");
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    EXPECT_EQ(FightersInFile("game.crv"), 123);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KilledWithWork,
+                         ::testing::Values(KillCase{"HangUp", SIGHUP}, KillCase{"Terminate", SIGTERM}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Work, NoRecoveryFileWithoutChanges) {
+    StartOnMainScreen();
+    kill(session.ProgramPid(), SIGTERM);
+    ASSERT_TRUE(session.WaitFor("exit=143")) << session.Capture();
+    EXPECT_FALSE(fs::exists(session.Dir() / "game.crv.save"));
+    EXPECT_EQ(session.Capture().find("corvane:"), std::string::npos) << session.Capture();
+}
+
+// With SIGHUP ignored (nohup) and the terminal gone, reads give 0 bytes or EIO: the program ends
+// as a hang-up ends it, work kept, instead of reading nothing for ever.
+TEST_F(Work, TheEndOfTheTerminalsInputEndsTheProgram) {
+    session.SetPrelude("trap '' HUP\n");
+    StartOnMainScreen();
+    MakeAChange();
+    const int pid = session.ProgramPid();
+    const int shell = std::atoi(session.Format("#{pane_pid}").c_str());
+    ASSERT_GT(pid, 0);
+    session.Tmux({"kill-server"});
+    EXPECT_TRUE(WaitForExit(pid, 10s));
+    if (!WaitForExit(pid, 0ms)) kill(pid, SIGKILL);
+    if (shell > 0) kill(shell, SIGKILL);  // it ignores the hang-up too
+    EXPECT_EQ(FightersInFile("game.crv.save"), 123);
+}
+
+// Ctrl-C is the main menu's Q, from wherever it is typed, with the question about unsaved changes.
+TEST_F(Work, CtrlCAsksTheQuitQuestionFromAnyMenu) {
+    session.SetPrelude("trap : INT\n");  // the script's shell outlives the key, as a login shell does
+    StartOnMainScreen();
+    MakeAChange();
+    session.Press("C-c");
+    ASSERT_TRUE(session.WaitFor("Changed have been made, are you sure?")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    ExpectRow(rows, 1, "                              Corvane Version 0.95");
+    ExpectRow(rows, 19, "Changed have been made, are you sure?");
+    session.Type("n");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    EXPECT_EQ(session.Capture().find("Changed have been made"), std::string::npos);
+    session.Press("C-c");
+    ASSERT_TRUE(session.WaitFor("Changed have been made, are you sure?")) << session.Capture();
+    session.Type("y");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    EXPECT_FALSE(fs::exists(session.Dir() / "game.crv.save"));  // quitting never saves
+}
+
+struct BadInputCase {
+    const char* name;
+    const char* locale;
+    std::string bytes;
+};
+
+class BadInputAtTheMainMenu : public EndToEnd, public ::testing::WithParamInterface<BadInputCase> {};
+
+// A byte that is not UTF-8, or a string a terminal sends, is no key, and the key after it works.
+TEST_P(BadInputAtTheMainMenu, LosesNoLaterKeyAndRunsNothing) {
+    session.SetLocale(GetParam().locale);
+    StartOnMainScreen();
+    session.SendBytes(GetParam().bytes);
+    session.Type("O");
+    ASSERT_TRUE(session.WaitFor("Total number of sectors: 20")) << session.Capture();
+    EXPECT_EQ(session.Capture().find("Enemy Fighter Scan."), std::string::npos);
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, BadInputAtTheMainMenu,
+    ::testing::Values(BadInputCase{"InvalidByteUtf8", "C.UTF-8", "\xff"},
+                      BadInputCase{"InvalidByteC", "C", "\xff"},
+                      BadInputCase{"BrokenCharacterUtf8", "C.UTF-8", "\xe2\x95"},
+                      BadInputCase{"OscWithBel", "C.UTF-8", "\x1b]0;L\x07"},
+                      BadInputCase{"OscWithSt", "C", "\x1b]2;Locate Quit\x1b\\"},
+                      BadInputCase{"Dcs", "C.UTF-8", "\x1bP1$rLq\x1b\\"},
+                      BadInputCase{"Apc", "C.UTF-8", "\x1b_Gi=1;L\x1b\\"},
+                      BadInputCase{"Pm", "C.UTF-8", "\x1b^L\x1b\\"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(EndToEnd, KeyDStartsTheCommandInterpreterOnAClearScreen) {
+    session.SetPrelude("echo before-corvane\n");
+    StartOnMainScreen();
+    session.Type("D");
+    ASSERT_TRUE(session.WaitFor("$")) << session.Capture();
+    std::string shown = session.Capture();
+    EXPECT_EQ(shown.find("before-corvane"), std::string::npos) << shown;
+    session.Type("exit");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+struct RefusedCase {
+    const char* term;
+    const char* message;
+};
+
+class RefusedTerminal : public EndToEnd, public ::testing::WithParamInterface<RefusedCase> {};
+
+// One line, exit code 1, and nothing else: no sanitizer report about the terminal library either.
+TEST_P(RefusedTerminal, SaysWhyInOneLine) {
+    WriteDataFile("game.crv");
+    ASSERT_TRUE(session.Start("game", GetParam().term));
+    ASSERT_TRUE(session.WaitFor("exit=1")) << session.Capture();
+    // The pane wraps the line at 80 columns.
+    std::string shown;
+    for (const std::string& row : session.Rows()) shown += row.size() == 80 ? row : row + "\n";
+    EXPECT_EQ(shown.substr(0, shown.find("exit=1")), std::string(GetParam().message) + "\n") << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, RefusedTerminal,
+    ::testing::Values(
+        RefusedCase{"dumb",
+                    "corvane: the terminal type \"dumb\" cannot move the cursor; set TERM to the terminal's type, e.g. xterm-256color."},
+        RefusedCase{"nosuchterminal", "corvane: cannot use the terminal type \"nosuchterminal\"; set TERM to a known type."}),
+    [](const auto& test) { return std::string(test.param.term); });
+
+// A terminal that does what ESC [ 8 ; rows ; columns t asks, on a pseudo-terminal of our own: the
+// program, started at 80 x 24, asks for 25 rows and goes on without the enlarge request.
+TEST(ResizeRequest, ATerminalThatResizesOnRequestNeverShowsTheEnlargeRequest) {
+    std::string pattern = (fs::temp_directory_path() / "corvane-resize-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    {
+        auto u = std::make_unique<Universe>();
+        u->SectorCount = 20;
+        u->FileTitle = "Resize";
+        std::vector<uint8_t> bytes = EncodeDataFile(*u);
+        std::ofstream out(dir / "game.crv", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execl(CORVANE_BINARY, "corvane", "game", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string output;
+    bool resized = false, asked = false;
+    auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until && output.find("What was the last sector") == std::string::npos) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char buffer[4096];
+        ssize_t got = read(master, buffer, sizeof buffer);
+        if (got <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(got));
+        if (!resized && output.find("\x1b[8;25;80t") != std::string::npos) {
+            asked = true;
+            size.ws_row = 25;
+            ioctl(master, TIOCSWINSZ, &size);  // the terminal obeys; the program gets SIGWINCH
+            resized = true;
+        }
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    EXPECT_TRUE(asked) << output;
+    EXPECT_NE(output.find("What was the last sector"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Please enlarge"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SequenceCancelled", "\x1b[12\x18q", U, {'q'}},
         KeyCase{"UnfinishedSequenceAtEnd", "a\x1b[1;5", U, {'a'}},
         KeyCase{"OverlongSequence", "\x1b[" + std::string(KeyDecoder::MaxSequence, '1') + "2q", U, {'2', 'q'}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ReplyCase {
     const char* name;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"WindowSize", "\x1b[8;25;80t", Kind::Csi, "8;25;80t"},
         ReplyCase{"ModeReport", "\x1b[?2026;2$y", Kind::Csi, "?2026;2$y"},
         ReplyCase{"PrivateKeyLikeFinal", "\x1b[?1;2A", Kind::Csi, "?1;2A"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KeyDecoder, AnOscAtTheMainMenuIsNoLetter) {
     // The title answer holds an L (Locate Enemy) and a Q (Quit); neither may reach a menu.
@@ -202,7 +202,7 @@ TEST(KeyDecoder, NoPrefixSwallowsTheKeysAfterAPause) {
             decoder.Pause(out);
             const std::size_t before = out.keys.size();
             decoder.Feed("L\r", out);
-            ASSERT_EQ(out.keys.size(), before + 2) << testing::PrintToString(prefix);
+            ASSERT_EQ(out.keys.size(), before + 2) << ::testing::PrintToString(prefix);
             EXPECT_EQ(out.keys[before], 'L');
             EXPECT_EQ(out.keys[before + 1], KeyEnter);
         }

@@ -173,6 +173,39 @@ TEST(MainMenu, QuitWithUnsavedChangesAsks) {
     }
 }
 
+std::string SectorLine(int s);
+
+// Ctrl-C ("\x03", as the terminal gives it at the menus) is the main menu's Q from wherever it is
+// typed: sub-menus on the way leave, a listing stops first, a typed line is given up, and the
+// question about unsaved changes is asked (Ctrl-C at the question itself answers no).
+TEST(MainMenu, CtrlCIsTheMainMenusQuitFromAnywhere) {
+    struct Case {
+        const char* keys;
+        int dirty;
+        int prompts;
+        int mainScreens;
+    };
+    const Case cases[] = {
+        {"\x03", 0, 0, 1},          {"\x03y", 1, 1, 1},        {"\x03n\x03Y", 1, 2, 2},
+        {"\x03\x03Qy", 1, 2, 2},     {"SF\x03y", 1, 1, 2},      {"S\x03y", 1, 1, 2},
+        {"P\x03y", 1, 1, 2},         {"PX\x03y", 1, 1, 2},      {"PB\x03y", 1, 1, 2},
+        {"I\x03y", 0, 1, 2},         {"L\x03y", 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        MenuApp t(c.keys);
+        t->u.DirtyFlag = static_cast<uint8_t>(c.dirty);
+        for (int s = 1; s <= 40; ++s) t->u.SectorStatusTable[s].EnemyFlag = 1;
+        MainMenu(*t);
+        EXPECT_TRUE(t.console.ScriptDone()) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(Count(t.Out(), "Changed have been made, are you sure?  "), c.prompts) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), c.mainScreens) << ::testing::PrintToString(c.keys);
+        EXPECT_FALSE(t.console.QuitRequested());
+        // The listing stopped at its first page prompt, as ESC stops it.
+        EXPECT_FALSE(t.Shows(SectorLine(10)));
+        EXPECT_FALSE(t.Shows("Reading Data..."));
+    }
+}
+
 TEST(MainMenu, NewFileAsksAboutUnsavedChanges) {
     struct Case {
         const char* keys;

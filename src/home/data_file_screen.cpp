@@ -8,14 +8,36 @@
 #include "core/data_file.h"
 #include "platform/files.h"
 #include "store/data_file_store.h"
+#include "store/recovery.h"
 #include "ui/prompts.h"
 
 namespace corvane {
 
 namespace {
 
+// Work kept when the program was last ended from outside is offered before the file itself; taken,
+// it counts as unsaved until it is filed to the data file. One that cannot be read says why, and
+// the data file is opened after all.
+bool OpenRecoveryFile(App& app, const std::string& name) {
+    if (!RecoveryFileIsNewer(name)) return false;
+    const std::string recovery = RecoveryFileName(name);
+    app.con.WriteLine(recovery + " holds changes to " + name + " that were not saved.");
+    app.con.Write("Open " + recovery + " instead?  ");
+    const int key = app.con.ReadKey();
+    app.con.WriteLine();
+    if (key != 'Y' && key != 'y') return false;
+    Status read = ReadDataFile(recovery, app.u);
+    if (!read) {
+        app.con.WriteLine(read.message());
+        return false;
+    }
+    app.u.DirtyFlag = 1;
+    return true;
+}
+
 // Reads FileName into the database, or says on one line why it cannot.
 bool TryOpen(App& app) {
+    if (OpenRecoveryFile(app, app.u.FileName)) return true;
     Status read = ReadDataFile(app.u.FileName, app.u);
     if (!read) app.con.WriteLine(ShownName(read.message()));
     return read.ok();

@@ -91,7 +91,12 @@ void NewCorvaneFile(App& app) {
     RefreshDistances(app.u, app.search);
 }
 
-void Quit(App& app) { app.MenuKey = ConfirmChanges(app) ? 'Q' : 0; }
+void Quit(App& app) {
+    app.con.TakeQuitRequest();
+    app.MenuKey = ConfirmChanges(app) ? 'Q' : 0;
+    // Ctrl-C at the question answers it (not Y): it is no new request.
+    app.con.TakeQuitRequest();
+}
 
 }  // namespace
 
@@ -136,9 +141,19 @@ void MainScreen(App& app) {
 
 void MainMenu(App& app) {
     app.MenuKey = 0;
+    app.con.CatchInterrupts(true);
     while (UpperKey(app.MenuKey) != 'Q') {
         MainScreen(app);
+        // Ctrl-C, here or in a sub-menu or listing that has left since, is this menu's Q.
+        if (app.con.QuitRequested()) {
+            Quit(app);
+            continue;
+        }
         app.MenuKey = static_cast<char>(app.con.ReadKey());
+        if (app.MenuKey == KeyInterrupt) {
+            Quit(app);
+            continue;
+        }
         switch (UpperKey(app.MenuKey)) {
             case 'B': BaseSector(app); break;
             case 'C': CompleteSectorDisplay(app, EnterPrompt::Dots); break;
@@ -158,6 +173,7 @@ void MainMenu(App& app) {
             default: break;  // any other key redraws
         }
     }
+    app.con.CatchInterrupts(false);
     app.con.SetColor(7);
     app.con.SetWindow(1, 1, Screen::Width, Screen::Height);
     app.con.ClearWindow();

@@ -2,6 +2,10 @@
 
 #include "home/startup_screen.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/classify.h"
 #include "core/data_file.h"
 #include "home/data_file_screen.h"
@@ -9,6 +13,7 @@
 #include "navigation/big_ports.h"
 #include "navigation/search.h"
 #include "platform/file_names.h"
+#include "store/recovery.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
 
@@ -28,11 +33,23 @@ void WriteUsage(Console& con) {
     con.WriteLine("is expected, one of '.crv' will be presumed.");
 }
 
+// Ended from outside with unsaved changes: the work goes to the recovery file, and standard error
+// (the terminal again by then, if it is still there) says where.
+void KeepUnsavedWork(const Universe& u) {
+    if (u.DirtyFlag != 1 || u.FileName.empty()) return;
+    Status saved = WriteRecoveryFile(u);
+    if (saved)
+        std::fprintf(stderr, "corvane: the unsaved changes were saved in %s\n", RecoveryFileName(u.FileName).c_str());
+    else
+        std::fprintf(stderr, "corvane: the unsaved changes were not kept. %s\n", saved.message().c_str());
+}
+
 }  // namespace
 
 int RunCorvane(App& app, const std::vector<std::string>& args) {
     Console& con = app.con;
     Universe& u = app.u;
+    con.SetHangUpHandler([&u] { KeepUnsavedWork(u); });
 
     con.SetWindow(1, 1, Screen::Width, Screen::Height);
     con.SetColor(7);

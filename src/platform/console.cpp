@@ -19,6 +19,13 @@ std::optional<std::string> Console::EditLine(const LineOptions& options) {
             return line;
         }
         if (key == KeyEscape && options.escapeCancels) return std::nullopt;
+        // Ctrl-C gives the line up, as ESC does where ESC may; the request to quit that it made
+        // goes on to the menus.
+        if (key == KeyInterrupt) {
+            if (options.escapeCancels) return std::nullopt;
+            Write('\n');
+            return std::string();
+        }
         if (key == KeyBackspace || key == 127) {
             EraseTyped(line, 1);
         } else if (key == KeyEraseLine) {
@@ -88,11 +95,14 @@ int ScriptedConsole::ReadKey() {
     if (!busyKeys_.empty()) {
         int key = static_cast<unsigned char>(busyKeys_.front());
         busyKeys_.erase(0, 1);
+        if (key == KeyInterrupt) RequestQuit();
         return key;
     }
     if (position_ >= keys_.size())
         throw ScriptExhausted("scripted console: the keys ran out; the screen was:\n" + Text());
-    return static_cast<unsigned char>(keys_[position_++]);
+    int key = static_cast<unsigned char>(keys_[position_++]);
+    if (key == KeyInterrupt) RequestQuit();
+    return key;
 }
 
 }  // namespace corvane

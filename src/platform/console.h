@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/screen.h"
 #include "platform/surface.h"
@@ -39,6 +40,8 @@ constexpr int DriverMissing = -3;  // the built-in driver was never registered
 constexpr int InvalidDriver = -4;
 constexpr int NoMemory = -5;
 }  // namespace GraphicsAdapter
+// Ctrl-C while the menus run: a request to quit (see QuitRequested).
+constexpr int KeyInterrupt = 3;
 
 class Console : public Screen {
 public:
@@ -62,6 +65,18 @@ public:
     virtual void ShowPicture(const Surface&) {}
     // Back to the text screen, drawn again whole.
     virtual void RemovePicture() {}
+    // While on, Ctrl-C is the key KeyInterrupt and a request to quit; off (start-up), it ends the
+    // program as SIGTERM does.
+    virtual void CatchInterrupts(bool) {}
+    // A request to quit stays until the main menu takes it, so every menu on the way leaves, and
+    // a listing or search that reads the key stops first.
+    bool QuitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
+
+    // Runs when the program must end at once (a hang-up, SIGTERM, the terminal gone), after the
+    // terminal was given back: it keeps the unsaved work.
+    void SetHangUpHandler(std::function<void()> handler) { hangUp_ = std::move(handler); }
 
     // A typed line with echo and Backspace, up to maxLength characters; Enter echoes a line break.
     // Ctrl-U erases the whole line, Ctrl-W the word before the cursor (and the blanks after it).
@@ -73,14 +88,23 @@ protected:
     // What the display offers, asked of the backend: as StartGraphics, without the driver check.
     virtual int DetectGraphicsAdapter() { return GraphicsAdapter::NotFound; }
 
+protected:
+    void RunHangUpHandler() {
+        if (auto handler = std::exchange(hangUp_, nullptr)) handler();
+    }
+
 private:
     void EraseBack();
     // Erases the last count characters of line, on the screen too.
     void EraseTyped(std::string& line, std::size_t count);
     bool graphicsDriverRegistered_ = false;
+
+    bool quitRequested_ = false;
+    std::function<void()> hangUp_;
 };
 
-// Keys come from a script; when it runs out the test fails at once instead of hanging.
+// Keys come from a script; when it runs out the test fails at once instead of hanging. A '\x03' in
+// it is Ctrl-C at the menus, as the terminal gives it.
 class ScriptedConsole : public Console {
 public:
     explicit ScriptedConsole(std::string keys = {}) : keys_(std::move(keys)) {}

@@ -199,6 +199,19 @@ Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::
     return Status::Ok();
 }
 
+bool IsNewerFile(const std::string& path, const std::string& other) {
+    struct stat a, b;
+    if (::stat(path.c_str(), &a) != 0) return false;
+    if (::stat(other.c_str(), &b) != 0) return true;
+    if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec > b.st_mtim.tv_sec;
+    return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+void CopyPermissions(const std::string& model, const std::string& path) {
+    struct stat st;
+    if (::stat(model.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode & 07777);
+}
+
 Status WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& bytes) {
     // Renaming over a symbolic link would replace the link and leave the file it names unchanged.
     const std::string path = FollowLinks(named);

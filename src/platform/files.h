@@ -15,6 +15,13 @@ namespace corvane {
 // True when path names something that exists (a file, a directory, ...).
 bool FileExists(const std::string& path);
 
+// True when the file at path exists and was last written after the one at other (or other does
+// not exist).
+bool IsNewerFile(const std::string& path, const std::string& other);
+
+// Gives the file at path the permission bits of the file at model, where both exist.
+void CopyPermissions(const std::string& model, const std::string& path);
+
 // The Status of a failed system call of this layer, from its error number: NotFound, IsDirectory
 // or IoError, with the system's reason as the message.
 Status SystemStatus(int error);

@@ -3,18 +3,30 @@
 #include <langinfo.h>
 #include <ncurses.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <string>
 
 #include "platform/cp437.h"
 #include "terminal/terminal_pictures.h"
+#include "terminal/terminal_input.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// ncurses keeps the screen it began before it found TERM unknown, and has no call that frees it;
+// LeakSanitizer would report it at every such refusal.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
 
 namespace corvane {
 
@@ -67,12 +79,28 @@ void EndCurses() {
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 struct sigaction gPreviousActions[NSIG];
 
-// Puts the terminal back, then lets the signal do what it would have done without us.
+// Puts the terminal back, then lets the signal do what it would have done without us. Ctrl-C at
+// the menus, and a first SIGTERM or SIGHUP, are handed to the main flow instead: it can save.
 void OnFatalSignal(int signal) {
+    if (DeferTermination(signal)) return;
     EndCurses();
     sigaction(signal, &gPreviousActions[signal], nullptr);
     // A fault repeats by itself when the handler returns; the others are raised again.
     if (signal != SIGSEGV && signal != SIGBUS && signal != SIGFPE) raise(signal);
+}
+
+// Ends the program as the signal does when nothing catches it, even one that was ignored.
+[[noreturn]] void EndBySignal(int signal) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal);
+    sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    raise(signal);
+    _exit(128 + signal);
 }
 
 void OnTerminate() {
@@ -106,6 +134,8 @@ constexpr auto kPresentInterval = std::chrono::milliseconds(30);
 // Screen writes between two looks at the clock: a clock read per character written costs more
 // than the character, and a few hundred writes take microseconds.
 constexpr int kWritesPerClockRead = 512;
+// How long a terminal asked to resize itself has to do it.
+constexpr auto kGrowWait = std::chrono::milliseconds(500);
 
 class TerminalConsole final : public Console {
 public:
@@ -124,25 +154,32 @@ protected:
     void Changed() override;
     int DetectGraphicsAdapter() override;
 
+    void CatchInterrupts(bool on) override { corvane::CatchInterrupts(on); }
+
 private:
     void SetUpColors();
     attr_t AttributesFor(int color, short& pair) const;
     void Blit();
     bool TooSmall() const { return LINES < Height || COLS < Width; }
     void WaitUntilLargeEnough();
-    // The next key as the program sees it; -1 when none waits (block false) or it was swallowed.
-    int NextKey(bool block);
-    int MapKey(int result, wint_t key);
-    void SkipEscapeSequence();
+    void AskToGrow();
+    void FollowResize();
+    // The next key as the program sees it, waiting at most timeout (negative: for ever); -1 when
+    // none came. Events on the way are handled.
+    int NextKey(std::chrono::milliseconds timeout);
+    [[noreturn]] void HangUp(int signal);
     void AppendShown(std::string& out, unsigned char b) const;
     void PassLateGraphicsAnswer(bool block);
     void GiveBackKeys(const std::string& keys);
+    void WriteLeftOnScreen() const;
 
     bool utf8_ = false;
+    bool askedToGrow_ = false;
+    std::unique_ptr<TerminalInput> input_;
     bool sixteenColors_ = false;
     bool anyColors_ = false;
     uint64_t shownVersion_ = ~uint64_t{0};
-    int pending_ = -1;
+    std::deque<int> queued_;  // keys read while the program could not take them yet
     std::chrono::steady_clock::time_point lastPresent_{};
     std::chrono::steady_clock::time_point unshownSince_{};  // first change not yet shown, or zero
     int writesUntilClockRead_ = 0;
@@ -160,24 +197,31 @@ TerminalConsole::TerminalConsole() {
     }
     // Before curses starts: it would otherwise put in handlers of its own that exit with code 1.
     InstallRestorers();
-    // ESC alone is a key of its own here; wait only briefly for the rest of a sequence.
-    set_escdelay(25);
+    InstallInputSignals();
+    const char* term = std::getenv("TERM");
     if (newterm(nullptr, stdout, stdin) == nullptr) {
-        const char* term = std::getenv("TERM");
         if (term == nullptr || *term == '\0')
             std::fprintf(stderr, "corvane: TERM is not set; set it to the terminal's type, e.g. xterm-256color.\n");
         else
             std::fprintf(stderr, "corvane: cannot use the terminal type \"%s\"; set TERM to a known type.\n", term);
         std::exit(1);
     }
+    // Every screen is drawn at places of its own: a terminal that cannot move the cursor would
+    // show them as one garbled stream.
+    if (cursor_address == nullptr) {
+        endwin();
+        std::fprintf(stderr, "corvane: the terminal type \"%s\" cannot move the cursor; set TERM to the terminal's type, e.g. xterm-256color.\n",
+                     term ? term : "");
+        std::exit(1);
+    }
     gCursesActive = true;
     HoldStderr();
+    DeferTerminationSignals(true);
+    // The program reads the keys itself (the key decoder); curses only draws.
+    input_ = std::make_unique<TerminalInput>(STDIN_FILENO, utf8_ ? InputEncoding::Utf8 : InputEncoding::Bytes);
     cbreak();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
     curs_set(1);
     SetUpColors();
 }
@@ -204,14 +248,42 @@ void TerminalConsole::AppendShown(std::string& out, unsigned char b) const {
 // the main menu clears the screen before it ends, so then nothing is written.
 TerminalConsole::~TerminalConsole() {
     if (!gCursesActive) return;
+    CatchInterrupts(false);
+    DeferTerminationSignals(false);
     EndCurses();
+    WriteLeftOnScreen();
+}
+
+// In the screen's colours, colour 7 as the shell's own text, and the shell's colours after it.
+void TerminalConsole::WriteLeftOnScreen() const {
     int last = 0;
     for (int row = 1; row <= Height; ++row)
         if (!RowTextTrimmed(row).empty()) last = row;
+    int shown = 7;
+    auto showColor = [&](int color) {
+        if (color == shown || !anyColors_) return;
+        if (exit_attribute_mode) putp(exit_attribute_mode);
+        if (color != 7) {
+            short pair = 0;
+            const bool bold = (AttributesFor(color, pair) & A_BOLD) != 0;
+            const int shownColor = color == 0 ? 8 : color;
+            const int foreground = kCursesColor[shownColor & 7] + (sixteenColors_ && shownColor >= 8 ? 8 : 0);
+            if (set_a_foreground) putp(tiparm(set_a_foreground, foreground));
+            if (bold && enter_bold_mode) putp(enter_bold_mode);
+        }
+        shown = color;
+    };
     for (int row = 1; row <= last; ++row) {
-        std::string line;
-        for (char c : RowTextTrimmed(row)) AppendShown(line, static_cast<unsigned char>(c));
-        std::printf("%s\n", line.c_str());
+        const std::string text = RowTextTrimmed(row);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Cell& cell = At(static_cast<int>(i) + 1, row);
+            if (cell.ch != ' ') showColor(cell.color);
+            std::string shownText;
+            AppendShown(shownText, static_cast<unsigned char>(text[i]));
+            std::fputs(shownText.c_str(), stdout);
+        }
+        showColor(7);
+        std::fputc('\n', stdout);
     }
     std::fflush(stdout);
 }
@@ -266,7 +338,32 @@ void TerminalConsole::Blit() {
     refresh();
 }
 
+// Terminals of the xterm kind resize themselves when asked; the others ignore the request. Asked
+// once, with a short wait for the new size, before the user is asked instead.
+void TerminalConsole::AskToGrow() {
+    if (askedToGrow_) return;
+    askedToGrow_ = true;
+    std::printf("\x1b[8;%d;%dt", std::max(LINES, static_cast<int>(Height)), std::max(COLS, static_cast<int>(Width)));
+    std::fflush(stdout);
+    const auto until = std::chrono::steady_clock::now() + kGrowWait;
+    while (TooSmall()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        int key = NextKey(left);
+        if (key >= 0) queued_.push_back(key);
+    }
+}
+
+void TerminalConsole::FollowResize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resizeterm(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);
+    shownVersion_ = ~uint64_t{0};
+}
+
 void TerminalConsole::WaitUntilLargeEnough() {
+    AskToGrow();
     while (TooSmall()) {
         erase();
         attrset(A_NORMAL);
@@ -292,9 +389,9 @@ void TerminalConsole::WaitUntilLargeEnough() {
             start = end + 1;
         }
         refresh();
-        // Keys typed meanwhile are dropped: the user cannot see what they would do.
-        wint_t key;
-        get_wch(&key);
+        // Keys typed meanwhile are dropped: the user cannot see what they would do. A request to
+        // quit is kept.
+        if (NextKey(std::chrono::milliseconds(-1)) == KeyInterrupt) queued_.push_back(KeyInterrupt);
     }
     shownVersion_ = ~uint64_t{0};
 }
@@ -302,6 +399,7 @@ void TerminalConsole::WaitUntilLargeEnough() {
 // Work that writes for longer than a moment (a spinner, the import's progress) is shown while it
 // runs; a screen drawn quickly is shown only whole, when the program next waits for a key.
 void TerminalConsole::Changed() {
+    if (int signal = PendingTermination(); signal != 0) HangUp(signal);
     if (unshownSince_ == std::chrono::steady_clock::time_point{}) {
         unshownSince_ = std::chrono::steady_clock::now();
         writesUntilClockRead_ = kWritesPerClockRead;
@@ -320,112 +418,79 @@ void TerminalConsole::Present() {
     Blit();
 }
 
-void TerminalConsole::SkipEscapeSequence() {
-    // A CSI or SS3 sequence curses did not know: parameters, then one final byte.
-    for (int i = 0; i < 32; ++i) {
-        wint_t key;
-        if (get_wch(&key) == ERR) return;
-        if (key >= 0x40 && key <= 0x7E) return;
-    }
-}
-
-int TerminalConsole::MapKey(int result, wint_t key) {
-    if (result == KEY_CODE_YES) {
-        switch (key) {
-            case KEY_ENTER:
-                return KeyEnter;
-            case KEY_BACKSPACE:
-                return KeyBackspace;
-            case KEY_RESIZE:
-                if (picture_ != nullptr) {
-                    pictures_.Show(*picture_);  // refitted to the new window
-                    return -1;
-                }
-                if (TooSmall()) WaitUntilLargeEnough();
-                shownVersion_ = ~uint64_t{0};
-                Present();
-                return -1;
-            default:
-                return 0;  // arrows, function keys: no character
-        }
-    }
-    switch (key) {
-        case L'\r':
-        case L'\n':
-            return KeyEnter;
-        case 127:
-        case 8:
-            return KeyBackspace;
-        case 27: {
-            // Curses already waited for a known sequence; an unknown one still starts with [ or O.
-            nodelay(stdscr, TRUE);
-            wint_t next;
-            int got = get_wch(&next);
-            if (got == OK && (next == L'[' || next == L'O')) {
-                SkipEscapeSequence();
-                nodelay(stdscr, FALSE);
-                return 0;
+int TerminalConsole::NextKey(std::chrono::milliseconds timeout) {
+    PassLateGraphicsAnswer(timeout.count() != 0);
+    TerminalInput::Result got = input_->Next(timeout);
+    switch (got.event) {
+        case TerminalInput::Event::Key:
+            return got.key;
+        case TerminalInput::Event::Interrupt:
+            RequestQuit();
+            return KeyInterrupt;
+        case TerminalInput::Event::Resize:
+            FollowResize();
+            if (picture_ != nullptr) {
+                shownVersion_ = Version();  // the picture stays in front; RemovePicture redraws the text
+                pictures_.Show(*picture_);  // refitted to the new window
             }
-            if (got == OK) unget_wch(static_cast<wchar_t>(next));
-            if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
-            nodelay(stdscr, FALSE);
-            return KeyEscape;
-        }
-        default:
+            return -1;
+        case TerminalInput::Event::HangUp:
+            HangUp(got.signal);
+        case TerminalInput::Event::None:
             break;
     }
-    if (key < 128) return static_cast<int>(key);
-    if (!utf8_) return key < 256 ? static_cast<int>(key) : 0;
-    int b = UnicodeToCp437(static_cast<char32_t>(key));
-    return b < 0 ? 0 : b;
+    return -1;
 }
 
-int TerminalConsole::NextKey(bool block) {
-    PassLateGraphicsAnswer(block);
-    nodelay(stdscr, block ? FALSE : TRUE);
-    wint_t key;
-    int result = get_wch(&key);
-    nodelay(stdscr, FALSE);
-    if (result == ERR) return -1;
-    return MapKey(result, key);
+// The terminal first, so that whatever the handler says can be read; then the work is kept, and
+// the program ends as the signal ends it.
+void TerminalConsole::HangUp(int signal) {
+    CatchInterrupts(false);
+    EndCurses();
+    RunHangUpHandler();
+    EndBySignal(signal);
 }
 
 int TerminalConsole::ReadKey() {
-    Present();
-    if (pending_ >= 0) {
-        int key = pending_;
-        pending_ = -1;
-        return key;
-    }
     for (;;) {
-        int key = NextKey(true);
+        Present();
+        if (!queued_.empty()) {
+            int key = queued_.front();
+            queued_.pop_front();
+            return key;
+        }
+        int key = NextKey(std::chrono::milliseconds(-1));
         if (key >= 0) return key;
     }
 }
 
 bool TerminalConsole::KeyPressed() {
-    if (pending_ >= 0) return true;
+    if (!queued_.empty()) return true;
     if (std::chrono::steady_clock::now() - lastPresent_ >= kPresentInterval) Present();
-    pending_ = NextKey(false);
-    return pending_ >= 0;
+    int key = NextKey(std::chrono::milliseconds(0));
+    if (key < 0) return false;
+    queued_.push_back(key);
+    return true;
 }
 
+// The other program starts on a clear screen, not on what the shell showed before Corvane.
 void TerminalConsole::Suspend() {
     def_prog_mode();
     EndCurses();
+    if (clear_screen) putp(clear_screen);
+    std::fflush(stdout);
 }
 
 void TerminalConsole::Resume() {
     HoldStderr();
     reset_prog_mode();
     gCursesActive = true;
-    clearok(curscr, TRUE);
-    shownVersion_ = ~uint64_t{0};
+    FollowResize();  // the size may have changed meanwhile
     Present();
 }
 
-// The graphics query's answers are read here, not by curses, so that none of their bytes is taken
-// for a key; what the user typed meanwhile goes back to curses in its order.
+// The graphics query's answers are read here, so that none of their bytes is taken for a key; what
+// the user typed meanwhile goes back to the key decoder in its order.
 int TerminalConsole::DetectGraphicsAdapter() {
     Present();
     std::string keys;
@@ -441,9 +506,7 @@ void TerminalConsole::PassLateGraphicsAnswer(bool block) {
     GiveBackKeys(keys);
 }
 
-void TerminalConsole::GiveBackKeys(const std::string& keys) {
-    for (auto at = keys.rbegin(); at != keys.rend(); ++at) ungetch(static_cast<unsigned char>(*at));
-}
+void TerminalConsole::GiveBackKeys(const std::string& keys) { input_->GiveBack(keys); }
 
 void TerminalConsole::ShowPicture(const Surface& surface) {
     Present();  // the text screen is settled first, so no later redraw lands on the picture

@@ -7,7 +7,8 @@ namespace corvane {
 void RunSubMenu(App& app, const std::function<void()>& draw, const std::function<bool(char key)>& handle) {
     for (bool more = true; more;) {
         draw();
-        app.MenuKey = static_cast<char>(std::toupper(app.con.ReadKey() & 0xFF));
+        const int key = app.con.QuitRequested() ? KeyInterrupt : app.con.ReadKey();
+        app.MenuKey = key == KeyInterrupt ? 'Q' : static_cast<char>(std::toupper(key & 0xFF));
         more = handle(app.MenuKey);
     }
     app.MenuKey = 0;

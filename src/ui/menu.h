@@ -9,7 +9,9 @@ namespace corvane {
 
 // Draws the menu, reads one key (kept in MenuKey, as every menu's last key is) and hands it over
 // upper-cased, until handle returns false. MenuKey is 0 when the menu returns, so the calling
-// menu never takes this menu's Q as its own: no menu has to reset it.
+// menu never takes this menu's Q as its own: no menu has to reset it. Once a quit was asked for
+// (Ctrl-C, here or in what the menu ran), the key is Q, so every menu on the way to the main
+// menu leaves and the main menu asks its own Q question.
 void RunSubMenu(App& app, const std::function<void()>& draw, const std::function<bool(char key)>& handle);
 
 }  // namespace corvane

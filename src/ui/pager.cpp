@@ -5,7 +5,8 @@ namespace corvane {
 bool PagePrompt(App& app) {
     app.con.SetColor(7);
     app.con.Write("Press ESC to abort, or any other key to continue...");
-    const bool stop = app.con.ReadKey() == KeyEscape;
+    const int key = app.con.ReadKey();
+    const bool stop = key == KeyEscape || key == KeyInterrupt;
     app.con.ClearWindow();
     app.LineCount = 0;
     return stop;

@@ -20,7 +20,7 @@ namespace corvane {
 constexpr int PageLimit = 17;
 
 // The page prompt alone: the prompt in colour 7 and one key, then the window cleared and
-// LineCount 0. True when the key was ESC.
+// LineCount 0. True when the key was ESC, or Ctrl-C (which stops the listing as ESC does).
 bool PagePrompt(App& app);
 
 class Pager {

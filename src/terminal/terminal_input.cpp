@@ -1,0 +1,163 @@
+#include "terminal/terminal_input.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+namespace corvane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ESC alone is a key of its own: the rest of a sequence a key sends comes at once.
+constexpr auto kSequencePause = std::chrono::milliseconds(25);
+// A terminal's answer can come in pieces; one left unfinished this long is given up.
+constexpr auto kStringPause = std::chrono::milliseconds(150);
+
+// Written by the signal handlers; lock-free atomics are safe to use there.
+int gWakePipe[2] = {-1, -1};
+std::atomic<bool> gResized{false};
+std::atomic<int> gInterrupts{0};
+std::atomic<int> gPendingSignal{0};
+std::atomic<bool> gCatchInterrupts{false};
+std::atomic<bool> gDeferTermination{false};
+
+void Wake() {
+    if (gWakePipe[1] < 0) return;
+    const char byte = 1;
+    // A full pipe already wakes the reader.
+    [[maybe_unused]] ssize_t ignored = write(gWakePipe[1], &byte, 1);
+}
+
+void OnResize(int) {
+    gResized = true;
+    Wake();
+}
+
+void DrainWakePipe() {
+    char buffer[64];
+    while (read(gWakePipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+}  // namespace
+
+void InstallInputSignals() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    if (pipe(gWakePipe) == 0) {
+        for (int fd : gWakePipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    struct sigaction action {};
+    action.sa_handler = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
+}
+
+void CatchInterrupts(bool on) { gCatchInterrupts = on; }
+
+void DeferTerminationSignals(bool on) { gDeferTermination = on; }
+
+bool DeferTermination(int signal) {
+    if (signal == SIGINT && gCatchInterrupts) {
+        ++gInterrupts;
+        Wake();
+        return true;
+    }
+    if (!gDeferTermination) return false;
+    int none = 0;
+    if (!gPendingSignal.compare_exchange_strong(none, signal)) return false;  // a second one
+    Wake();
+    return true;
+}
+
+int PendingTermination() { return gPendingSignal; }
+
+TerminalInput::TerminalInput(int fd, InputEncoding encoding) : fd_(fd), decoder_(encoding) {}
+
+std::chrono::milliseconds TerminalInput::PauseLength() const {
+    return decoder_.State() == KeyDecoder::Waiting::String ? kStringPause : kSequencePause;
+}
+
+void TerminalInput::Settle(Clock::time_point now) {
+    if (decoder_.State() != KeyDecoder::Waiting::Nothing && now - lastByte_ >= PauseLength())
+        decoder_.Pause(decoded_);
+}
+
+bool TerminalInput::ReadBytes(bool& hungUp) {
+    char buffer[512];
+    ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got > 0) {
+        lastByte_ = Clock::now();
+        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), decoded_);
+        return true;
+    }
+    // 0 bytes or EIO: the terminal is gone, and every later read would say so again at once.
+    if (got == 0 || (errno != EINTR && errno != EAGAIN)) hungUp = true;
+    return false;
+}
+
+void TerminalInput::GiveBack(std::string_view bytes) {
+    if (bytes.empty()) return;
+    lastByte_ = Clock::now();
+    decoder_.Feed(bytes, decoded_);
+}
+
+std::vector<TerminalReply> TerminalInput::TakeReplies() {
+    std::vector<TerminalReply> replies;
+    replies.swap(decoded_.replies);
+    return replies;
+}
+
+TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
+    const bool forever = timeout.count() < 0;
+    const Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
+    for (;;) {
+        if (gWakePipe[0] >= 0) DrainWakePipe();
+        if (int signal = gPendingSignal; signal != 0) return {Event::HangUp, 0, signal};
+        if (gResized.exchange(false)) return {Event::Resize};
+        if (gInterrupts > 0) {
+            --gInterrupts;
+            return {Event::Interrupt};
+        }
+        const Clock::time_point now = Clock::now();
+        Settle(now);
+        if (nextKey_ < decoded_.keys.size()) {
+            int key = decoded_.keys[nextKey_++];
+            if (nextKey_ == decoded_.keys.size()) {
+                decoded_.keys.clear();
+                nextKey_ = 0;
+            }
+            return {Event::Key, key};
+        }
+
+        Clock::time_point until = deadline;
+        if (decoder_.State() != KeyDecoder::Waiting::Nothing) until = std::min(until, lastByte_ + PauseLength());
+        int waitMs = -1;
+        if (until != Clock::time_point::max()) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+            if (left <= 0 && until == deadline && !forever) return {};
+            waitMs = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+        }
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
+        int ready = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, waitMs);
+        if (ready < 0 && errno != EINTR) return {Event::HangUp, 0, SIGHUP};
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+            bool hungUp = (fds[0].revents & POLLNVAL) != 0;
+            if (!hungUp) ReadBytes(hungUp);
+            if (hungUp) return {Event::HangUp, 0, SIGHUP};
+        }
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,68 @@
+#pragma once
+// The terminal's input, read by the program itself (curses only draws): its bytes go through the
+// key decoder, so a bad byte or a terminal's answer never becomes a stray key. A resize, Ctrl-C
+// and a hang-up wake a read that waits, through a pipe that the signal handlers write to, and the
+// end of the terminal's input is a hang-up as well.
+
+#include <chrono>
+#include <csignal>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_decoder.h"
+
+namespace corvane {
+
+class TerminalInput {
+public:
+    enum class Event {
+        None,       // the time ran out
+        Key,        // key holds it
+        Resize,     // the terminal's size changed
+        Interrupt,  // Ctrl-C, while interrupts are caught
+        HangUp,     // the program must end now: signal holds SIGHUP, SIGTERM or SIGINT
+    };
+    struct Result {
+        Event event = Event::None;
+        int key = 0;
+        int signal = 0;
+    };
+
+    TerminalInput(int fd, InputEncoding encoding);
+
+    // A key or an event that is there already, or the first to arrive within timeout (negative:
+    // wait for ever).
+    Result Next(std::chrono::milliseconds timeout);
+    // Bytes read elsewhere (while a query waited for its answer) join the input in their order.
+    void GiveBack(std::string_view bytes);
+    // The terminal's answers read so far, oldest first; taking them clears them.
+    std::vector<TerminalReply> TakeReplies();
+
+private:
+    bool ReadBytes(bool& hungUp);
+    void Settle(std::chrono::steady_clock::time_point now);
+    std::chrono::milliseconds PauseLength() const;
+
+    int fd_;
+    KeyDecoder decoder_;
+    DecodedInput decoded_;
+    std::size_t nextKey_ = 0;
+    std::chrono::steady_clock::time_point lastByte_{};
+};
+
+// Installs the handlers that feed the input's pipe: the resize signal, and Ctrl-C while caught.
+// Call before curses starts, so that curses does not put in its own.
+void InstallInputSignals();
+// Ctrl-C is an Interrupt event while on; off, it ends the program like SIGTERM.
+void CatchInterrupts(bool on);
+// For the handlers of SIGINT, SIGTERM and SIGHUP: true when the input takes the signal over (it
+// ends the program from the main flow, where the work can be saved); false when the signal must
+// end the program at once (a second one, or none of the input's).
+bool DeferTermination(int signal);
+// The termination signal that waits to be handled by the main flow, or 0.
+int PendingTermination();
+// Whether the input takes termination signals over at all (on while the terminal console runs).
+void DeferTerminationSignals(bool on);
+
+}  // namespace corvane
