@@ -1089,18 +1089,20 @@ class Work : public EndToEnd {
 protected:
     // 123 fighters added to sector 5, through the Space Floatsam menu; it stays on that menu.
     void MakeAChange() {
-        session.Type("S");
-        ASSERT_TRUE(session.WaitFor("(F)")) << session.Capture();
-        session.Type("F");
-        ASSERT_TRUE(session.WaitFor("Space Floatsam Functions Menu")) << session.Capture();
-        session.Type("A");
-        ASSERT_TRUE(session.WaitFor("What sector do you want to add fighters to?")) << session.Capture();
-        session.Type("5");
-        session.Press("Enter");
-        ASSERT_TRUE(session.WaitFor("How many fighters do you want to add?")) << session.Capture();
-        session.Type("123");
-        session.Press("Enter");
-        ASSERT_TRUE(session.WaitFor("(Q)uit to Sector Menu")) << session.Capture();
+        const struct {
+            const char* keys;
+            const char* next;
+        } steps[] = {
+            {"S", "(F)"},
+            {"F", "Space Floatsam Functions Menu"},
+            {"A", "What sector do you want to add fighters to?"},
+            {"5\r", "How many fighters do you want to add?"},
+            {"123\r", "(Q)uit to Sector Menu"},
+        };
+        for (const auto& step : steps) {
+            session.Type(step.keys);
+            ASSERT_TRUE(session.WaitFor(step.next)) << session.Capture();
+        }
     }
 
     // The fighters of sector 5 in a data file of the session, or -1 when it cannot be read.
