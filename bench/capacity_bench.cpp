@@ -21,6 +21,8 @@
 #include "generator/game_model.h"
 #include "import/import_capture_screen.h"
 #include "import/read_capture.h"
+#include "maps/map_drawing.h"
+#include "maps/map_layout.h"
 #include "navigation/big_ports.h"
 #include "navigation/dead_end_search.h"
 #include "navigation/remote_clusters.h"
@@ -128,6 +130,25 @@ void BM_CapacityNearestPorts(benchmark::State& state) {
 }
 BENCHMARK(BM_CapacityNearestPorts)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 
+// The sector map of depth 4 around the busiest sector, and the path map to the farthest sector:
+// a fresh surface, the layout, the drawing.
+void BM_CapacityMaps(benchmark::State& state) {
+    Game& g = GameOf(state.range(0));
+    int busiest = 1;
+    for (int s = 1; s <= g.u->SectorCount; ++s)
+        if (WarpCount(*g.u, s) > WarpCount(*g.u, busiest)) busiest = s;
+    const int far = FarSector(g);
+    for (auto _ : state) {
+        Surface sectorMap(640, 480), pathMap(640, 480);
+        PrepareMapSurface(sectorMap);
+        PrepareMapSurface(pathMap);
+        benchmark::DoNotOptimize(DrawSectorMap(sectorMap, *g.u, busiest, 4));
+        DrawPathMap(pathMap, *g.u, TraceMapRoute(*g.u, *g.tables, 1, far));
+        benchmark::DoNotOptimize(pathMap.Pixels().data());
+    }
+}
+BENCHMARK(BM_CapacityMaps)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+
 // What an import recomputes at its end: classes, back doors, the lanes.
 void BM_CapacityAfterImport(benchmark::State& state) {
     Game& g = GameOf(state.range(0));
@@ -164,6 +185,35 @@ void BM_CapacityPairs(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_CapacityPairs)->Apply(PairListings)->Unit(benchmark::kMillisecond);
+
+// Listings 5 and 8 as their screen runs them: the rows of one first sector at a time, every row
+// made, none kept (the screen writes them and pages).
+void DistanceListings(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"sectors", "listing", "distance"});
+    for (int sectors : {5000, 20000})
+        for (char key : {'5', '8'})
+            for (int distance : {3, 6, 256}) b->Args({sectors, key, distance});
+}
+
+void BM_CapacityPairScan(benchmark::State& state) {
+    Game& g = GameOf(state.range(0));
+    const auto listing = static_cast<PairListing>(state.range(1));
+    const PairQuery query{100, static_cast<int>(state.range(2)), 20000};
+    std::vector<PairRow> rows;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        DistancePairScan scan(*g.u, listing, query);
+        listed = 0;
+        for (int s1 = 1; s1 <= g.u->SectorCount - 1; ++s1) {
+            rows.clear();
+            scan.RowsFrom(s1, rows);
+            listed += rows.size();
+            benchmark::DoNotOptimize(rows.data());
+        }
+    }
+    state.counters["rows"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_CapacityPairScan)->Apply(DistanceListings)->Unit(benchmark::kMillisecond);
 
 // The whole import of one full capture of the game, from the file into a universe of its size,
 // with its progress lines on a console that keeps no transcript.

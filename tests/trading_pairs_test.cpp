@@ -164,6 +164,40 @@ TEST(PairListings, DistancesPastTheSearchDepthWrapAsTheSearchTableHoldsThem) {
     ExpectSameRows(*u, PairListing::Transwarp, {0, 40, 0});
 }
 
+TEST(PairListings, NearAndFarFirstSectorsMixed) {
+    // A web around sector 1 whose searches stop at the maximum distance, and, numbered among its
+    // sectors, a corridor of 500 that sector 1 cannot reach: its searches run on to where the
+    // distances wrap.
+    auto u = std::make_unique<Universe>();
+    testing::RandomUniverseOptions options;
+    options.sectorCount = 1000;
+    testing::FillRandomUniverse(*u, 5, options);
+    const auto inCorridor = [](int s) { return s % 2 == 0; };
+    for (int s = 1; s <= 1000; ++s) {
+        WarpList kept;
+        int k = 1;
+        for (int w : u->WarpTable[s].Warp)
+            if (w != 0 && !inCorridor(w) && !inCorridor(s)) kept.Warp[k++] = static_cast<int16_t>(w);
+        u->WarpTable[s] = kept;
+        SetPort(*u, s, {s % 3 ? 100 : -100, -100, s % 5 ? -100 : 100}, {50, 40 + s % 60, s % 100});
+    }
+    for (int s = 2; s <= 1000; s += 2) {
+        std::vector<int> warps;
+        if (s > 2) warps.push_back(s - 2);
+        if (s < 1000) warps.push_back(s + 2);
+        if (s == 2) warps.push_back(1);
+        u->WarpTable[s] = WarpList{};
+        for (std::size_t k = 0; k < warps.size(); ++k) u->WarpTable[s].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(warps[k]);
+    }
+    for (int distance : {2, 3, 6, 40, 251, 252, 256}) {
+        ExpectSameRows(*u, PairListing::EquipmentTransport, {0, distance, 0});
+        ExpectSameRows(*u, PairListing::Transwarp, {0, distance, 0});
+    }
+    const std::vector<PairRow> rows = ListPairs(*u, PairListing::EquipmentTransport, {0, 3, 0});
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const PairRow& row) { return row.first % 2 == 0 && row.second % 2 == 1; }))
+        << "a corridor sector reaches the web";
+}
+
 TEST(PairListings, ADistanceAtTheMaximumIsNotListed) {
     auto u = std::make_unique<Universe>();
     u->SectorCount = 4;

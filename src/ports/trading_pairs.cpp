@@ -111,12 +111,16 @@ DistancePairScan::DistancePairScan(const Universe& u, PairListing listing, const
         for (int k = 1; k <= MaxWarps; ++k)
             if (const int t = KnownWarp(u, s, k)) warps_.push_back(static_cast<int16_t>(t));
         warpStart_[static_cast<std::size_t>(s) + 1] = static_cast<int>(warps_.size());
-        if (FirstRole(s)) firsts_.push_back(static_cast<int16_t>(s));
         if (SecondRole(s)) {
             secondIndex_[static_cast<std::size_t>(s)] = static_cast<int>(seconds_.size());
             seconds_.push_back(static_cast<int16_t>(s));
+            secondPercent2_.push_back(u.PortTable[s].Percent[2]);
+            secondPercent3_.push_back(u.PortTable[s].Percent[3]);
         }
     }
+    FindNearSources();
+    for (int s = 1; s <= u.SectorCount; ++s)
+        if (FirstRole(s)) sources_[near_[static_cast<std::size_t>(s)]].firsts.push_back(static_cast<int16_t>(s));
 }
 
 bool DistancePairScan::FirstRole(int s) const {
@@ -133,17 +137,67 @@ bool DistancePairScan::SecondRole(int s) const {
     return Sells(port, 2) && Buys(port, 3) && Enough(port, 2, m) && Enough(port, 3, m) && Sells(port, 1);
 }
 
-// Level by level, bit b of a sector's mask standing for the search from sources_[b]: a sector
+// A sector s that sector 1 reaches and that reaches sector 1 reaches nothing that sector 1 does
+// not, so no sector lies farther from s than its way to sector 1 and the farthest sector from
+// there: when that sum is at most 251, s is near and its distances never wrap. Two searches,
+// one forward from sector 1 and one over the reversed warps.
+void DistancePairScan::FindNearSources() {
+    const int n = u_.SectorCount;
+    near_.assign(static_cast<std::size_t>(n) + 1, 0);
+    if (n < 1) return;
+    std::vector<int> from(static_cast<std::size_t>(n) + 2, 0), fromStart;
+    for (int s = 1; s <= n; ++s)
+        for (int e = warpStart_[static_cast<std::size_t>(s)]; e < warpStart_[static_cast<std::size_t>(s) + 1]; ++e)
+            ++from[static_cast<std::size_t>(warps_[static_cast<std::size_t>(e)]) + 1];
+    for (int t = 1; t <= n + 1; ++t) from[static_cast<std::size_t>(t)] += from[static_cast<std::size_t>(t) - 1];
+    fromStart = from;
+    std::vector<int16_t> reversed(warps_.size());
+    for (int s = 1; s <= n; ++s)
+        for (int e = warpStart_[static_cast<std::size_t>(s)]; e < warpStart_[static_cast<std::size_t>(s) + 1]; ++e)
+            reversed[static_cast<std::size_t>(from[static_cast<std::size_t>(warps_[static_cast<std::size_t>(e)])]++)] =
+                static_cast<int16_t>(s);
+
+    // Breadth-first true distances from sector 1 over one of the two packings; -1 unreached.
+    const auto search = [&](const std::vector<int>& start, const std::vector<int16_t>& targets) {
+        std::vector<int> dist(static_cast<std::size_t>(n) + 1, -1);
+        std::vector<int16_t> queue;
+        queue.reserve(static_cast<std::size_t>(n));
+        dist[1] = 0;
+        queue.push_back(1);
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const int s = queue[head];
+            for (int e = start[static_cast<std::size_t>(s)]; e < start[static_cast<std::size_t>(s) + 1]; ++e) {
+                const int t = targets[static_cast<std::size_t>(e)];
+                if (dist[static_cast<std::size_t>(t)] < 0) {
+                    dist[static_cast<std::size_t>(t)] = dist[static_cast<std::size_t>(s)] + 1;
+                    queue.push_back(static_cast<int16_t>(t));
+                }
+            }
+        }
+        return dist;
+    };
+    const std::vector<int> there = search(warpStart_, warps_);
+    const std::vector<int> back = search(fromStart, reversed);
+    const int farthest = *std::max_element(there.begin(), there.end());
+    for (int s = 1; s <= n; ++s) {
+        const int toOne = back[static_cast<std::size_t>(s)];
+        near_[static_cast<std::size_t>(s)] = there[static_cast<std::size_t>(s)] >= 0 && toOne >= 0 && toOne + farthest <= 251;
+    }
+}
+
+// Level by level, bit b of a sector's mask standing for the search from batch[b]: a sector
 // first reached at level d by a source is d warps from it, and the search table holds the
-// wrapped value of that distance. Every level is searched, since a wrapped distance beyond 251
-// can be short again.
+// wrapped value of that distance. Near sources stop below the maximum distance; the others
+// search every level, since a wrapped distance beyond 251 can be short again.
 void DistancePairScan::SearchBatch(int s1) {
+    const bool nearBatch = near_[static_cast<std::size_t>(s1)] != 0;
+    Sources& kind = sources_[nearBatch ? 1 : 0];
     const std::size_t width = seconds_.size();
-    sources_.clear();
-    for (auto it = std::lower_bound(firsts_.begin(), firsts_.end(), s1);
-         it != firsts_.end() && static_cast<int>(sources_.size()) < Batch; ++it)
-        sources_.push_back(*it);
-    distance_.assign(sources_.size() * width, Unreachable);
+    kind.batch.clear();
+    for (auto it = std::lower_bound(kind.firsts.begin(), kind.firsts.end(), s1);
+         it != kind.firsts.end() && static_cast<int>(kind.batch.size()) < Batch; ++it)
+        kind.batch.push_back(*it);
+    kind.distance.assign(kind.batch.size() * width, Unreachable);
     std::fill(marks_.begin(), marks_.end(), uint64_t{0});
 
     // seen and next side by side: one cache line serves both.
@@ -153,15 +207,16 @@ void DistancePairScan::SearchBatch(int s1) {
     int16_t* next = next_.data();
     const int* start = warpStart_.data();
     const int16_t* warps = warps_.data();
+    int16_t* distance = kind.distance.data();
     int frontierSize = 0;
-    for (std::size_t b = 0; b < sources_.size(); ++b) {
-        const int s = sources_[b];
+    for (std::size_t b = 0; b < kind.batch.size(); ++b) {
+        const int s = kind.batch[b];
         marks[2 * s] = frontierBits[s] = uint64_t{1} << b;
         frontier[frontierSize++] = static_cast<int16_t>(s);
     }
     // Only distances below the maximum can be listed, and the unset ones read as 255.
     const int listable = query_.maxDistance > Unreachable ? Unreachable + 1 : query_.maxDistance;
-    for (int level = 1; frontierSize > 0; ++level) {
+    for (int level = 1; frontierSize > 0 && (!nearBatch || level < listable); ++level) {
         int nextSize = 0;
         for (int i = 0; i < frontierSize; ++i) {
             const int s = frontier[i];
@@ -187,7 +242,7 @@ void DistancePairScan::SearchBatch(int s1) {
             const int j = secondIndex_[static_cast<std::size_t>(t)];
             if (!record || j < 0) continue;
             for (uint64_t m = fresh; m != 0; m &= m - 1)
-                distance_[static_cast<std::size_t>(std::countr_zero(m)) * width + static_cast<std::size_t>(j)] = wrapped;
+                distance[static_cast<std::size_t>(std::countr_zero(m)) * width + static_cast<std::size_t>(j)] = wrapped;
         }
         std::swap(frontier, next);
         frontierSize = nextSize;
@@ -199,19 +254,25 @@ void DistancePairScan::RowsFrom(int s1, std::vector<PairRow>& rows) {
     if (query_.maxDistance <= 1 || !FirstRole(s1)) return;
     const auto second = std::upper_bound(seconds_.begin(), seconds_.end(), s1);
     if (second == seconds_.end()) return;
-    auto source = std::find(sources_.begin(), sources_.end(), s1);
-    if (source == sources_.end()) {
+    Sources& kind = sources_[near_[static_cast<std::size_t>(s1)] ? 1 : 0];
+    auto source = std::find(kind.batch.begin(), kind.batch.end(), s1);
+    if (source == kind.batch.end()) {
         SearchBatch(s1);
-        source = sources_.begin();
+        source = kind.batch.begin();
     }
     const std::size_t width = seconds_.size();
-    const int16_t* distance = distance_.data() + static_cast<std::size_t>(source - sources_.begin()) * width;
-    for (auto it = second; it != seconds_.end(); ++it) {
-        const int s2 = *it;
-        const int16_t d = distance[it - seconds_.begin()];
+    const int16_t* distance = kind.distance.data() + static_cast<std::size_t>(source - kind.batch.begin()) * width;
+    // The factors of CrossTradeFactor and StealFactor, computed in the same order of operations.
+    const PortRecord& first = u_.PortTable[s1];
+    const double organicsEquipment = first.Percent[2] * static_cast<double>(first.Percent[3]) / 10000;
+    const int equipment = first.Percent[3];
+    const bool transwarp = listing_ == PairListing::Transwarp;
+    for (std::size_t j = static_cast<std::size_t>(second - seconds_.begin()); j < width; ++j) {
+        const int16_t d = distance[j];
         if (d >= query_.maxDistance) continue;
-        const double factor = listing_ == PairListing::Transwarp ? CrossTradeFactor(u_, s1, s2, 2, 3) : StealFactor(u_, s1, s2);
-        rows.push_back({static_cast<int16_t>(s1), static_cast<int16_t>(s2), factor, d});
+        const double factor = transwarp ? organicsEquipment * secondPercent2_[j] * secondPercent3_[j] / 10000
+                                        : equipment * static_cast<double>(secondPercent3_[j]) / 10000;
+        rows.push_back({static_cast<int16_t>(s1), seconds_[j], factor, d});
     }
 }
 

@@ -68,16 +68,28 @@ private:
 
     bool FirstRole(int s) const;
     bool SecondRole(int s) const;
-    // Distances from the next Batch first-role sectors from s1 upward to every second-role sector.
+    // Marks the sectors from which no sector lies more than 251 warps away (see Near below).
+    void FindNearSources();
+    // Distances from the next Batch first-role sectors of s1's kind (near or not) from s1 upward
+    // to every second-role sector.
     void SearchBatch(int s1);
+
+    // A near source's search-table values are its true distances, so its search can stop at the
+    // maximum distance; any other source is searched to the end, where distances wrap past 251.
+    struct Sources {
+        std::vector<int16_t> firsts;   // first-role sectors of this kind, ascending
+        std::vector<int16_t> batch;    // the sources of the current batch
+        std::vector<int16_t> distance; // [source][second], search-table values
+    };
 
     const Universe& u_;
     PairListing listing_;
     PairQuery query_;
-    std::vector<int16_t> firsts_, seconds_;   // sectors that can take each role, ascending
+    std::vector<int16_t> seconds_;            // sectors that can take the second role, ascending
+    std::vector<int16_t> secondPercent2_, secondPercent3_;   // their Organics and Equipment percents
     std::vector<int> secondIndex_;            // by sector: its place in seconds_, or -1
-    std::vector<int16_t> sources_;            // the first sectors of the current batch
-    std::vector<int16_t> distance_;           // [source][second], search-table values
+    std::vector<uint8_t> near_;               // by sector: 1 for a near source
+    Sources sources_[2];                      // [0] the others, [1] the near ones
     std::vector<int> warpStart_;              // the warps inside the universe, packed by sector
     std::vector<int16_t> warps_;
     std::vector<uint64_t> marks_;             // by sector: seen, next level
