@@ -26,7 +26,7 @@ const generator::GameModel& Game() {
     static const generator::GameModel model = [] {
         generator::GenerateOptions options;
         options.exploredShare = 1.0;
-        return generator::GenerateGame(MaxSectors, 2002, options);
+        return generator::GenerateGame(ClassicSectors, 2002, options);
     }();
     return model;
 }
@@ -81,7 +81,7 @@ BENCHMARK(BM_FindBackDoors)->ArgName("random")->Arg(0)->Arg(1);
 
 // The four big ports: eight traces.
 void BM_TraceSpaceLanes(benchmark::State& state) {
-    testing::TestApp t("", MaxSectors);
+    testing::TestApp t("", ClassicSectors);
     t->u = *FullUniverse(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TraceSpaceLanes(t->u, t->search, [&t](std::string_view line) { t.console.WriteLine(line); });
@@ -96,7 +96,7 @@ void BM_ImportSmallCapture(benchmark::State& state) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "corvane-bench-small.cap";
     const std::string capture = generator::WriteCapture(Game(), {});
     std::ofstream(path, std::ios::binary) << capture;
-    testing::TestApp t("", MaxSectors);
+    testing::TestApp t("", ClassicSectors);
     t.console.KeepTranscript(false);
     FillGame(t->u);
     for (auto _ : state) ImportCapture(*t, path.string());
@@ -115,7 +115,7 @@ void BM_PortMenuDefineBigPorts(benchmark::State& state) {
     FillGame(*universe);
     for (auto _ : state) {
         state.PauseTiming();
-        auto t = std::make_unique<testing::TestApp>(keys, MaxSectors);
+        auto t = std::make_unique<testing::TestApp>(keys, ClassicSectors);
         t->console.KeepTranscript(false);
         (*t)->u = *universe;
         state.ResumeTiming();

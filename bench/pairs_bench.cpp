@@ -77,13 +77,17 @@ BENCHMARK(BM_LiteralPairs)->Apply(AllListings)->Unit(benchmark::kMillisecond);
 void BM_ListPairsGame(benchmark::State& state) {
     const auto listing = static_cast<PairListing>(state.range(0));
     const PairQuery query = QueryFor(static_cast<int>(state.range(1)));
-    for (auto _ : state) benchmark::DoNotOptimize(ListPairs(GameUniverse(), listing, query).size());
+    std::size_t rows = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(rows = ListPairs(GameUniverse(), listing, query).size());
+    state.counters["rows"] = static_cast<double>(rows);
 }
 
 void BM_LiteralPairsGame(benchmark::State& state) {
     const auto listing = static_cast<PairListing>(state.range(0));
     const PairQuery query = QueryFor(static_cast<int>(state.range(1)));
-    for (auto _ : state) benchmark::DoNotOptimize(testing::LiteralPairs(GameUniverse(), listing, query).size());
+    std::size_t rows = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(rows = testing::LiteralPairs(GameUniverse(), listing, query).size());
+    state.counters["rows"] = static_cast<double>(rows);
 }
 
 BENCHMARK(BM_ListPairsGame)->Apply(AllListings)->Unit(benchmark::kMillisecond);

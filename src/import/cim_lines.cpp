@@ -97,10 +97,11 @@ int16_t DigitsValue(std::string_view line, int first, int last) {
 }
 
 void PortSeen(int sector, const ImportProgress& progress) {
+    if (!progress) return;
     char message[48] = "New information for Port ";
     char* end = message + std::char_traits<char>::length(message);
     end = std::to_chars(end, message + sizeof message, sector).ptr;
-    if (progress) progress(std::string_view(message, static_cast<std::size_t>(end - message)));
+    progress(std::string_view(message, static_cast<std::size_t>(end - message)));
 }
 
 }  // namespace
