@@ -12,6 +12,7 @@
 #include "export_fixture.h"
 #include "file_size_limit.h"
 #include "port_fixtures.h"
+#include "scoped_environment.h"
 #include "scratch_directory.h"
 #include "screen_rows.h"
 
@@ -102,6 +103,26 @@ TEST_F(ExportMenuTest, TheNameIsUsedAsTyped) {
     EXPECT_EQ(FileBytes("out.d/sub/game"), ExpectedExport("export_small.cim"));
     EXPECT_EQ(FileBytes("out.d/sub/plain"), ExpectedExport("export_small.rpt"));
     EXPECT_EQ(FileBytes(longName + ".cim"), ExpectedExport("export_small.cim"));
+}
+
+// The extension rule looks at the name as typed, not at the dots of the home folder that "~/"
+// stands for; a name the file system refuses is told as it was typed, in the screen's code page.
+TEST_F(ExportMenuTest, NamesAsTheFilePromptsTakeThem) {
+    fs::create_directory("j.doe");
+    testing::ScopedHome home((fs::current_path() / "j.doe").string());
+    Start("C~/game\rE~/game\rCx\rR~/renamed\rQ");
+    testing::WriteBytes("x.cim", "old");
+    Run();
+    EXPECT_EQ(FileBytes("j.doe/game.cim"), ExpectedExport("export_small.cim"));
+    EXPECT_EQ(FileBytes("j.doe/game.rpt"), ExpectedExport("export_small.rpt"));
+    EXPECT_EQ(FileBytes("j.doe/renamed.cim"), ExpectedExport("export_small.cim"));
+    EXPECT_FALSE(fs::exists("j.doe/game"));
+
+    testing::ScopedLocale utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.ok());
+    Start("Ecaf\x82/game\r");   // the terminal gives the typed "\u00e9" as code page 437's 0x82
+    RunUntilKeysRunOut();
+    EXPECT_EQ(t->console.RowTextTrimmed(4), "The export file caf\x82/game.rpt cannot be opened: No such file or directory.");
 }
 
 TEST_F(ExportMenuTest, TheDialogForAnExistingFile) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "ui/menu.h"
 #include "ui/prompts.h"
@@ -49,9 +50,9 @@ void Export(App& app, ExportForm form) {
     con.WriteLine(cim ? "CIM Compatible Text File Export" : "Verbose Text File Export");
     con.WriteLine();
     con.Write(cim ? "What is the name of the export file? (.cim)  " : "What is the name of the export file? (.rpt)  ");
-    std::string name = ReadFileName(con, 255);
+    std::string name = ReadTypedFileName(con, 255);
     if (name.empty()) return;
-    name = WithExportExtension(name, extension);
+    name = ExpandHome(WithExportExtension(name, extension));
 
     std::optional<ExportMode> mode = ExportMode::Replace;
     if (FileExists(name)) mode = FileExistsDialog(app, extension, name);
@@ -60,7 +61,7 @@ void Export(App& app, ExportForm form) {
     Status written = cim ? WriteCimExport(app.u, name, *mode)
                          : WriteVerboseReport(app.u, name, *mode, [&con](int s) { ShowReportProgress(con, s); });
     if (written) return;
-    con.WriteLine(written.message());
+    con.WriteLine(ShownName(written.message()));
     PressEnterToContinue(con, EnterPrompt::Dots);
 }
 
@@ -78,9 +79,9 @@ std::optional<ExportMode> FileExistsDialog(App& app, std::string_view extension,
                 return ExportMode::Replace;
             case 'R': {
                 con.Write("Enter new file name:  ");
-                std::string renamed = ReadFileName(con, 255);
+                std::string renamed = ReadTypedFileName(con, 255);
                 if (renamed.empty()) return std::nullopt;
-                name = WithExportExtension(renamed, extension);
+                name = ExpandHome(WithExportExtension(renamed, extension));
                 if (!FileExists(name)) return ExportMode::Replace;
                 break;
             }

@@ -46,12 +46,14 @@ std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt) {
     return ReadSectorLine(app, prompt, false, true);
 }
 
-std::string ReadFileName(Console& con, int maxLength) {
+std::string ReadTypedFileName(Console& con, int maxLength) {
     LineOptions options;
     options.maxLength = maxLength;
     options.complete = [](const std::string& typed) { return CompleteFileName(typed); };
-    return ExpandHome(ScreenToLocale(con.EditLine(options).value_or(std::string())));
+    return ScreenToLocale(con.EditLine(options).value_or(std::string()));
 }
+
+std::string ReadFileName(Console& con, int maxLength) { return ExpandHome(ReadTypedFileName(con, maxLength)); }
 
 std::string ShownName(std::string_view text) { return LocaleToScreen(text); }
 

@@ -23,6 +23,9 @@ int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels = false);
 // "~/" at its start is the home directory, and the result is in the locale's encoding, ready for
 // the file system (the screen shows code page 437).
 std::string ReadFileName(Console& con, int maxLength = MaxFileNameLength);
+// ReadFileName with "~/" left as typed, for a caller that looks at the typed name first (an
+// extension rule that must not see the dots of the home folder's path); ExpandHome after it.
+std::string ReadTypedFileName(Console& con, int maxLength = MaxFileNameLength);
 // A text holding a file name as the file system has it (a message naming a file), as the screen
 // shows it.
 std::string ShownName(std::string_view text);
