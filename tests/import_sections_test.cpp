@@ -185,6 +185,32 @@ TEST_F(SectionFixture, PlanetLinesOfSectorsOutsideTheTablesStoreNothing) {
     EXPECT_TRUE(messages.empty());
 }
 
+// In a universe larger than 5000 sectors the displays store every sector of the universe, five
+// digits included, and nothing above it.
+TEST_F(SectionFixture, DisplaysOfALargeUniverseStoreItsSectorsOnly) {
+    for (int sectorCount : {12345, 20000}) {
+        u = std::make_unique<Universe>();
+        u->SectorCount = static_cast<int16_t>(sectorCount);
+        messages.clear();
+        Import(Capture({FighterHeading, FighterColumns, "=========", At({{3, "6821"}, {18, "4"}}),
+                        At({{2, "12345"}, {18, "7"}}), At({{2, "12346"}, {18, "9"}}), At({{2, "20000"}, {18, "2"}}),
+                        "                50 Total                                  0 Total", Prompt,
+                        PlanetHeading, "---", At({{2, "12345"}, {10, "Far"}, {48, "M"}, {77, "3"}}), ColonistsLine("5"),
+                        At({{2, "12346"}, {10, "Farther"}, {48, "M"}, {77, "3"}}), ColonistsLine("6"), PlanetPrompt,
+                        " Configuration ", "", At({{10, "The StarDock is located in sector"}, {44, "12346."}}), Prompt}));
+        const bool large = sectorCount == 20000;
+        SCOPED_TRACE(sectorCount);
+        EXPECT_EQ(Status(6821).Fighters, 4);
+        EXPECT_EQ(Status(12345).Fighters, 7);
+        EXPECT_EQ(Status(12346).Fighters, large ? 9 : 0);
+        EXPECT_EQ(Status(20000).Fighters, large ? 2 : 0);
+        EXPECT_EQ(u->PlanetTable[1], (PlanetRecord{"Far", 12345, 5, 3, 'M'}));
+        EXPECT_EQ(u->PlanetTable[2].Sector, large ? 12346 : 0);
+        EXPECT_EQ(u->BigPorts.SgaSector, large ? 12346 : 0);
+        EXPECT_EQ(messages.size(), large ? 2u : 1u);
+    }
+}
+
 TEST_F(SectionFixture, TheStatusDisplayGivesStarDockAgeAndPlanets) {
     u->BigPorts.SgaSector = 77;
     Import(Capture({"         Trade Wars 2002 Game Configuration and Status", "",
