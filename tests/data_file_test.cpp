@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/files.h"
 #include "random_universe.h"
 #include "store/data_file_store.h"
+#include "store/recovery.h"
 
 namespace corvane {
 namespace {
@@ -432,6 +434,78 @@ TEST_F(DataFileDialog, NotFoundAsksAgainWithDefaultExtension) {
                                                        "Enter the name of the data file, blank for new:  ") +
                                                std::string(typed).substr(0, std::string(typed).size() - 1) + "\n");
     }
+}
+
+// A recovery file newer than the data file is offered first; taken, its work counts as unsaved
+// and is filed under the data file's own name.
+TEST_F(DataFileDialog, ANewerRecoveryFileIsOffered) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        bool recoveryNewer;
+        bool recoveryDamaged;
+        const char* title;
+        int dirty;
+        const char* transcript;
+    };
+    const Case cases[] = {
+        {"Taken", "y", true, false, "kept", 1,
+         "game.crv.save holds changes to game.crv that were not saved.\n"
+         "Open game.crv.save instead?  \n"},
+        {"Refused", "n", true, false, "saved", 0,
+         "game.crv.save holds changes to game.crv that were not saved.\n"
+         "Open game.crv.save instead?  \n"},
+        {"Older", "", false, false, "saved", 0, ""},
+        {"Damaged", "Y", true, true, "saved", 0,
+         "game.crv.save holds changes to game.crv that were not saved.\n"
+         "Open game.crv.save instead?  \n"
+         "File game.crv.save is not a Corvane data file (4 bytes, shorter than a header).\n"},
+    };
+    for (const Case& c : cases) {
+        WriteUniverse("game.crv", 20, "saved");
+        if (c.recoveryDamaged) {
+            std::ofstream("game.crv.save") << "junk";
+        } else {
+            auto kept = std::make_unique<Universe>();
+            kept->SectorCount = 20;
+            kept->FileTitle = "kept";
+            kept->FileName = "game.crv";
+            ASSERT_TRUE(WriteRecoveryFile(*kept));
+        }
+        const auto now = std::filesystem::last_write_time("game.crv");
+        std::filesystem::last_write_time("game.crv.save", now + (c.recoveryNewer ? 1 : -1) * std::chrono::seconds(5));
+        TestApp t(c.keys, 100);
+        t->u.FileName = "game.crv";
+        OpenDataFile(*t);
+        EXPECT_TRUE(t.console.ScriptDone()) << c.name;
+        EXPECT_EQ(t->u.FileTitle, c.title) << c.name;
+        EXPECT_EQ(t->u.DirtyFlag, c.dirty) << c.name;
+        EXPECT_EQ(t->u.FileName, "game.crv") << c.name;
+        EXPECT_EQ(t.console.Transcript(), c.transcript) << c.name;
+        std::filesystem::remove("game.crv.save");
+    }
+}
+
+TEST_F(DataFileDialog, TheRecoveryFileLiesBesideTheDataFileWithItsPermissions) {
+    std::filesystem::create_directory("games");
+    WriteUniverse("games/one.crv", 12, "one");
+    std::filesystem::permissions("games/one.crv", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 12;
+    u->FileTitle = "changed";
+    u->FileName = "games/one.crv";
+    ASSERT_TRUE(WriteRecoveryFile(*u));
+    EXPECT_EQ(RecoveryFileName("games/one.crv"), "games/one.crv.save");
+    EXPECT_EQ(Bytes("games/one.crv.save"), EncodeDataFile(*u));
+    EXPECT_EQ(std::filesystem::status("games/one.crv.save").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(RecoveryFileIsNewer("games/one.crv"));
+
+    // A folder that cannot be written keeps nothing, and says why in one line.
+    u->FileName = "missing/one.crv";
+    Status kept = WriteRecoveryFile(*u);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.message(), "Could not save missing/one.crv.save: No such file or directory.");
 }
 
 TEST_F(DataFileDialog, DamagedOrUnreadableFilesAreRefusedAndAskedAgain) {

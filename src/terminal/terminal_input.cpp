@@ -98,8 +98,7 @@ bool TerminalInput::ReadBytes(bool& hungUp) {
     char buffer[512];
     ssize_t got = read(fd_, buffer, sizeof buffer);
     if (got > 0) {
-        lastByte_ = Clock::now();
-        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), decoded_);
+        Decode(std::string_view(buffer, static_cast<std::size_t>(got)));
         return true;
     }
     // 0 bytes or EIO: the terminal is gone, and every later read would say so again at once.
@@ -108,15 +107,15 @@ bool TerminalInput::ReadBytes(bool& hungUp) {
 }
 
 void TerminalInput::GiveBack(std::string_view bytes) {
-    if (bytes.empty()) return;
-    lastByte_ = Clock::now();
-    decoder_.Feed(bytes, decoded_);
+    if (!bytes.empty()) Decode(bytes);
 }
 
-std::vector<TerminalReply> TerminalInput::TakeReplies() {
-    std::vector<TerminalReply> replies;
-    replies.swap(decoded_.replies);
-    return replies;
+// Answers that arrive here were asked by no one waiting (the graphics query reads its own): they
+// are consumed and dropped.
+void TerminalInput::Decode(std::string_view bytes) {
+    lastByte_ = Clock::now();
+    decoder_.Feed(bytes, decoded_);
+    decoded_.replies.clear();
 }
 
 TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {

@@ -6,9 +6,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <deque>
 #include <string_view>
-#include <vector>
 
 #include "platform/key_decoder.h"
 
@@ -36,11 +34,10 @@ public:
     Result Next(std::chrono::milliseconds timeout);
     // Bytes read elsewhere (while a query waited for its answer) join the input in their order.
     void GiveBack(std::string_view bytes);
-    // The terminal's answers read so far, oldest first; taking them clears them.
-    std::vector<TerminalReply> TakeReplies();
 
 private:
     bool ReadBytes(bool& hungUp);
+    void Decode(std::string_view bytes);
     void Settle(std::chrono::steady_clock::time_point now);
     std::chrono::milliseconds PauseLength() const;
 
