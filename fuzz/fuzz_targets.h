@@ -22,6 +22,6 @@ void DataFile(const uint8_t* data, std::size_t size);
 // Every analysis on a damaged database of a small universe.
 void Analyses(const uint8_t* data, std::size_t size);
 // The terminal's byte-to-key decoder.
-void KeyDecoder(const uint8_t* data, std::size_t size);
+void KeyInput(const uint8_t* data, std::size_t size);
 
 }  // namespace corvane::fuzz

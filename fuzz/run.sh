@@ -9,7 +9,7 @@ processes=${2:-$(nproc)}
 shift $(( $# >= 2 ? 2 : 1 ))
 cd "$(dirname "$0")/.."
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(capture_import data_file analyses)
+[ ${#targets[@]} -gt 0 ] || targets=(capture_import data_file analyses key_input)
 
 status=0
 for target in "${targets[@]}"; do

@@ -27,8 +27,6 @@ namespace corvane {
 namespace {
 
 constexpr std::size_t HeaderSize = 83;
-constexpr std::size_t BustSize = 6;
-constexpr std::size_t PlanetSize = 28;
 
 class ByteWriter {
 public:
