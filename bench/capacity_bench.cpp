@@ -25,6 +25,7 @@
 #include "maps/map_layout.h"
 #include "navigation/big_ports.h"
 #include "navigation/dead_end_search.h"
+#include "navigation/dead_ends_screen.h"
 #include "navigation/remote_clusters.h"
 #include "navigation/route_analysis.h"
 #include "navigation/sector_analysis.h"
@@ -148,6 +149,26 @@ void BM_CapacityMaps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CapacityMaps)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+
+// The two dead-end screens as the player sees them, on a console that keeps no transcript: the
+// listing, its spinner and every page (a key at each page prompt, Enter at the end).
+void BM_CapacityDeadEndScreens(benchmark::State& state) {
+    Game& g = GameOf(state.range(0));
+    const bool clusters = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<testing::TestApp>(std::string(20000, ' ') + "\r", static_cast<int>(state.range(0)));
+        t->console.KeepTranscript(false);
+        (*t)->u = *g.u;
+        (*t)->search.DistanceTable = g.tables->DistanceTable;
+        state.ResumeTiming();
+        if (clusters)
+            RemoteClusterLocator(**t);
+        else
+            DeadEndAnalysis(**t, 0);
+    }
+}
+BENCHMARK(BM_CapacityDeadEndScreens)->ArgNames({"sectors", "clusters"})->ArgsProduct({{5000, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // What an import recomputes at its end: classes, back doors, the lanes.
 void BM_CapacityAfterImport(benchmark::State& state) {

@@ -61,7 +61,7 @@ inline std::vector<PairRow> LiteralPairs(const Universe& u, PairListing listing,
     std::vector<PairRow> rows;
     const int n = u.SectorCount;
     auto add = [&](int a, int b, double factor, int distance = 0) {
-        rows.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b), factor, static_cast<int16_t>(distance)});
+        rows.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(distance), factor});
     };
     const int m = query.minQuantity;
     if (IsDistanceListing(listing)) {

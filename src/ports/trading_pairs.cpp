@@ -64,7 +64,7 @@ void AdjacentPairRows(const Universe& u, PairListing listing, int s1, const Pair
         const int s2 = KnownWarp(u, s1, k);
         if (s2 == 0) continue;
         const PortRecord& B = u.PortTable[s2];
-        auto add = [&](double factor) { rows.push_back({static_cast<int16_t>(s1), static_cast<int16_t>(s2), factor, 0}); };
+        auto add = [&](double factor) { rows.push_back({static_cast<int16_t>(s1), static_cast<int16_t>(s2), 0, factor}); };
         switch (listing) {
             case PairListing::OrganicsEquipment:
                 if (IsCrossTradePair(u, s1, s2, 2, 3, query.minQuantity)) add(CrossTradeFactor(u, s1, s2, 2, 3));
@@ -272,7 +272,7 @@ void DistancePairScan::RowsFrom(int s1, std::vector<PairRow>& rows) {
         if (d >= query_.maxDistance) continue;
         const double factor = transwarp ? organicsEquipment * secondPercent2_[j] * secondPercent3_[j] / 10000
                                         : equipment * static_cast<double>(secondPercent3_[j]) / 10000;
-        rows.push_back({static_cast<int16_t>(s1), seconds_[j], factor, d});
+        rows.push_back({static_cast<int16_t>(s1), seconds_[j], d, factor});
     }
 }
 

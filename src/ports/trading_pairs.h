@@ -27,11 +27,12 @@ struct PairQuery {
     long maxRobbing = 0;   // listing 9: the entered maximum times 1000
 };
 
+// 16 bytes: a listing within a distance of 256 in a large universe has millions of rows.
 struct PairRow {
     int16_t first = 0;
     int16_t second = 0;
-    double factor = 0;     // the figure of merit shown
     int16_t distance = 0;  // search distance from first to second (listings 5 and 8)
+    double factor = 0;     // the figure of merit shown
     bool operator==(const PairRow&) const = default;
 };
 
