@@ -153,13 +153,25 @@ TEST_F(ExportFiles, AFileThatCannotBeOpenedIsToldAndNothingChanges) {
     EXPECT_EQ(u->DirtyFlag, 0);
 }
 
+// Permissions do not bind the superuser; sysfs refuses a new file to everyone.
 TEST_F(ExportFiles, AFolderThatCannotBeWrittenIsTold) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    fs::create_directory("locked");
-    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(WriteCimExport(*u, "locked/x.cim", ExportMode::Replace).message(),
-              "The export file locked/x.cim cannot be opened: Permission denied.");
-    EXPECT_FALSE(fs::exists("locked/x.cim"));
+    std::string folder = "locked";
+    if (geteuid() == 0) {
+        folder = "/sys";
+        if (!fs::is_directory(folder)) GTEST_SKIP() << "no folder the superuser cannot write to";
+    } else {
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const std::vector<uint8_t> before = EncodeDataFile(*u);
+    for (ExportMode mode : {ExportMode::Replace, ExportMode::Append}) {
+        EXPECT_EQ(WriteCimExport(*u, folder + "/x.cim", mode).message(),
+                  "The export file " + folder + "/x.cim cannot be opened: Permission denied.");
+        EXPECT_EQ(WriteVerboseReport(*u, folder + "/x.rpt", mode).message(),
+                  "The export file " + folder + "/x.rpt cannot be opened: Permission denied.");
+    }
+    EXPECT_FALSE(fs::exists(folder + "/x.cim") || fs::exists(folder + "/x.rpt"));
+    EXPECT_EQ(EncodeDataFile(*u), before);
 }
 
 // A write that fails part-way never leaves a short file that looks like an export: a new file is
