@@ -800,7 +800,7 @@ TEST_F(LibraryInTerminal, PlanetsAddedScannedDisplayedAndRemoved) {
 }
 
 // Both exports, the dialog for an existing file and a folder that does not exist, through the real
-// program; then the report of a full 5000-sector universe with its 5000 progress lines.
+// program; then the report of a full universe (20 000 sectors) with a progress line for each.
 TEST_F(EndToEnd, ExportsThroughTheExportMenu) {
     auto u = std::make_unique<Universe>();
     testing::FillExportFixture(*u);

@@ -307,14 +307,45 @@ TEST(ImportLargeUniverse, RealReportsOfAGameOf20000SectorsStoreEverySector) {
     }
     EXPECT_EQ(t->u.WarpTable[3].Warp[5], 12952);
 
-    ImportCapture(*t, FixturePath("cim-warps-wide.txt"));
-    ImportCapture(*t, FixturePath("cim-ports-wide.txt"));
-    EXPECT_EQ(t->u.WarpTable[12007].Warp[1], 3523);
-    EXPECT_EQ(t->u.WarpTable[12007].Warp[2], 0);
-    EXPECT_EQ(t->u.PortTable[12007].Amount, (Table<int16_t, 3>{{-1008, -2644, -3300}}));
-    EXPECT_EQ(t->u.PortTable[12007].Percent, (Table<int16_t, 3>{{33, 76, 100}}));
-    EXPECT_EQ(t->u.PortTable[19455].Amount, (Table<int16_t, 3>{{99, 2000, -1}}));
-    EXPECT_EQ(t->u.PortTable[12007].PortClass, 8);   // bbb, classified like any port
+    // Another game's reports, into a universe of its own, read independently: warps split at
+    // blanks; per product an optional "-", the amount and the percent.
+    TestApp other("", 20000);
+    ImportCapture(*other, FixturePath("cim-warps-wide.txt"));
+    std::ifstream warpsIn(FixturePath("cim-warps-wide.txt"));
+    int warpLines = 0;
+    for (std::string line; std::getline(warpsIn, line);) {
+        std::istringstream fields(line);
+        int sector;
+        if (!(fields >> sector)) continue;
+        WarpList expected;
+        for (int k = 1, w; fields >> w; ++k) expected.Warp[k] = static_cast<int16_t>(w);
+        EXPECT_EQ(other->u.WarpTable[sector], expected) << sector;
+        ++warpLines;
+    }
+    EXPECT_EQ(warpLines, 9);
+    ImportCapture(*other, FixturePath("cim-ports-wide.txt"));
+    std::ifstream portsIn(FixturePath("cim-ports-wide.txt"));
+    int portLines = 0;
+    for (std::string line; std::getline(portsIn, line);) {
+        std::istringstream fields(line);
+        int sector;
+        if (!(fields >> sector)) continue;
+        Table<int16_t, 3> amount, percent;
+        std::string word;
+        for (int k = 1; k <= 3 && fields >> word; ++k) {
+            const bool buys = word == "-";
+            if (buys) fields >> word;
+            amount[k] = static_cast<int16_t>(buys ? -std::stoi(word) : std::stoi(word));
+            fields >> word;
+            percent[k] = static_cast<int16_t>(std::stoi(word));
+        }
+        EXPECT_EQ(other->u.PortTable[sector].Amount, amount) << sector;
+        EXPECT_EQ(other->u.PortTable[sector].Percent, percent) << sector;
+        ++portLines;
+    }
+    EXPECT_EQ(portLines, 8);
+    EXPECT_EQ(other->u.PortTable[12007].Amount, (Table<int16_t, 3>{{-1008, -2644, -3300}}));
+    EXPECT_EQ(other->u.PortTable[12007].PortClass, 8);   // bbb, classified like any port
     ImportCapture(*t, FixturePath("fighters-plain.txt"));
     EXPECT_EQ(t->u.SectorStatusTable[6821].Fighters, 4);
     EXPECT_EQ(t->u.SectorStatusTable[77].Fighters, 1);
