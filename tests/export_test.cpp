@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -153,12 +155,19 @@ TEST_F(ExportFiles, AFileThatCannotBeOpenedIsToldAndNothingChanges) {
     EXPECT_EQ(u->DirtyFlag, 0);
 }
 
-// Permissions do not bind the superuser; sysfs refuses a new file to everyone.
+// Permissions do not bind the superuser; sysfs refuses a new file to everyone (as denied, or
+// as read-only where it is mounted so).
 TEST_F(ExportFiles, AFolderThatCannotBeWrittenIsTold) {
-    std::string folder = "locked";
+    std::string folder = "locked", reason = "Permission denied";
     if (geteuid() == 0) {
         folder = "/sys";
-        if (!fs::is_directory(folder)) GTEST_SKIP() << "no folder the superuser cannot write to";
+        const int probe = ::open("/sys/corvane-probe", O_WRONLY | O_CREAT, 0600);
+        if (probe >= 0) {
+            ::close(probe);
+            ::unlink("/sys/corvane-probe");
+        }
+        if (probe >= 0 || (errno != EACCES && errno != EROFS)) GTEST_SKIP() << "no folder the superuser cannot write to";
+        reason = std::strerror(errno);
     } else {
         fs::create_directory(folder);
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
@@ -166,9 +175,9 @@ TEST_F(ExportFiles, AFolderThatCannotBeWrittenIsTold) {
     const std::vector<uint8_t> before = EncodeDataFile(*u);
     for (ExportMode mode : {ExportMode::Replace, ExportMode::Append}) {
         EXPECT_EQ(WriteCimExport(*u, folder + "/x.cim", mode).message(),
-                  "The export file " + folder + "/x.cim cannot be opened: Permission denied.");
+                  "The export file " + folder + "/x.cim cannot be opened: " + reason + ".");
         EXPECT_EQ(WriteVerboseReport(*u, folder + "/x.rpt", mode).message(),
-                  "The export file " + folder + "/x.rpt cannot be opened: Permission denied.");
+                  "The export file " + folder + "/x.rpt cannot be opened: " + reason + ".");
     }
     EXPECT_FALSE(fs::exists(folder + "/x.cim") || fs::exists(folder + "/x.rpt"));
     EXPECT_EQ(EncodeDataFile(*u), before);
