@@ -149,12 +149,11 @@ public:
     void Resume() override;
     void ShowPicture(const Surface& surface) override;
     void RemovePicture() override;
+    void CatchInterrupts(bool on) override { corvane::CatchInterrupts(on); }
 
 protected:
     void Changed() override;
     int DetectGraphicsAdapter() override;
-
-    void CatchInterrupts(bool on) override { corvane::CatchInterrupts(on); }
 
 private:
     void SetUpColors();
