@@ -1254,6 +1254,7 @@ TEST_F(EndToEnd, KeyDStartsTheCommandInterpreterOnAClearScreen) {
 struct RefusedCase {
     const char* term;
     const char* message;
+    const char* terminfo = nullptr;  // the source of a terminfo entry of the test's own
 };
 
 class RefusedTerminal : public EndToEnd, public ::testing::WithParamInterface<RefusedCase> {};
@@ -1261,6 +1262,12 @@ class RefusedTerminal : public EndToEnd, public ::testing::WithParamInterface<Re
 // One line, exit code 1, and nothing else: no sanitizer report about the terminal library either.
 TEST_P(RefusedTerminal, SaysWhyInOneLine) {
     WriteDataFile("game.crv");
+    if (GetParam().terminfo != nullptr) {
+        std::ofstream(session.Dir() / "entry.src") << GetParam().terminfo;
+        const std::string compiled = (session.Dir() / "terminfo").string();
+        ASSERT_EQ(RunCommand({"tic", "-o", compiled, (session.Dir() / "entry.src").string()}).status, 0);
+        session.SetPrelude("export TERMINFO='" + compiled + "'\n");
+    }
     ASSERT_TRUE(session.Start("game", GetParam().term));
     ASSERT_TRUE(session.WaitFor("exit=1")) << session.Capture();
     // The pane wraps the line at 80 columns.
@@ -1274,6 +1281,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"dumb",
                     "corvane: the terminal type \"dumb\" cannot move the cursor; set TERM to the terminal's type, e.g. xterm-256color."},
+        RefusedCase{"nocup",
+                    "corvane: the terminal type \"nocup\" cannot move the cursor; set TERM to the terminal's type, e.g. xterm-256color.",
+                    "nocup|a terminal without cursor addressing,\n\tam, cols#80, lines#25,\n\tbel=^G, cr=\\r, clear=\\E[H\\E[2J, cud1=\\n, ind=\\n,\n"},
         RefusedCase{"nosuchterminal", "corvane: cannot use the terminal type \"nosuchterminal\"; set TERM to a known type."}),
     [](const auto& test) { return std::string(test.param.term); });
 
