@@ -467,12 +467,12 @@ TEST(PairedPortsMenu, EntryFormatC) {
 // `times` times, and is seen by the next poll of the abort key.
 class KeyDuringScan : public ScriptedConsole {
 public:
-    KeyDuringScan(std::string keys, std::string after, int times)
-        : ScriptedConsole(std::move(keys)), after_(std::move(after)), times_(times) {}
+    KeyDuringScan(std::string keys, std::string after, int times, std::string key = "x")
+        : ScriptedConsole(std::move(keys)), after_(std::move(after)), times_(times), key_(std::move(key)) {}
     bool KeyPressed() override {
         if (!pressed_ && CountOf(Transcript(), after_) >= times_) {
             pressed_ = true;
-            PressDuringWork("x");
+            PressDuringWork(key_);
         }
         return ScriptedConsole::KeyPressed();
     }
@@ -480,6 +480,7 @@ public:
 private:
     std::string after_;
     int times_;
+    std::string key_;
     bool pressed_ = false;
 };
 
@@ -513,6 +514,22 @@ TEST(PairedPortsMenu, AKeyPressEndsTheScanBeforeTheNextPair) {
         EXPECT_EQ(app->search.HopTable[c.searchedFrom], 0);
         EXPECT_EQ(CountOf(out, "Press [ENTER] to continue."), c.listed > 0 ? 1 : 0);
     }
+}
+
+// Ctrl-C during the scan stops it as any key does (what was listed waits for ENTER, as after ESC),
+// and the menu then leaves for the main menu's quit question without reading a key.
+TEST(PairedPortsMenu, CtrlCEndsTheScanAndLeavesTheMenu) {
+    KeyDuringScan console("89\r\r", "sectors apart.", 1, "\x03");
+    auto app = MakeApp(console);
+    app->u.SectorCount = 4;
+    StealRing(app->u);
+    PairedPortsMenu(*app);
+    const std::string& out = console.Transcript();
+    EXPECT_EQ(CountOf(out, "have a steal factor"), 1);
+    EXPECT_EQ(CountOf(out, "Press [ENTER] to continue."), 1);
+    EXPECT_TRUE(console.ScriptDone());
+    EXPECT_TRUE(console.QuitRequested());
+    EXPECT_EQ(app->MenuKey, 0);
 }
 
 // Sectors 1 to 8 buy Equipment; 1 warps to 2..7, each of them back to 1.
