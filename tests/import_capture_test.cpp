@@ -448,5 +448,53 @@ TEST(ProgressLines, LeaveTheScreenThatWritingEveryLineLeaves) {
             }
 }
 
+// A file read from memory in pieces, counting what was handed out.
+struct CountedFile {
+    std::string data;
+    std::size_t given = 0;
+    static ssize_t Read(void* cookie, char* buffer, size_t size) {
+        auto* file = static_cast<CountedFile*>(cookie);
+        std::size_t n = std::min(size, file->data.size() - file->given);
+        std::memcpy(buffer, file->data.data() + file->given, n);
+        file->given += n;
+        return static_cast<ssize_t>(n);
+    }
+};
+
+// A console without a transcript, as the terminal is, noting how much of the capture had been read
+// when a port's progress line first showed.
+class WatchingConsole : public ScriptedConsole {
+public:
+    explicit WatchingConsole(const CountedFile& file) : file_(file) { KeepTranscript(false); }
+    std::size_t shownAfter = 0;
+
+protected:
+    void Changed() override {
+        if (shownAfter == 0 && Text().find("New information for Port 2") != std::string::npos) shownAfter = file_.given;
+    }
+
+private:
+    const CountedFile& file_;
+};
+
+// Gathered progress lines are shown as the file is read, not only at its end, even when too few
+// come to fill a batch.
+TEST(ProgressLines, FewLinesShowBeforeTheCaptureIsReadToItsEnd) {
+    CountedFile capture;
+    capture.data = "   2 - 2520 100%    850 100% - 2380 100%\r\n";
+    while (capture.data.size() < 3u << 18) capture.data += "The game says something of no interest here.\r\n";
+    WatchingConsole con(capture);
+    auto app = MakeApp(con);
+    app->u.SectorCount = 5000;
+    std::FILE* file = fopencookie(&capture, "r", cookie_io_functions_t{CountedFile::Read, nullptr, nullptr, nullptr});
+    ASSERT_NE(file, nullptr);
+    CaptureReader lines(file);
+    con.SetWindow(41, 22, 80, 25);
+    ImportLines(*app, lines);
+    EXPECT_EQ(app->u.PortTable[2].Amount[1], -2520);
+    EXPECT_GT(con.shownAfter, 0u);
+    EXPECT_LT(con.shownAfter, capture.data.size());
+}
+
 }  // namespace
 }  // namespace corvane

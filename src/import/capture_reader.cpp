@@ -74,6 +74,7 @@ bool CaptureReader::Refill() {
     pos_ = block_.get();
     end_ = pos_ + n;
     readable_ = end_ + LineSlack;
+    if (onBlock_) onBlock_();
     return true;
 }
 

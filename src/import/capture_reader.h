@@ -7,6 +7,7 @@
 // of it is skipped. Any other byte, NUL and high bytes included, is text.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ public:
     const std::string& ReadError() const { return readStatus_.message(); }
     // Closes the file; the capture has ended then.
     void Close();
+    // Called each time a further block of the file has been read (a file is read 256 KB at a
+    // time), between two lines: a screen can catch up with the work there.
+    void OnEachBlock(std::function<void()> hook) { onBlock_ = std::move(hook); }
 
 private:
     static constexpr std::size_t BlockSize = 1 << 18;
@@ -68,6 +72,7 @@ private:
     // The next byte without taking it, or -1 at the end.
     int Peek() { return pos_ < end_ || Refill() ? static_cast<unsigned char>(*pos_) : -1; }
 
+    std::function<void()> onBlock_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> block_;   // BlockSize bytes, then LineSlack spare ones
     const char* pos_ = nullptr;

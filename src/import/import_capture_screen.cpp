@@ -46,7 +46,9 @@ ImportCounts ImportLines(App& app, CaptureReader& lines) {
     NegateStatus(app.u);
 
     ProgressLines progress(con);
+    lines.OnEachBlock([&progress] { progress.Flush(); });
     ImportCounts counts = ReadCapture(app.u, lines, [&progress](std::string_view line) { progress.Add(line); });
+    lines.OnEachBlock({});
     progress.Flush();
     lines.Close();
     if (!lines.ReadError().empty()) con.WriteLine("Read error: " + lines.ReadError() + ".");

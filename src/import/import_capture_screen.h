@@ -25,8 +25,9 @@ ImportCounts ImportLines(App& app, CaptureReader& lines);
 // through a window of a few rows: once the window scrolls, only the last lines written decide what
 // it shows. So on a console that keeps no transcript the lines are gathered, and of each batch only
 // the last window's worth is written: the window then shows exactly what writing every line would
-// have left, and the terminal shows it as often as before. A console that keeps a transcript gets
-// every line. Flush before anything else writes to the console.
+// have left. A batch ends after 1024 lines, and the import also flushes after each block of the
+// file, so the terminal shows the progress as it comes even where the lines are few. A console
+// that keeps a transcript gets every line. Flush before anything else writes to the console.
 class ProgressLines {
 public:
     explicit ProgressLines(Console& con);
@@ -34,7 +35,6 @@ public:
     void Flush();
 
 private:
-    // Small enough that the screen is never behind by more than a moment's work.
     static constexpr std::size_t Batch = 1024;
 
     bool Scrolling() const;
