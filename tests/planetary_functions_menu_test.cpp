@@ -158,6 +158,27 @@ TEST(PlanetaryFunctionsMenu, DisplayOfExactlyThreePlanetsEndsOnThePager) {
     EXPECT_EQ(CountOf(t.console.Transcript(), "Press [ENTER] to continue."), 0);
 }
 
+// The main window has 21 rows: a later page, which starts with nothing on it, also stops after
+// three blocks, so that no block's first lines scroll away before the player saw them.
+TEST(PlanetaryFunctionsMenu, DisplayOfSevenPlanetsShowsThreeToEveryPage) {
+    auto block = [](int k) { return StatusBlock("P" + std::to_string(k), 8, 'M', k, k); };
+    const std::string pagePrompt = "Press ESC to abort, or any other key to continue...\n";
+    struct Case {
+        const char* keys;
+        std::string rows;
+    } cases[] = {
+        {"D8\r ", block(4) + block(5) + block(6) + pagePrompt},
+        {"D8\r  ", block(7) + "\nPress [ENTER] to continue.\n"},
+    };
+    for (const Case& c : cases) {
+        TestApp t(c.keys);
+        for (int k = 1; k <= 7; ++k) Put(*t, k + 2, {"P" + std::to_string(k), 8, static_cast<int16_t>(k), static_cast<int16_t>(k), 'M'});
+        t.console.SetWindow(1, 1, 80, 21);   // as the main menu leaves it
+        EXPECT_THROW(PlanetaryFunctionsMenu(*t), ScriptExhausted);
+        EXPECT_EQ(testing::Rows(t.console, 1, 21), c.rows) << c.keys;
+    }
+}
+
 TEST(PlanetaryFunctionsMenu, DisplayOfASectorWithoutPlanetsShowsTheEmptyListing) {
     for (const char* keys : {"D7\r", "D0\r", "D\r"}) {
         TestApp t(keys);

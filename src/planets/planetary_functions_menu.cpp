@@ -13,7 +13,10 @@ namespace corvane {
 
 namespace {
 
-constexpr int DisplayPageLimit = 20;
+// Three status blocks to a page. The first page (3 lines, then blocks of 6) passes 17 after its
+// third block, as it would pass 20; a later page starts at 0, and at 20 it would take a fourth
+// block, 24 lines in the 21-row window, scrolling a planet's name away unseen.
+constexpr int DisplayPageLimit = 17;
 // The scan pages only where one screen could not hold it, so no planet scrolls away unseen.
 constexpr int ScanPageLimit = 18;
 constexpr int NameAnswerLength = 255;
