@@ -101,6 +101,41 @@ TEST(SectorMapLayout, DepthTwoFansTheSecondGeneration) {
                      {4, {414, 334}, {388, 243}}});
 }
 
+// Worked by hand from the rules, not from a second copy of the code: deeper levels where θ
+// reaches 0 or more and the quadrant rules mirror a neighbour, and a third generation.
+TEST(SectorMapLayout, DeeperLevelsWorkedByHand) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::vector<int>>> warps;
+        int depth;
+        std::vector<Expected> expected;
+    } cases[] = {
+        // Sector 2 is laid out with Span = π, Start = π/2 and six warps: Step = π/3. Its first
+        // warp, 4, gets θ = π/6, so 4 goes below 2 (Y0 + dy), not above it as the plain polar
+        // formula would put it; 7 (θ = −7π/6) lands on the same spot.
+        {"mirrored", {{1, {2, 3}}, {2, {4, 1, 5, 6, 7, 8}}}, 2,
+         {{1, {319, 239}, {319, 174}}, {2, {319, 334}, {319, 243}}, {3, {319, 144}, {319, 105}},
+          {4, {366, 416}, {353, 303}}, {5, {224, 334}, {250, 243}}, {6, {272, 416}, {285, 303}},
+          {7, {366, 416}, {353, 303}}, {8, {414, 334}, {388, 243}}}},
+        // r = 63.87 (46.53 at 640x350). 2 is laid out with Span π, Start π/2: Step 2π/3. 4 is
+        // laid out at level 3 with Span 2π/3, Start π/6: Step 2π/3 again; its 7 lands on 2.
+        {"third generation", {{1, {2, 3}}, {2, {1, 4, 5}}, {4, {2, 6, 7}}}, 3,
+         {{1, {319, 239}, {319, 174}}, {2, {319, 302}, {319, 220}}, {3, {319, 176}, {319, 128}},
+          {4, {288, 357}, {296, 260}}, {5, {382, 302}, {365, 220}}, {6, {319, 412}, {319, 300}},
+          {7, {319, 302}, {319, 220}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto u = MakeUniverse(20);
+        for (const auto& [s, warps] : c.warps) {
+            u->WarpTable[s] = WarpList{};
+            for (std::size_t k = 0; k < warps.size(); ++k)
+                u->WarpTable[s].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(warps[k]);
+        }
+        ExpectSectorMap(*u, 1, c.depth, c.expected);
+    }
+}
+
 TEST(SectorMapLayout, UnexploredSectorsArePlacedButNotLaidOut) {
     auto u = MakeUniverse(10);
     SetWarps(*u, 1, {2});
