@@ -122,6 +122,9 @@ void InstallRestorers() {
         struct sigaction action {};
         action.sa_handler = OnFatalSignal;
         sigemptyset(&action.sa_mask);
+        // A signal taken over by the main flow must not break off a write to the terminal; the
+        // wait for input wakes through its pipe all the same.
+        action.sa_flags = SA_RESTART;
         sigaction(signal, &action, nullptr);
     }
 }
