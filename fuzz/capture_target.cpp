@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -12,19 +13,31 @@ namespace corvane::fuzz {
 namespace {
 
 // Sizes where the edges of the import show: the smallest universes, sector numbers of three and
-// four digits, and the largest universe (seldom: every sector loop of the import runs over it).
-constexpr int UniverseSizes[] = {1, 2, 3, 12, 12, 100, 100, 100, 999, 999, 1000, 1000, 1000, 1000, 3000, 5000};
+// four digits, the first tables' end, the change to the wide layout, and the largest universe
+// (seldom: every sector loop of the import runs over it).
+constexpr int UniverseSizes[] = {1, 2, 3, 12, 12, 100, 100, 999, 1000, 1000, 5000, 5001, 9999, 10000, 10000, 20000};
+
 // One universe for every input: a fresh one per input would cost more than the parsers.
 Universe& Reused() {
     static auto u = std::make_unique<Universe>();
     return *u;
 }
 
-// Sector lines above SectorCount (up to the tables' end) are stored like any other, so every entry
-// is cleared, or one input would see what the one before left there.
+// A capture may fill sectors above SectorCount up to the first tables' end, so every entry up to
+// there is cleared, or one input would see what the one before left there.
 void StartUniverse(Universe& u, int sectors) {
     static const auto blank = std::make_unique<Universe>();
-    u = *blank;
+    const int last = std::max(sectors, ClassicSectors);
+    for (int s = 1; s <= last; ++s) {
+        u.PortTable[s] = {};
+        u.WarpTable[s] = {};
+        u.SectorStatusTable[s] = {};
+    }
+    u.BackDoorList = blank->BackDoorList;
+    u.BustTable = blank->BustTable;
+    u.SpaceLaneTable = blank->SpaceLaneTable;
+    u.PlanetTable = blank->PlanetTable;
+    u.GameStatus = {};
     u.SectorCount = static_cast<int16_t>(sectors);
 }
 
@@ -36,7 +49,10 @@ void Import(Universe& u, std::string_view text) {
 }
 
 void CheckRanges(const Universe& u) {
-    for (int s = 1; s <= MaxSectors; ++s) Require(u.PortTable[s].PortClass <= 10, "port class above 10");
+    for (int s = 1; s <= std::max<int>(u.SectorCount, ClassicSectors); ++s)
+        Require(u.PortTable[s].PortClass <= 10, "port class above 10");
+    for (int s = std::max<int>(u.SectorCount, ClassicSectors) + 1; s <= MaxSectors; ++s)
+        Require(u.WarpTable[s] == WarpList{} && u.PortTable[s] == PortRecord{}, "the import stored a sector beyond its universe");
     for (int i = 1; i <= MaxPlanets; ++i)
         Require(u.PlanetTable[i].Name.size() <= MaxPlanetNameLength, "planet name too long");
 }
@@ -59,6 +75,21 @@ bool SameDatabase(const Universe& a, const Universe& b) {
            a.GameStatus.DaysRunning == b.GameStatus.DaysRunning;
 }
 
+// What SameDatabase compares, copied: a whole copy of the tables would cost more than the parsers.
+void CopyDatabase(const Universe& from, Universe& to) {
+    to.SectorCount = from.SectorCount;
+    to.FileTitle = from.FileTitle;
+    for (int s = 1; s <= from.SectorCount; ++s) {
+        to.PortTable[s] = from.PortTable[s];
+        to.WarpTable[s] = from.WarpTable[s];
+        to.SectorStatusTable[s] = from.SectorStatusTable[s];
+    }
+    to.BustTable = from.BustTable;
+    to.SpaceLaneTable = from.SpaceLaneTable;
+    to.PlanetTable = from.PlanetTable;
+    to.GameStatus = from.GameStatus;
+}
+
 }  // namespace
 
 void CaptureImport(const uint8_t* data, std::size_t size) {
@@ -71,8 +102,8 @@ void CaptureImport(const uint8_t* data, std::size_t size) {
     Import(u, text);
     CheckRanges(u);
 
-    // What the import leaves must save and open again as it was. The largest universe is left to
-    // the data file target: its encoding would cost more than the parsers.
+    // What the import leaves must save and open again as it was. The large universes are left to
+    // the data file target: their encoding would cost more than the parsers.
     if (sectors <= 1000) {
         const std::vector<uint8_t> saved = EncodeDataFile(u);
         static auto reopened = std::make_unique<Universe>();
@@ -82,7 +113,7 @@ void CaptureImport(const uint8_t* data, std::size_t size) {
 
     // The same capture imported again confirms the same things: nothing changes.
     static auto once = std::make_unique<Universe>();
-    *once = u;
+    CopyDatabase(u, *once);
     Import(u, text);
     Require(SameDatabase(u, *once), "importing a capture twice differs from once");
 }
