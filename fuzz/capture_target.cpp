@@ -23,16 +23,18 @@ Universe& Reused() {
     return *u;
 }
 
-// A capture may fill sectors above SectorCount up to the first tables' end, so every entry up to
-// there is cleared, or one input would see what the one before left there.
+// A capture may fill sectors above SectorCount up to the first tables' end, so every entry that
+// this input or the one before could reach is cleared, or one input would see what another left.
 void StartUniverse(Universe& u, int sectors) {
     static const auto blank = std::make_unique<Universe>();
-    const int last = std::max(sectors, ClassicSectors);
-    for (int s = 1; s <= last; ++s) {
+    static int reachedBefore = MaxSectors;
+    const int reach = std::max(sectors, ClassicSectors);
+    for (int s = 1; s <= std::max(reach, reachedBefore); ++s) {
         u.PortTable[s] = {};
         u.WarpTable[s] = {};
         u.SectorStatusTable[s] = {};
     }
+    reachedBefore = reach;
     u.BackDoorList = blank->BackDoorList;
     u.BustTable = blank->BustTable;
     u.SpaceLaneTable = blank->SpaceLaneTable;

@@ -53,6 +53,7 @@ void Replay(const std::string& target, Target run) {
 TEST(FuzzReplay, CaptureImport) { Replay("capture_import", CaptureImport); }
 TEST(FuzzReplay, DataFile) { Replay("data_file", DataFile); }
 TEST(FuzzReplay, KeyInput) { Replay("key_input", KeyInput); }
+TEST(FuzzReplay, Analyses) { Replay("analyses", Analyses); }
 
 }  // namespace
 }  // namespace corvane::fuzz
