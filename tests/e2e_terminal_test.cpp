@@ -1118,6 +1118,7 @@ protected:
 struct KillCase {
     const char* name;
     int signal;
+    int second = 0;  // sent with the first while the program is stopped, so both wait together
 };
 
 class KilledWithWork : public Work, public ::testing::WithParamInterface<KillCase> {};
@@ -1129,8 +1130,18 @@ TEST_P(KilledWithWork, LeavesARecoveryFileThatOpens) {
     MakeAChange();
     int pid = session.ProgramPid();
     ASSERT_GT(pid, 0);
+    if (GetParam().second != 0) kill(pid, SIGSTOP);
     kill(pid, GetParam().signal);
-    ASSERT_TRUE(session.WaitFor("exit=" + std::to_string(128 + GetParam().signal))) << session.Capture();
+    if (GetParam().second != 0) {
+        kill(pid, GetParam().second);
+        kill(pid, SIGCONT);
+    }
+    // It ends as one of the signals ends a program (which one the system delivers first).
+    ASSERT_TRUE(session.WaitFor("exit=")) << session.Capture();
+    const std::string shown = session.Capture();
+    EXPECT_TRUE(shown.find("exit=" + std::to_string(128 + GetParam().signal)) != std::string::npos ||
+                (GetParam().second != 0 && shown.find("exit=" + std::to_string(128 + GetParam().second)) != std::string::npos))
+        << shown;
     EXPECT_NE(session.Capture().find("corvane: the unsaved changes were saved in game.crv.save"), std::string::npos)
         << session.Capture();
     EXPECT_EQ(FightersInFile("game.crv.save"), 123);
@@ -1156,7 +1167,9 @@ TEST_P(KilledWithWork, LeavesARecoveryFileThatOpens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledWithWork,
-                         ::testing::Values(KillCase{"HangUp", SIGHUP}, KillCase{"Terminate", SIGTERM}),
+                         // A closed terminal often sends more than one: the first is the one that ends.
+                         ::testing::Values(KillCase{"HangUp", SIGHUP}, KillCase{"Terminate", SIGTERM},
+                                           KillCase{"HangUpAndTerminate", SIGHUP, SIGTERM}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Work, NoRecoveryFileWithoutChanges) {

@@ -76,9 +76,13 @@ bool DeferTermination(int signal) {
     }
     if (!gDeferTermination) return false;
     int none = 0;
-    if (!gPendingSignal.compare_exchange_strong(none, signal)) return false;  // a second one
-    Wake();
-    return true;
+    if (gPendingSignal.compare_exchange_strong(none, signal)) {
+        Wake();
+        return true;
+    }
+    // A closed terminal says so more than once (the hang-up, the shell's SIGHUP, a SIGTERM
+    // beside them): those wait for the work the first one keeps. Anything else ends at once.
+    return signal == SIGHUP || signal == SIGTERM;
 }
 
 int PendingTermination() { return gPendingSignal; }

@@ -54,8 +54,9 @@ void InstallInputSignals();
 // Ctrl-C is an Interrupt event while on; off, it ends the program like SIGTERM.
 void CatchInterrupts(bool on);
 // For the handlers of SIGINT, SIGTERM and SIGHUP: true when the input takes the signal over (it
-// ends the program from the main flow, where the work can be saved); false when the signal must
-// end the program at once (a second one, or none of the input's).
+// ends the program from the main flow, where the work can be saved; a SIGHUP or SIGTERM after the
+// first waits for it); false when the signal must end the program at once (another second one, or
+// none of the input's).
 bool DeferTermination(int signal);
 // The termination signal that waits to be handled by the main flow, or 0.
 int PendingTermination();
