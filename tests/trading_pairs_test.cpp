@@ -552,10 +552,13 @@ TEST(PairedPortsMenu, ThePagePromptOfADistanceScan) {
         bool typedAhead;  // a second key follows the answer to the page prompt
         int listed;
         int pauses;
+        bool quits;  // Ctrl-C: the menu leaves for the quit question
     } cases[] = {
-        {"ESC: the rest of sector 1, then no further first sector", "83\r\x1b\rq", false, 6, 1},
-        {"another key goes on", "83\r    \rq", false, 6 + 5 + 4 + 3 + 2 + 1, 1},
-        {"a key typed ahead ends the scan at the next pair", "83\r q", true, 5, 0},
+        {"ESC: the rest of sector 1, then no further first sector", "83\r\x1b\rq", false, 6, 1, false},
+        {"another key goes on", "83\r    \rq", false, 6 + 5 + 4 + 3 + 2 + 1, 1, false},
+        {"a key typed ahead ends the scan at the next pair", "83\r q", true, 5, 0, false},
+        // A first sector can have pages of pairs still to come: a request to quit waits for none.
+        {"Ctrl-C stops at once", "83\r\x03", false, 5, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -569,6 +572,7 @@ TEST(PairedPortsMenu, ThePagePromptOfADistanceScan) {
         EXPECT_EQ(CountOf(out, "Press [ENTER] to continue."), c.pauses);
         EXPECT_TRUE(console.ScriptDone());
         EXPECT_EQ(CountOf(out, "Ports 1 and 8"), 0);
+        EXPECT_EQ(console.QuitRequested(), c.quits);
     }
 }
 

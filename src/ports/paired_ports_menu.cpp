@@ -92,8 +92,10 @@ void AdjacentListing(App& app, Pager& pager, PairListing listing, const PairQuer
     }
 }
 
-// A key that waits ends the scan; it is read, so no later prompt takes it.
+// A key that waits ends the scan; it is read, so no later prompt takes it. So does Ctrl-C at a
+// page prompt: the rest of a first sector can be pages long, and a request to quit waits for none.
 bool ScanAborted(Console& con) {
+    if (con.QuitRequested()) return true;
     if (!con.KeyPressed()) return false;
     con.ReadKey();
     return true;
