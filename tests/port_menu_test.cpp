@@ -122,6 +122,16 @@ TEST(PortFunctionsMenu, EscapeAtThePagePrompt) {
               "\n"
               "Press [ENTER] to continue.\n");
 
+    // Ctrl-C there stops at once, however many ports of that distance are left, and the menu
+    // leaves for the quit question after the closing pause.
+    std::vector<int> many(40, 1);
+    TestApp interrupted("N5\r\x03\r");
+    PortsAtDistances(interrupted->u, interrupted->search.DistanceTable, many);
+    PortFunctionsMenu(*interrupted);
+    EXPECT_EQ(CountOf(interrupted.console.Transcript(), "Port   "), 15);
+    EXPECT_TRUE(interrupted.console.ScriptDone());
+    EXPECT_TRUE(interrupted.console.QuitRequested());
+
     // Ports by class: ESC ends the listing at once, with no pause.
     TestApp byClass(std::string("L1\r") + Esc + "Q");
     PortsAtDistances(byClass->u, byClass->search.DistanceTable, at);

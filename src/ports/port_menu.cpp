@@ -112,7 +112,10 @@ void NearestPorts(App& app) {
             for (int s = 1; s <= app.u.SectorCount; ++s)
                 if (distance[s] == d && app.u.PortTable[s].PortClass > 0) {
                     // ESC ends the listing after this distance: its other ports are still listed.
+                    // Ctrl-C ends it at once: they can be pages long, and a request to quit
+                    // waits for none.
                     if (ListPort(app, pager, s)) stopped = true;
+                    if (stopped && app.con.QuitRequested()) break;
                 }
         }
         con.WriteLine();
