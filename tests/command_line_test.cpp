@@ -171,6 +171,19 @@ TEST_F(ScriptedImport, AnyFailureSavesNothingAndSaysWhy) {
     EXPECT_EQ(Saved()->WarpTable[1].Warp[2], 0);
 }
 
+// `corvane import ... | head -1`: the summaries of many captures fill the output's buffer before
+// the last one is read. A reader that has gone may end the program, but only once the file is saved.
+TEST_F(ScriptedImport, AReaderThatLeavesEarlyLosesNoImport) {
+    Write("cim.cap", Cim);
+    std::string captures;
+    for (int i = 0; i < 100; ++i) captures += " cim.cap";
+    // The reader has ended before the program starts.
+    auto r = RunProgram({"bash", "-c", "{ sleep 0.3; " + std::string(CORVANE_BINARY) + " import game.crv" + captures + "; } | true"},
+                        dir.string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Saved()->WarpTable[1].Warp[2], 3);
+}
+
 TEST_F(ScriptedImport, PipesAreReadToTheirEnd) {
     // A named pipe whose writer comes later, and a shell's process substitution of a gzip'd log.
     ASSERT_EQ(::mkfifo((dir / "live.cap").c_str(), 0600), 0);

@@ -52,22 +52,29 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
     }
     const std::string& name = u.FileName;
 
+    // The summaries are written once the file is saved: a reader that leaves early (`| head -1`)
+    // would otherwise end the program through SIGPIPE with the import unsaved.
+    std::string summaries;
     for (const std::string& capture : captures) {
         std::unique_ptr<CaptureReader> lines;
         if (Status opened = CaptureReader::Open(capture, lines); !opened) {
+            out << summaries << std::flush;
             Report(err, capture, opened.message());
             err << "corvane: nothing was saved.\n";
             return ExitFailure;
         }
         ImportCounts counts = ImportLines(*app, *lines);
         if (!lines->ReadError().empty()) {
+            out << summaries << std::flush;
             Report(err, capture, "read error: " + lines->ReadError() + ".");
             err << "corvane: nothing was saved.\n";
             return ExitFailure;
         }
-        out << Summary(capture, counts) << "\n";
+        summaries += Summary(capture, counts) + "\n";
     }
-    if (Status saved = SaveDataFile(u); !saved) {
+    Status saved = SaveDataFile(u);
+    out << summaries << std::flush;
+    if (!saved) {
         Report(err, name, saved.message());
         return ExitFailure;
     }
