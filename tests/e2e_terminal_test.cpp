@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1214,6 +1215,44 @@ TEST_F(Work, CtrlCAsksTheQuitQuestionFromAnyMenu) {
     session.Type("y");
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
     EXPECT_FALSE(fs::exists(session.Dir() / "game.crv.save"));  // quitting never saves
+}
+
+// A named pipe that nobody writes to yet: the import waits for it, but a key (Ctrl-C here) still
+// reaches the program, which gives the wait up and goes on to the quit question.
+TEST_F(Work, AKeyEndsTheWaitForAPipeWithoutAWriter) {
+    session.SetPrelude("trap : INT\n");
+    StartOnMainScreen();
+    ASSERT_EQ(::mkfifo((session.Dir() / "live.cap").c_str(), 0600), 0);
+    const int pid = session.ProgramPid();
+    session.Type("I");
+    ASSERT_TRUE(session.WaitFor("What is the name of the files to be imported?")) << session.Capture();
+    session.Type("live.cap");
+    session.Press("Enter");
+    std::this_thread::sleep_for(300ms);
+    session.Press("C-c");
+    EXPECT_TRUE(session.WaitFor("Changed have been made, are you sure?", 5s)) << session.Capture();
+    session.Type("y");
+    EXPECT_TRUE(session.WaitFor("exit=0", 5s)) << session.Capture();
+    if (pid > 0 && !WaitForExit(pid, 0ms)) kill(pid, SIGKILL);
+}
+
+// Any key as well: the wait looks at the keyboard between its steps, as a scan's abort key does.
+TEST_F(Work, AnyKeyEndsTheWaitForAPipeWithoutAWriter) {
+    StartOnMainScreen();
+    ASSERT_EQ(::mkfifo((session.Dir() / "live.cap").c_str(), 0600), 0);
+    const int pid = session.ProgramPid();
+    session.Type("I");
+    ASSERT_TRUE(session.WaitFor("What is the name of the files to be imported?")) << session.Capture();
+    session.Type("live.cap");
+    session.Press("Enter");
+    std::this_thread::sleep_for(300ms);
+    session.Type("x");  // read by the wait, so no menu takes it
+    session.Type("O");
+    EXPECT_TRUE(session.WaitFor("Total number of sectors: 20", 5s)) << session.Capture();
+    session.Press("Enter");
+    session.Type("Qy");
+    EXPECT_TRUE(session.WaitFor("exit=0", 5s)) << session.Capture();
+    if (pid > 0 && !WaitForExit(pid, 0ms)) kill(pid, SIGKILL);
 }
 
 struct BadInputCase {

@@ -45,12 +45,14 @@ void CaptureReader::Close() {
     pos_ = end_ = readable_ = nullptr;
 }
 
-Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader) {
+Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader,
+                           const std::function<bool()>& stopWaiting) {
     // Whatever keeps a capture from being opened as text, a directory included, is told the same way.
     // A capture is a regular file or a pipe read to its end; a device may never end.
     const Status notFound = Status::NotFound("File not found.");
     Status why = Status::Ok();
-    std::FILE* file = OpenFileOrPipe(fileName, &why);
+    std::FILE* file = OpenFileOrPipe(fileName, &why, stopWaiting);
+    if (file == nullptr && why.IsInvalid()) return Status::Invalid("");  // given up: nothing to tell
     if (file == nullptr) return why.IsNotAFile() ? why.Reworded(fileName + " is not a regular file.") : notFound;
     std::unique_ptr<CaptureReader> opened(new CaptureReader(file));
     opened->Refill();

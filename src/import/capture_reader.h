@@ -28,8 +28,11 @@ public:
     // Opens a file and reads its first block, so a directory or an unreadable file fails here,
     // before anything was imported. A regular file or a pipe is read; a file that cannot be opened
     // or a directory gives the message "File not found.", a device or another special file
-    // "NAME is not a regular file."; a first block that cannot be read gives the reason.
-    static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader);
+    // "NAME is not a regular file."; a first block that cannot be read gives the reason. With
+    // stopWaiting, a pipe that is slow to give its first bytes asks it now and then: true gives
+    // up, with an Invalid status and no message to show.
+    static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader,
+                       const std::function<bool()>& stopWaiting = {});
     ~CaptureReader();
     CaptureReader(const CaptureReader&) = delete;
     CaptureReader& operator=(const CaptureReader&) = delete;

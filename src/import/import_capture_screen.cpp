@@ -69,8 +69,17 @@ void ImportCapture(App& app, const std::string& fileName) {
     Console& con = app.con;
     con.SetWindow(41, 22, 80, 25);
     std::unique_ptr<CaptureReader> lines;
-    if (Status opened = CaptureReader::Open(fileName, lines); opened) {
+    // A pipe that nobody writes to yet is waited for until a key is pressed (read, so that no
+    // later prompt takes it; Ctrl-C stays a request to quit).
+    auto keyPressed = [&con] {
+        if (!con.KeyPressed()) return false;
+        con.ReadKey();
+        return true;
+    };
+    if (Status opened = CaptureReader::Open(fileName, lines, keyPressed); opened) {
         ImportLines(app, *lines);
+    } else if (opened.message().empty()) {
+        // given up at a key: nothing to say, nothing imported
     } else {
         con.WriteLine(ShownName(opened.message()));
         PressEnterToContinue(con, EnterPrompt::Bare);

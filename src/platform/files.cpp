@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,14 +136,16 @@ std::FILE* OpenRegularFile(const std::string& path, Status* why) {
     return file;
 }
 
-std::FILE* OpenFileOrPipe(const std::string& path, Status* why) {
+std::FILE* OpenFileOrPipe(const std::string& path, Status* why, const std::function<bool()>& stopWaiting) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         Tell(why, SystemError());
         return nullptr;
     }
     if (!S_ISFIFO(st.st_mode)) return OpenRegularFile(path, why);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Waiting inside open or read, nothing could stop the wait: it is done here, in steps.
+    const bool stoppable = static_cast<bool>(stopWaiting);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (stoppable ? O_NONBLOCK : 0));
     if (fd < 0) {
         Tell(why, SystemError());
         return nullptr;
@@ -153,6 +156,20 @@ std::FILE* OpenFileOrPipe(const std::string& path, Status* why) {
         errno = EINVAL;
         Tell(why, Status::NotAFile(std::strerror(EINVAL)));
         return nullptr;
+    }
+    if (stoppable) {
+        // Readable once bytes came, or once a writer came and went; then reads block as usual.
+        pollfd ready{fd, POLLIN, 0};
+        for (;;) {
+            const int got = ::poll(&ready, 1, 100);
+            if (got > 0 || (got < 0 && errno != EINTR)) break;
+            if (stopWaiting()) {
+                ::close(fd);
+                Tell(why, Status::Invalid("stopped waiting for " + path));
+                return nullptr;
+            }
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     std::FILE* file = StreamOf(fd);
     if (file == nullptr) Tell(why, SystemError());

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,10 @@ std::FILE* OpenRegularFile(const std::string& path, Status* why = nullptr);
 // Opens a file to be read to its end: a regular file, or a pipe (a named pipe, or the /dev/fd/N
 // of a shell's process substitution), whose open waits for a writer as any reader's does. Gives
 // nullptr with why telling why as OpenRegularFile does; NotAFile: something else, such as a device
-// or a socket.
-std::FILE* OpenFileOrPipe(const std::string& path, Status* why = nullptr);
+// or a socket. With stopWaiting, a pipe is waited for (its writer, its first bytes) in short
+// steps, asking stopWaiting after each: true gives up (nullptr, why Invalid).
+std::FILE* OpenFileOrPipe(const std::string& path, Status* why = nullptr,
+                          const std::function<bool()>& stopWaiting = {});
 
 // Reads up to size bytes into buffer. 0 at the end of the file, or on a failure, which status
 // then tells (IsDirectory for a folder opened as a file, IoError otherwise).

@@ -125,6 +125,8 @@ void TerminalInput::Decode(std::string_view bytes) {
 TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
     const bool forever = timeout.count() < 0;
     const Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
+    // A look for a key (timeout 0) must still read what the terminal has sent: once at least.
+    bool looked = false;
     for (;;) {
         if (gWakePipe[0] >= 0) DrainWakePipe();
         if (int signal = gPendingSignal; signal != 0) return {Event::HangUp, 0, signal};
@@ -149,11 +151,12 @@ TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
         int waitMs = -1;
         if (until != Clock::time_point::max()) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-            if (left <= 0 && until == deadline && !forever) return {};
+            if (left <= 0 && until == deadline && !forever && looked) return {};
             waitMs = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
         }
         pollfd fds[2] = {{fd_, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
         int ready = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, waitMs);
+        looked = true;
         if (ready < 0 && errno != EINTR) return {Event::HangUp, 0, SIGHUP};
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
             bool hungUp = (fds[0].revents & POLLNVAL) != 0;
