@@ -1217,9 +1217,19 @@ TEST_F(Work, CtrlCAsksTheQuitQuestionFromAnyMenu) {
     EXPECT_FALSE(fs::exists(session.Dir() / "game.crv.save"));  // quitting never saves
 }
 
-// A named pipe that nobody writes to yet: the import waits for it, but a key (Ctrl-C here) still
-// reaches the program, which gives the wait up and goes on to the quit question.
-TEST_F(Work, AKeyEndsTheWaitForAPipeWithoutAWriter) {
+struct PipeWaitCase {
+    const char* name;
+    const char* key;     // pressed while the import waits
+    const char* then;    // typed after it
+    const char* shown;   // what shows that the program took the key
+    const char* finish;  // typed to quit
+};
+
+class KeyDuringThePipeWait : public Work, public ::testing::WithParamInterface<PipeWaitCase> {};
+
+// A named pipe that nobody writes to yet: the import waits for it, but looks at the keyboard
+// between its steps; a key is read and ends the wait, Ctrl-C goes on to the quit question.
+TEST_P(KeyDuringThePipeWait, EndsTheWait) {
     session.SetPrelude("trap : INT\n");
     StartOnMainScreen();
     ASSERT_EQ(::mkfifo((session.Dir() / "live.cap").c_str(), 0600), 0);
@@ -1229,31 +1239,20 @@ TEST_F(Work, AKeyEndsTheWaitForAPipeWithoutAWriter) {
     session.Type("live.cap");
     session.Press("Enter");
     std::this_thread::sleep_for(300ms);
-    session.Press("C-c");
-    EXPECT_TRUE(session.WaitFor("Changed have been made, are you sure?", 5s)) << session.Capture();
-    session.Type("y");
+    session.Press(GetParam().key);
+    session.Type(GetParam().then);
+    EXPECT_TRUE(session.WaitFor(GetParam().shown, 5s)) << session.Capture();
+    session.Type(GetParam().finish);
     EXPECT_TRUE(session.WaitFor("exit=0", 5s)) << session.Capture();
     if (pid > 0 && !WaitForExit(pid, 0ms)) kill(pid, SIGKILL);
 }
 
-// Any key as well: the wait looks at the keyboard between its steps, as a scan's abort key does.
-TEST_F(Work, AnyKeyEndsTheWaitForAPipeWithoutAWriter) {
-    StartOnMainScreen();
-    ASSERT_EQ(::mkfifo((session.Dir() / "live.cap").c_str(), 0600), 0);
-    const int pid = session.ProgramPid();
-    session.Type("I");
-    ASSERT_TRUE(session.WaitFor("What is the name of the files to be imported?")) << session.Capture();
-    session.Type("live.cap");
-    session.Press("Enter");
-    std::this_thread::sleep_for(300ms);
-    session.Type("x");  // read by the wait, so no menu takes it
-    session.Type("O");
-    EXPECT_TRUE(session.WaitFor("Total number of sectors: 20", 5s)) << session.Capture();
-    session.Press("Enter");
-    session.Type("Qy");
-    EXPECT_TRUE(session.WaitFor("exit=0", 5s)) << session.Capture();
-    if (pid > 0 && !WaitForExit(pid, 0ms)) kill(pid, SIGKILL);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyDuringThePipeWait,
+    ::testing::Values(PipeWaitCase{"CtrlC", "C-c", "", "Changed have been made, are you sure?", "y"},
+                      // the x is read by the wait, so the O that follows is the menu's
+                      PipeWaitCase{"AnyKey", "x", "O", "Total number of sectors: 20", "\rQy"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct BadInputCase {
     const char* name;
