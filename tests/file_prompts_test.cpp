@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -111,6 +112,17 @@ TEST_F(FilePrompts, TypedNamesReachTheFileSystemInTheLocalesEncoding) {
     EXPECT_THROW(MainMenu(*missing), ScriptExhausted);
     EXPECT_NE(missing.console.Transcript().find("File na\x8bve.crv was not found."), std::string::npos)
         << missing.console.Transcript();
+
+    // So is the offer of a newer recovery file, for both names.
+    WriteUniverse("\u00e9t\u00e9.crv.save", "Later");
+    fs::last_write_time("\u00e9t\u00e9.crv.save", fs::last_write_time("\u00e9t\u00e9.crv") + std::chrono::seconds(5));
+    TestApp offered("N\x82t\x82\rnQ", 10);
+    MainMenu(*offered);
+    EXPECT_TRUE(offered.console.ScriptDone());
+    EXPECT_NE(offered.console.Transcript().find("\x82t\x82.crv.save holds changes to \x82t\x82.crv that were not saved.\n"
+                                                "Open \x82t\x82.crv.save instead?  "),
+              std::string::npos)
+        << offered.console.Transcript();
 }
 
 TEST_F(FilePrompts, TabCompletesAtTheFilePrompts) {

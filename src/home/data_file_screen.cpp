@@ -21,14 +21,14 @@ namespace {
 bool OpenRecoveryFile(App& app, const std::string& name) {
     if (!RecoveryFileIsNewer(name)) return false;
     const std::string recovery = RecoveryFileName(name);
-    app.con.WriteLine(recovery + " holds changes to " + name + " that were not saved.");
-    app.con.Write("Open " + recovery + " instead?  ");
+    app.con.WriteLine(ShownName(recovery + " holds changes to " + name + " that were not saved."));
+    app.con.Write(ShownName("Open " + recovery + " instead?  "));
     const int key = app.con.ReadKey();
     app.con.WriteLine();
     if (key != 'Y' && key != 'y') return false;
     Status read = ReadDataFile(recovery, app.u);
     if (!read) {
-        app.con.WriteLine(read.message());
+        app.con.WriteLine(ShownName(read.message()));
         return false;
     }
     app.u.DirtyFlag = 1;
