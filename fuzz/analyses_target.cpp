@@ -52,6 +52,25 @@ void CheckSearches(const Universe& u, SearchTables& tables) {
     }
 }
 
+// The lanes of each pair whose big ports are both known were traced afresh: they run from their
+// start through sectors of the universe. Rows of other pairs keep what the file held.
+void CheckLanes(const Universe& u) {
+    const BigPortSectors& b = u.BigPorts;
+    const int16_t ends[4][2] = {{b.SgaSector, b.SolSector},
+                                {b.SgaSector, b.ClassZero1Sector},
+                                {b.SgaSector, b.ClassZero2Sector},
+                                {b.ClassZero1Sector, b.ClassZero2Sector}};
+    for (int pair = 0; pair < 4; ++pair) {
+        if (ends[pair][0] == 0 || ends[pair][1] == 0) continue;
+        for (int way = 0; way < 2; ++way) {
+            const LaneRow& lane = u.SpaceLaneTable[2 * pair + way + 1];
+            Require(lane[1] == ends[pair][way], "a traced lane that does not start at its big port");
+            for (int i = 1; i <= LaneLength && lane[i] != 0; ++i)
+                Require(u.IsSector(lane[i]), "a traced lane through a sector outside the universe");
+        }
+    }
+}
+
 void CheckPairs(const Universe& u) {
     const PairListing listings[] = {PairListing::OrganicsEquipment, PairListing::FuelEquipment, PairListing::FuelOrganics,
                                     PairListing::Triple,           PairListing::Transwarp,     PairListing::EquipmentSteal,
@@ -82,11 +101,7 @@ void Analyses(const uint8_t* data, std::size_t size) {
     for (int s = 1; s <= u->SectorCount; ++s) Require(u->PortTable[s].PortClass <= 10, "port class above 10");
 
     TraceSpaceLanes(*u, *tables);
-    for (int row = 1; row <= MaxLanes; ++row)
-        for (int i = 1; i <= LaneLength; ++i) {
-            const int s = u->SpaceLaneTable[row][i];
-            Require(s == 0 || u->IsSector(s), "a lane through a sector outside the universe");
-        }
+    CheckLanes(*u);
 
     CheckSearches(*u, *tables);
     u->CurrentSector = 1;
