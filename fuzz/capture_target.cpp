@@ -50,11 +50,23 @@ void Import(Universe& u, std::string_view text) {
     ClassifyPorts(u);
 }
 
+// Whether the import left a sector's entries as cleared, read field by field: the comparison
+// operators would go through the sanitizer's memcmp for every one of 20 000 sectors.
+bool Untouched(const Universe& u, int s) {
+    const PortRecord& port = u.PortTable[s];
+    int16_t any = static_cast<int16_t>(port.PortClass);
+    for (int16_t w : u.WarpTable[s].Warp) any |= w;
+    for (int p = 1; p <= ProductCount; ++p) any |= static_cast<int16_t>(port.Amount[p] | port.Percent[p]);
+    const SectorStatus& status = u.SectorStatusTable[s];
+    any |= static_cast<int16_t>(status.EnemyFlag | status.Fighters | status.ArmidMines | status.LimpetMines);
+    return any == 0;
+}
+
 void CheckRanges(const Universe& u) {
-    for (int s = 1; s <= std::max<int>(u.SectorCount, ClassicSectors); ++s)
-        Require(u.PortTable[s].PortClass <= 10, "port class above 10");
-    for (int s = std::max<int>(u.SectorCount, ClassicSectors) + 1; s <= MaxSectors; ++s)
-        Require(u.WarpTable[s] == WarpList{} && u.PortTable[s] == PortRecord{}, "the import stored a sector beyond its universe");
+    const int reach = std::max<int>(u.SectorCount, ClassicSectors);
+    for (int s = 1; s <= reach; ++s) Require(u.PortTable[s].PortClass <= 10, "port class above 10");
+    for (int s = reach + 1; s <= MaxSectors; ++s)
+        Require(Untouched(u, s), "the import stored a sector beyond its universe");
     for (int i = 1; i <= MaxPlanets; ++i)
         Require(u.PlanetTable[i].Name.size() <= MaxPlanetNameLength, "planet name too long");
 }
