@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "navigation/big_ports.h"
 #include "program_runner.h"
 #include "store/data_file_store.h"
+#include "store/recovery.h"
 
 namespace corvane {
 namespace {
@@ -169,6 +171,27 @@ TEST_F(ScriptedImport, AnyFailureSavesNothingAndSaysWhy) {
     }
     EXPECT_EQ(fs::last_write_time(dir / "game.crv"), before);
     EXPECT_EQ(Saved()->WarpTable[1].Warp[2], 0);
+}
+
+// Work a hang-up left in game.crv.save is offered when game.crv is opened, as long as it is the
+// newer file: an import would save over that, so it waits until the player has seen the work.
+TEST_F(ScriptedImport, ANewerRecoveryFileIsNeverBuried) {
+    Write("cim.cap", Cim);
+    Write("game.crv.save", EncodeDataFile(*Saved()));
+    fs::last_write_time(dir / "game.crv.save", fs::last_write_time(dir / "game.crv") + std::chrono::seconds(5));
+    auto r = Run({"import", "game.crv", "cim.cap"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "corvane: game.crv.save holds changes to game.crv that were not saved; open game.crv in Corvane "
+              "first.\ncorvane: nothing was saved.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Saved()->WarpTable[1].Warp[2], 0);
+    EXPECT_TRUE(RecoveryFileIsNewer((dir / "game.crv").string()));
+
+    // An older one is what a save already covered: the import goes on.
+    fs::last_write_time(dir / "game.crv.save", fs::last_write_time(dir / "game.crv") - std::chrono::seconds(5));
+    EXPECT_EQ(Run({"import", "game.crv", "cim.cap"}).exitCode, 0);
+    EXPECT_EQ(Saved()->WarpTable[1].Warp[2], 3);
 }
 
 // `corvane import ... | head -1`: the summaries of many captures fill the output's buffer before

@@ -9,6 +9,7 @@
 #include "import/import_capture_screen.h"
 #include "navigation/big_ports.h"
 #include "store/data_file_store.h"
+#include "store/recovery.h"
 
 namespace corvane {
 
@@ -51,6 +52,13 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
         return ExitFailure;
     }
     const std::string& name = u.FileName;
+    // Saving would make the data file the newer one, and the work a hang-up left would no longer be
+    // offered when the file is next opened.
+    if (RecoveryFileIsNewer(name)) {
+        err << "corvane: " << RecoveryFileName(name) << " holds changes to " << name
+            << " that were not saved; open " << name << " in Corvane first.\ncorvane: nothing was saved.\n";
+        return ExitFailure;
+    }
 
     // The summaries are written once the file is saved: a reader that leaves early (`| head -1`)
     // would otherwise end the program through SIGPIPE with the import unsaved.
