@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,11 +23,10 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "e2e_process.h"
 #include "core/data_file.h"
 #include "home/startup_screen.h"
 #include "platform/picture_encoders.h"
-
-extern char** environ;
 
 namespace corvane {
 namespace {
@@ -50,33 +48,11 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-// Starts a program without a shell, its output to a file; extraFd, if not -1, becomes its fd 3.
+// Starts a program without a shell, its output appended to a file; extraFd, if not -1, becomes its fd 3.
 pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv, const fs::path& output,
             int extraFd = -1) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.starts_with("DISPLAY=") || entry.starts_with("CORVANE_GRAPHICS=")) continue;
-        env.push_back(entry);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return testing::SpawnWithOutput(std::move(args), testing::EnvironmentWithout({"DISPLAY=", "CORVANE_GRAPHICS="}, extraEnv),
+                                    output, O_CREAT | O_APPEND, extraFd);
 }
 
 // Runs a program to its end, bounded by timeout(1); true if it succeeded.

@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "e2e_process.h"
 #include "library_goldens.h"
 #include "core/data_file.h"
 #include "core/universe.h"
@@ -33,8 +33,6 @@
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
 #include "store/data_file_store.h"
-
-extern char** environ;
 
 namespace corvane {
 namespace {
@@ -51,20 +49,6 @@ struct CommandResult {
 CommandResult RunCommand(const std::vector<std::string>& command) {
     std::vector<std::string> args = {"timeout", "20"};
     args.insert(args.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.starts_with("TERM=") || entry.starts_with("TMUX=")) continue;
-        env.push_back(entry);
-    }
-    env.push_back("TERM=xterm-256color");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
 
     // Output goes to a file, not a pipe: the tmux server inherits the descriptor and outlives the
     // command, so a pipe would never reach its end.
@@ -72,16 +56,10 @@ CommandResult RunCommand(const std::vector<std::string>& command) {
     int outputFd = mkstemp(outputPath.data());
     if (outputFd < 0) return {};
     close(outputFd);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    int spawned = posix_spawnp(&pid, "timeout", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t pid = testing::SpawnWithOutput(std::move(args), testing::EnvironmentWithout({"TERM=", "TMUX="}, {"TERM=xterm-256color"}),
+                                         outputPath, O_TRUNC);
     CommandResult result;
-    if (spawned == 0) {
+    if (pid >= 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
