@@ -13,13 +13,8 @@ namespace corvane {
 namespace {
 
 void ShowDataEditMenu(Console& con) {
-    con.SetColor(12);
-    con.ClearWindow();
-    WriteCentered(con, "Direct Data Edit Functions Menu");
-    con.WriteLine();
-    con.SetColor(9);
-    con.WriteLine();
-    WriteCentered(con, "Sector Data                  Port Editing             ");
+    WriteMenuHeading(con, "Direct Data Edit Functions Menu",
+                     "Sector Data                  Port Editing             ");
     con.SetColor(7);
     con.WriteLine();
     WriteCentered(con, "(1) Change Sector Warps    (6) Change Port Class      ");

@@ -1,7 +1,5 @@
 #include "exchange/export_menu.h"
 
-#include <cctype>
-
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "ui/menu.h"
@@ -12,8 +10,6 @@ namespace corvane {
 namespace {
 
 enum class ExportForm { Cim, Report };
-
-char UpperKey(int key) { return static_cast<char>(std::toupper(key & 0xFF)); }
 
 void ShowExportMenu(Console& con) {
     con.SetColor(12);

@@ -2,7 +2,6 @@
 
 #include "home/main_menu.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +22,7 @@
 #include "platform/shell.h"
 #include "ports/port_menu.h"
 #include "store/data_file_store.h"
+#include "ui/menu.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
 
@@ -31,8 +31,6 @@ namespace corvane {
 namespace {
 
 constexpr const char* ChangesPrompt = "Changed have been made, are you sure?  ";
-
-char UpperKey(char key) { return static_cast<char>(std::toupper(static_cast<unsigned char>(key))); }
 
 bool ConfirmChanges(App& app) {
     if (app.u.DirtyFlag != 1) return true;

@@ -18,13 +18,7 @@ int16_t SaturatingAdd(int16_t count, int16_t added) {
 
 void DrawMenu(App& app) {
     Console& con = app.con;
-    con.SetColor(12);
-    con.ClearWindow();
-    WriteCentered(con, "Space Floatsam Functions Menu");
-    con.WriteLine();
-    con.SetColor(9);
-    con.WriteLine();
-    WriteCentered(con, "Deployed Fighter Data     Deployed Mine Data");
+    WriteMenuHeading(con, "Space Floatsam Functions Menu", "Deployed Fighter Data     Deployed Mine Data");
     con.SetColor(7);
     con.WriteLine();
     WriteCentered(con, "(S)how Fighters           (L)ist Mines      ");

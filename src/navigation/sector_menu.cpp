@@ -23,13 +23,7 @@ namespace {
 void DrawMenu(App& app) {
     Console& con = app.con;
     StatusPanel(app);
-    con.SetColor(12);
-    con.ClearWindow();
-    WriteCentered(con, "Sector Functions Menu");
-    con.WriteLine();
-    con.SetColor(9);
-    con.WriteLine();
-    WriteCentered(con, "Sector Data                Sector Maps       ");
+    WriteMenuHeading(con, "Sector Functions Menu", "Sector Data                Sector Maps       ");
     con.SetColor(7);
     con.WriteLine();
     if (app.GraphicsEnabled) {

@@ -16,13 +16,7 @@ namespace {
 
 void ShowBustMenu(App& app) {
     Console& con = app.con;
-    con.SetColor(12);
-    con.ClearWindow();
-    WriteCentered(con, "Busted Port Functions Menu");
-    con.WriteLine();
-    con.SetColor(9);
-    con.WriteLine();
-    WriteCentered(con, "Busted Port Data    ");
+    WriteMenuHeading(con, "Busted Port Functions Menu", "Busted Port Data    ");
     con.SetColor(14);
     con.WriteLine();
     const int age = app.u.GameStatus.DaysRunning;

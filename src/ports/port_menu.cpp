@@ -21,13 +21,8 @@ namespace {
 void ShowPortMenu(App& app) {
     Console& con = app.con;
     TitlePanel(app);  // leaves the window at rows 1-21
-    con.SetColor(12);
-    con.ClearWindow();
-    WriteCentered(con, "Port Functions Menu");
-    con.WriteLine();
-    con.SetColor(9);
-    con.WriteLine();
-    WriteCentered(con, "Product Specifications              Trading Specifications          ");
+    WriteMenuHeading(con, "Port Functions Menu",
+                     "Product Specifications              Trading Specifications          ");
     con.SetColor(7);
     con.WriteLine();
     WriteCentered(con, "(B)usted Dates                      (F)ind good Ports to rob credits");
