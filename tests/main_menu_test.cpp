@@ -16,12 +16,14 @@
 #include "home/overall_information_screen.h"
 #include "home/startup_screen.h"
 #include "platform/shell.h"
+#include "screen_rows.h"
 #include "store/data_file_store.h"
 #include "ui/panels.h"
 
 namespace corvane {
 namespace {
 
+using testing::Count;
 using testing::SetWarps;
 
 // A scripted console that keeps the screen as it was at each key read, and counts hand-overs.
@@ -61,12 +63,6 @@ struct MenuApp {
     RecordingConsole console;
     std::unique_ptr<App> app;
 };
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 std::string Row(const std::string& screen, int row) {
     std::size_t start = 0;

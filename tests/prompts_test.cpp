@@ -5,6 +5,7 @@
 
 #include "console_harness.h"
 #include "core/numbers.h"
+#include "screen_rows.h"
 #include "ui/menu.h"
 #include "ui/pager.h"
 #include "ui/prompts.h"
@@ -12,15 +13,10 @@
 namespace corvane {
 namespace {
 
+using testing::Count;
 using testing::TestApp;
 
 const std::string InvalidEntry = "Invalid Numerical Entry.  Please try again.  ";
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 TEST(ConvertNumber, AcceptsOnlyWholeNumbers) {
     struct Case {

@@ -1,5 +1,6 @@
 #pragma once
-// Reading a screen back for golden comparisons: trimmed rows, and the colour of a text on a row.
+// Reading a screen back for golden comparisons: trimmed rows, the colour of a text on a row, and
+// how often a text stands in what was shown.
 
 #include <string>
 #include <string_view>
@@ -34,6 +35,13 @@ inline int ColorOfText(const Screen& screen, int row, std::string_view text, int
         else if (c != color) return -2;
     }
     return color;
+}
+
+// How many times part stands in text, overlapping ones counted.
+inline int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 }  // namespace corvane::testing

@@ -13,15 +13,10 @@ namespace corvane {
 namespace {
 
 using testing::ColorOfText;
+using testing::Count;
 using testing::Rows;
 using testing::SetWarps;
 using testing::TestApp;
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 struct MenuFixture : ::testing::Test {
     // The status panel leaves the main window at rows 1-21.
