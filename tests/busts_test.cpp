@@ -12,7 +12,7 @@ namespace {
 
 using testing::ports::Centered;
 using testing::ports::ColorOf;
-using testing::ports::CountOf;
+using testing::CountOf;
 using testing::TestApp;
 
 TEST(BustDate, TheDosFormatBitByBit) {

@@ -17,7 +17,7 @@ namespace corvane {
 namespace {
 
 using testing::ports::Centered;
-using testing::ports::CountOf;
+using testing::CountOf;
 using testing::ports::SetPort;
 
 class DataEditMenu : public ::testing::Test {

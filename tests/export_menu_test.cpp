@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using testing::ExpectedExport;
 using testing::FileBytes;
 using testing::ports::Centered;
-using testing::ports::CountOf;
+using testing::CountOf;
 
 class ExportMenuTest : public ::testing::Test {
 protected:

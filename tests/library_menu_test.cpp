@@ -14,7 +14,7 @@ namespace corvane {
 namespace {
 
 using testing::ports::Centered;
-using testing::ports::CountOf;
+using testing::CountOf;
 namespace golden = testing::library;
 
 std::string Lines(const std::vector<std::string>& lines) {

@@ -23,7 +23,7 @@
 namespace corvane {
 namespace {
 
-using testing::Count;
+using testing::CountOf;
 using testing::SetWarps;
 
 // A scripted console that keeps the screen as it was at each key read, and counts hand-overs.
@@ -145,11 +145,11 @@ TEST(MainMenu, TheQThatLeavesASubMenuDoesNotEndTheMainMenu) {
     MenuApp t("SqPqEqMqGqTqq");
     MainMenu(*t);
     EXPECT_TRUE(t.console.ScriptDone());
-    EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), 7);
-    EXPECT_EQ(Count(t.Out(), "Export Data File"), 1);
-    EXPECT_EQ(Count(t.Out(), "Direct Data Edit Functions Menu"), 1);
-    EXPECT_EQ(Count(t.Out(), "Planetary Functions Menu"), 1);
-    EXPECT_EQ(Count(t.Out(), "Trade Wars Library Menu"), 1);
+    EXPECT_EQ(CountOf(t.Out(), "Corvane Version 0.95"), 7);
+    EXPECT_EQ(CountOf(t.Out(), "Export Data File"), 1);
+    EXPECT_EQ(CountOf(t.Out(), "Direct Data Edit Functions Menu"), 1);
+    EXPECT_EQ(CountOf(t.Out(), "Planetary Functions Menu"), 1);
+    EXPECT_EQ(CountOf(t.Out(), "Trade Wars Library Menu"), 1);
     EXPECT_EQ(t->u.DirtyFlag, 0);
 }
 
@@ -164,7 +164,7 @@ TEST(MainMenu, QuitWithUnsavedChangesAsks) {
         t->u.DirtyFlag = 1;
         MainMenu(*t);
         EXPECT_TRUE(t.console.ScriptDone()) << c.keys;
-        EXPECT_EQ(Count(t.Out(), "Changed have been made, are you sure?  "), c.prompts) << c.keys;
+        EXPECT_EQ(CountOf(t.Out(), "Changed have been made, are you sure?  "), c.prompts) << c.keys;
         EXPECT_EQ(t->u.DirtyFlag, 1) << c.keys;
     }
 }
@@ -193,8 +193,8 @@ TEST(MainMenu, CtrlCIsTheMainMenusQuitFromAnywhere) {
         for (int s = 1; s <= 40; ++s) t->u.SectorStatusTable[s].EnemyFlag = 1;
         MainMenu(*t);
         EXPECT_TRUE(t.console.ScriptDone()) << ::testing::PrintToString(c.keys);
-        EXPECT_EQ(Count(t.Out(), "Changed have been made, are you sure?  "), c.prompts) << ::testing::PrintToString(c.keys);
-        EXPECT_EQ(Count(t.Out(), "Corvane Version 0.95"), c.mainScreens) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(CountOf(t.Out(), "Changed have been made, are you sure?  "), c.prompts) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(CountOf(t.Out(), "Corvane Version 0.95"), c.mainScreens) << ::testing::PrintToString(c.keys);
         EXPECT_FALSE(t.console.QuitRequested());
         // The listing stopped at its first page prompt, as ESC stops it.
         EXPECT_FALSE(t.Shows(SectorLine(10)));
@@ -239,8 +239,8 @@ TEST(MainMenu, BaseSectorAsksAgainOutsideTheUniverse) {
     EXPECT_EQ(t->u.CurrentSector, 7);
     EXPECT_EQ(t->search.DistanceTable[7], 0);
     EXPECT_EQ(t->search.DistanceTable[8], 1);
-    EXPECT_EQ(Count(t.Out(), "Enter the new current sector:  "), 3);
-    EXPECT_EQ(Count(t.Out(), "Sectors are numbered 1 to 100.\n"), 2);
+    EXPECT_EQ(CountOf(t.Out(), "Enter the new current sector:  "), 3);
+    EXPECT_EQ(CountOf(t.Out(), "Sectors are numbered 1 to 100.\n"), 2);
     EXPECT_NE(t.console.screens.back().find("(B)ase Sector (   7)"), std::string::npos);
 }
 
@@ -248,7 +248,7 @@ TEST(MainMenu, CompleteSectorDisplayAsksAgainAndWaits) {
     MenuApp t("C500\r5\r\rq");
     MainMenu(*t);
     EXPECT_TRUE(t.console.ScriptDone());
-    EXPECT_EQ(Count(t.Out(), "What sector would you like detailed info about?  "), 2);
+    EXPECT_EQ(CountOf(t.Out(), "What sector would you like detailed info about?  "), 2);
     EXPECT_TRUE(t.Shows("Sectors are numbered 1 to 100.\n"));
     EXPECT_TRUE(t.Shows("\n\nPress [ENTER] to continue..."));
 }

@@ -7,13 +7,14 @@
 #include "maps/map_screen.h"
 #include "navigation/sector_menu.h"
 #include "port_fixtures.h"
+#include "screen_rows.h"
 
 namespace corvane {
 namespace {
 
 using testing::SetWarps;
 using testing::TestApp;
-using testing::ports::CountOf;
+using testing::CountOf;
 
 struct MapMenu : ::testing::Test {
     explicit MapMenu(int adapter = GraphicsAdapter::Vga) {

@@ -11,7 +11,7 @@ namespace corvane {
 namespace {
 
 using testing::ports::Centered;
-using testing::ports::CountOf;
+using testing::CountOf;
 using testing::TestApp;
 
 constexpr char Esc = static_cast<char>(KeyEscape);

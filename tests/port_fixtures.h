@@ -39,10 +39,4 @@ inline std::string Centered(const std::string& text) {
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
-inline int CountOf(const std::string& text, const std::string& what) {
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-    return count;
-}
-
 }  // namespace corvane::testing::ports

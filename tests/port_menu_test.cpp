@@ -9,7 +9,7 @@ namespace corvane {
 namespace {
 
 using testing::ports::Centered;
-using testing::ports::CountOf;
+using testing::CountOf;
 using testing::ports::SetPort;
 using testing::TestApp;
 

@@ -13,7 +13,7 @@
 namespace corvane {
 namespace {
 
-using testing::Count;
+using testing::CountOf;
 using testing::TestApp;
 
 const std::string InvalidEntry = "Invalid Numerical Entry.  Please try again.  ";
@@ -61,7 +61,7 @@ TEST(ReadNumber, RetriesUntilANumberInRange) {
     for (const Case& c : cases) {
         TestApp t(c.keys);
         EXPECT_EQ(ReadNumber(*t), c.value) << c.keys;
-        EXPECT_EQ(Count(t.console.Transcript(), InvalidEntry), c.messages) << c.keys;
+        EXPECT_EQ(CountOf(t.console.Transcript(), InvalidEntry), c.messages) << c.keys;
         EXPECT_TRUE(t.console.ScriptDone()) << c.keys;
     }
 }
@@ -77,8 +77,8 @@ TEST(ReadSector, AsksAgainOutsideTheUniverse) {
     TestApp t("0\r101\r-3\r100\r");
     EXPECT_EQ(ReadSector(*t, "Sector?  "), 100);
     const std::string& out = t.console.Transcript();
-    EXPECT_EQ(Count(out, "Sector?  "), 4);
-    EXPECT_EQ(Count(out, "\nSectors are numbered 1 to 100.\n"), 3);
+    EXPECT_EQ(CountOf(out, "Sector?  "), 4);
+    EXPECT_EQ(CountOf(out, "\nSectors are numbered 1 to 100.\n"), 3);
 }
 
 TEST(ReadSector, ZeroCancelsWhereAsked) {
@@ -197,9 +197,9 @@ TEST(Pager, PromptsOnlyPastTheLimitAndStartsANewPage) {
     EXPECT_EQ(t->LineCount, 15);
     EXPECT_FALSE(pager.Line());
     EXPECT_FALSE(pager.Line());
-    EXPECT_EQ(Count(t.console.Transcript(), PageText), 0);   // 17 lines fill the page exactly
+    EXPECT_EQ(CountOf(t.console.Transcript(), PageText), 0);   // 17 lines fill the page exactly
     EXPECT_FALSE(pager.Line());                               // the 18th: prompt, then go on
-    EXPECT_EQ(Count(t.console.Transcript(), PageText), 1);
+    EXPECT_EQ(CountOf(t.console.Transcript(), PageText), 1);
     EXPECT_EQ(t->LineCount, 0);
     EXPECT_TRUE(t.console.ScriptDone());
 
@@ -219,7 +219,7 @@ TEST(Pager, CountingAloneNeverPromptsUntilThePageIsLookedAt) {
     pager.Count();
     pager.Count();
     EXPECT_EQ(t->LineCount, 19);
-    EXPECT_EQ(Count(t.console.Transcript(), PageText), 0);
+    EXPECT_EQ(CountOf(t.console.Transcript(), PageText), 0);
     EXPECT_TRUE(pager.CheckPage());
     EXPECT_FALSE(pager.CheckPage());   // a new page: nothing to prompt for
 }

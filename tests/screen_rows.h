@@ -38,7 +38,7 @@ inline int ColorOfText(const Screen& screen, int row, std::string_view text, int
 }
 
 // How many times part stands in text, overlapping ones counted.
-inline int Count(const std::string& text, const std::string& part) {
+inline int CountOf(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;

@@ -13,7 +13,7 @@ namespace corvane {
 namespace {
 
 using testing::ColorOfText;
-using testing::Count;
+using testing::CountOf;
 using testing::Rows;
 using testing::SetWarps;
 using testing::TestApp;
@@ -75,7 +75,7 @@ TEST_F(MenuFixture, MenuScreenWithAndWithoutGraphics) {
 TEST_F(MenuFixture, MapKeysWithoutGraphicsAndUnknownKeysOnlyRedraw) {
     t->GraphicsEnabled = false;
     Run("PSx?Q");
-    EXPECT_EQ(Count(Transcript(), "Sector Functions Menu"), 5);
+    EXPECT_EQ(CountOf(Transcript(), "Sector Functions Menu"), 5);
     EXPECT_EQ(Transcript().find("Enter"), std::string::npos);
     EXPECT_EQ(Transcript().find("What"), std::string::npos);
 }
@@ -90,7 +90,7 @@ TEST_F(MenuFixture, MapKeysAskTheirQuestionsWhileGraphicsAreOn) {
     EXPECT_NE(Transcript().find("\nWhat sector should be used to center the map?  4\n"
                                 "What distance should be displayed?  3\n"),
               std::string::npos);
-    EXPECT_EQ(Count(Transcript(), "Sector Functions Menu"), 3);
+    EXPECT_EQ(CountOf(Transcript(), "Sector Functions Menu"), 3);
 }
 
 // The explored-sector prompt asks again for an unexplored or unknown sector; 0 cancels quietly.
@@ -108,7 +108,7 @@ TEST_F(MenuFixture, ExploredSectorPromptCancelsOnZero) {
     for (const Case& c : cases) {
         t.console.ClearTranscript();
         Run(std::string(1, c.key) + "7\r9999\r-3\r0\rQ");
-        EXPECT_EQ(Count(Transcript(), c.prompt), 4) << c.key;
+        EXPECT_EQ(CountOf(Transcript(), c.prompt), 4) << c.key;
         EXPECT_EQ(Transcript().find("destination"), std::string::npos) << c.key;
         EXPECT_EQ(Transcript().find("distance"), std::string::npos) << c.key;
         EXPECT_EQ(Transcript().find("Sectors are numbered"), std::string::npos) << c.key;
@@ -223,9 +223,9 @@ TEST_F(MenuFixture, PagedListings) {
         Run(c.listing + c.keys);
         const std::string& text = Transcript();
         const char* listed = c.listing == 'B' ? " has a backdoor coming from " : " is a good Ether Probe target.";
-        EXPECT_EQ(Count(text, "Press ESC to abort, or any other key to continue..."), c.pagePrompts) << c.listing << c.items;
-        EXPECT_EQ(Count(text, "Press [ENTER] to continue"), c.finalWait ? 1 : 0) << c.listing << c.items;
-        EXPECT_EQ(Count(text, listed), c.lastListed) << c.listing << c.items;
+        EXPECT_EQ(CountOf(text, "Press ESC to abort, or any other key to continue..."), c.pagePrompts) << c.listing << c.items;
+        EXPECT_EQ(CountOf(text, "Press [ENTER] to continue"), c.finalWait ? 1 : 0) << c.listing << c.items;
+        EXPECT_EQ(CountOf(text, listed), c.lastListed) << c.listing << c.items;
     }
     EXPECT_NE(Transcript().find("Ether Probe Targeting\n\nSector 1 is a good Ether Probe target.\n"), std::string::npos);
 }
@@ -259,9 +259,9 @@ TEST_F(MenuFixture, EtherProbeTargets) {
 
 TEST_F(MenuFixture, EtherProbeTargetsInAFreshUniverseListEverySector) {
     Run("E     \rQ");
-    EXPECT_EQ(Count(Transcript(), " is a good Ether Probe target."), 100);
-    EXPECT_EQ(Count(Transcript(), "Press ESC to abort"), 5);
-    EXPECT_EQ(Count(Transcript(), "Press [ENTER] to continue\n"), 1);
+    EXPECT_EQ(CountOf(Transcript(), " is a good Ether Probe target."), 100);
+    EXPECT_EQ(CountOf(Transcript(), "Press ESC to abort"), 5);
+    EXPECT_EQ(CountOf(Transcript(), "Press [ENTER] to continue\n"), 1);
 }
 
 TEST(EtherProbeEquivalence, MatchesTheScanPerSector) {

@@ -17,7 +17,7 @@ namespace corvane {
 namespace {
 
 using testing::ports::ColorOf;
-using testing::ports::CountOf;
+using testing::CountOf;
 using testing::ports::SetPort;
 using testing::SetWarps;
 using testing::TestApp;
