@@ -44,30 +44,23 @@ PictureLayout Layout(const benchmark::State& state) {
     return FitPicture(640, 480, kAreas[state.range(0)]);
 }
 
-void BM_EncodeSixel(benchmark::State& state) {
+// One encoder on the busy picture, for the state's window; the counters give the size it makes.
+void EncodeBusyPicture(benchmark::State& state, std::string (*encode)(const Surface&, const PictureLayout&)) {
     const PictureLayout layout = Layout(state);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string out = EncodeSixel(BusyPicture(), layout);
+        std::string out = encode(BusyPicture(), layout);
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["width"] = layout.width;
     state.counters["KB"] = static_cast<double>(bytes) / 1024;
 }
+
+void BM_EncodeSixel(benchmark::State& state) { EncodeBusyPicture(state, EncodeSixel); }
 BENCHMARK(BM_EncodeSixel)->ArgName("window")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-void BM_EncodeKitty(benchmark::State& state) {
-    const PictureLayout layout = Layout(state);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string out = EncodeKitty(BusyPicture(), layout);
-        bytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["width"] = layout.width;
-    state.counters["KB"] = static_cast<double>(bytes) / 1024;
-}
+void BM_EncodeKitty(benchmark::State& state) { EncodeBusyPicture(state, EncodeKitty); }
 BENCHMARK(BM_EncodeKitty)->ArgName("window")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ScaleOnly(benchmark::State& state) {
