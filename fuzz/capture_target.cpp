@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/classify.h"
 #include "core/data_file.h"
 #include "fuzz_targets.h"
 #include "import/read_capture.h"
@@ -13,9 +12,11 @@ namespace corvane::fuzz {
 namespace {
 
 // Sizes where the edges of the import show: the smallest universes, sector numbers of three and
-// four digits, the first tables' end, the change to the wide layout, and the largest universe
-// (seldom: every sector loop of the import runs over it).
-constexpr int UniverseSizes[] = {1, 2, 3, 12, 12, 100, 100, 999, 1000, 1000, 5000, 5001, 9999, 10000, 10000, 20000};
+// four digits, the first tables' end, the change to the wide layout, and the largest universe.
+// The large ones come seldom: every sector loop runs over them, and the parsers are the point.
+constexpr int UniverseSizes[] = {1,   2,   3,   12,  12,  12,   100,  100,  100,  100,  999,
+                                 999, 999, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
+                                 1000, 1000, 1000, 1000, 1000, 5000, 5001, 9999, 10000, 20000};
 
 // One universe for every input: a fresh one per input would cost more than the parsers.
 Universe& Reused() {
@@ -43,11 +44,11 @@ void StartUniverse(Universe& u, int sectors) {
     u.SectorCount = static_cast<int16_t>(sectors);
 }
 
+// The import's reading steps; the classification after them is the analyses target's.
 void Import(Universe& u, std::string_view text) {
     NegateStatus(u);
     CaptureReader lines(text);
     ReadCapture(u, lines, [](std::string_view) {});
-    ClassifyPorts(u);
 }
 
 // Whether the import left a sector's entries as cleared, read field by field: the comparison
@@ -56,7 +57,8 @@ bool Untouched(const Universe& u, int s) {
     const PortRecord& port = u.PortTable[s];
     int16_t any = static_cast<int16_t>(port.PortClass);
     for (int16_t w : u.WarpTable[s].Warp) any |= w;
-    for (int p = 1; p <= ProductCount; ++p) any |= static_cast<int16_t>(port.Amount[p] | port.Percent[p]);
+    for (int16_t a : port.Amount) any |= a;
+    for (int16_t p : port.Percent) any |= p;
     const SectorStatus& status = u.SectorStatusTable[s];
     any |= static_cast<int16_t>(status.EnemyFlag | status.Fighters | status.ArmidMines | status.LimpetMines);
     return any == 0;
@@ -116,9 +118,9 @@ void CaptureImport(const uint8_t* data, std::size_t size) {
     Import(u, text);
     CheckRanges(u);
 
-    // What the import leaves must save and open again as it was. The large universes are left to
-    // the data file target: their encoding would cost more than the parsers.
-    if (sectors <= 1000) {
+    // What the import leaves must save and open again as it was. Small universes show it as well as
+    // large ones, whose encoding would cost more than the parsers; the data file target does the rest.
+    if (sectors <= 100) {
         const std::vector<uint8_t> saved = EncodeDataFile(u);
         static auto reopened = std::make_unique<Universe>();
         Require(DecodeDataFile(saved, *reopened).ok(), "the saved import does not open");
