@@ -1,4 +1,4 @@
-// The ship specification sheets: the Ferrengi ships on one page, the Federal ships three to a
+// The ship data sheets: the Ferrengi ships on one page, the Federal ships three to a
 // page with the notes beside the last one. A value ending in "*" points to a note.
 
 #include "library/library_texts.h"
