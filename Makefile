@@ -82,7 +82,7 @@ FUZZ_JOBS ?= $(JOBS)
 fuzz: fuzz-deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCORVANE_TESTS=OFF -DCORVANE_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_capture_import fuzz_data_file fuzz_analyses fuzz_key_input
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	fuzz/run.sh $(SECONDS) $(FUZZ_JOBS) $(TARGETS)
 
 clean:

@@ -9,7 +9,9 @@ processes=${2:-$(nproc)}
 shift $(( $# >= 2 ? 2 : 1 ))
 cd "$(dirname "$0")/.."
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(capture_import data_file analyses key_input)
+if [ ${#targets[@]} -eq 0 ]; then
+    for binary in build-fuzz/fuzz_*; do [ -x "$binary" ] && targets+=("${binary#build-fuzz/fuzz_}"); done
+fi
 
 status=0
 for target in "${targets[@]}"; do
