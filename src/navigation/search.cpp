@@ -166,7 +166,9 @@ void TraceBetween(const Universe& u, const RouteEnd& from, const RouteEnd& to, P
 void TracePath(const Universe& u, int from, int to, PathList& path, SectorTable& hops, TraceScratch& scratch) {
     ReverseWarps(u, scratch);
     PrepareRouteEnd(u, from, scratch, scratch.start);
-    PrepareRouteEnd(u, to, scratch, scratch.end);
+    // Of the destination, a trace reads only the distances to it: its own search is not needed.
+    scratch.end.sector = to;
+    ReverseDistances(u, to, scratch, scratch.end.toHere);
     TraceBetween(u, scratch.start, scratch.end, path, hops);
 }
 

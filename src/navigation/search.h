@@ -62,7 +62,8 @@ void DistancesTo(const Universe& u, int target, TraceScratch& scratch);
 // The parts of TracePath, for callers that trace between the same sectors more than once: the
 // reversed warps (into scratch, used by ReverseDistances and PrepareRouteEnd until the warps
 // change), the true distances to a sector over them, one end prepared, and the trace between two
-// prepared ends, which gives what TracePath gives.
+// prepared ends, which gives what TracePath gives (of the destination it reads only sector and
+// toHere).
 void ReverseWarps(const Universe& u, TraceScratch& scratch);
 void ReverseDistances(const Universe& u, int target, TraceScratch& scratch, SectorTable& out);
 void PrepareRouteEnd(const Universe& u, int sector, TraceScratch& scratch, RouteEnd& end);
