@@ -2,7 +2,6 @@
 
 #include "home/main_menu.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/classify.h"
@@ -25,6 +24,7 @@
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
+#include "ui/sector_fields.h"
 
 namespace corvane {
 
@@ -113,12 +113,9 @@ void MainScreen(App& app) {
     con.WriteLine();
     WriteCentered(con, "File Functions               Statistical Functions");
 
-    char importLine[64];
-    std::snprintf(importLine, sizeof importLine, "(I)mport Data from Capture   (B)ase Sector (%*d)",
-                  SectorColumns(app.u), static_cast<int>(app.u.CurrentSector));
     con.SetColor(7);
     con.WriteLine();
-    WriteCentered(con, importLine);
+    WriteCentered(con, "(I)mport Data from Capture   (B)ase Sector (" + SectorField(app.u, app.u.CurrentSector) + ")");
     WriteCentered(con, "(E)xport Data to text file   (O)verall Information");
     WriteCentered(con, "(F)ile Data to disk          (T)W Libraries       ");
     WriteCentered(con, "(N)ew Corvane File                                ");
