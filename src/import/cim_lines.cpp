@@ -96,6 +96,25 @@ int16_t DigitsValue(std::string_view line, int first, int last) {
     return static_cast<int16_t>(std::min<uint64_t>(value, INT16_MAX));
 }
 
+// Stores the warp fields of a warp line, each read by value(first, last column), unless the line
+// names no warp. The game never reports a sector without warps: a line naming none has only the
+// shape of a warp line, such as a port report's line for a sector without a port ("   5      0").
+template <typename FieldValue>
+bool StoreWarps(WarpList& warps, std::string_view line, int width, const FieldValue& value) {
+    const int stride = width + 1;
+    int16_t fields[MaxWarps + 1] = {};
+    int read = 0;
+    bool namesAWarp = false;
+    for (int k = 1; k <= MaxWarps && line.size() > static_cast<std::size_t>(stride * k); ++k) {
+        fields[k] = value(stride * k, stride * k + width);
+        namesAWarp = namesAWarp || fields[k] != 0;
+        read = k;
+    }
+    if (!namesAWarp) return false;
+    for (int k = 1; k <= read; ++k) warps.Warp[k] = fields[k];
+    return true;
+}
+
 void PortSeen(int sector, const ImportProgress& progress) {
     if (!progress) return;
     char message[48] = "New information for Port ";
@@ -147,21 +166,8 @@ bool CimWarpLine(Universe& u, std::string_view line) {
     const int width = CimSectorWidth(line);
     const int sector = ParseNumber(Field(line, 1, width));
     if (!IsStorableSector(u, sector)) return false;
-    const int stride = width + 1;
-    int16_t fields[MaxWarps + 1] = {};
-    int read = 0;
-    bool namesAWarp = false;
-    for (int k = 1; k <= MaxWarps && line.size() > static_cast<std::size_t>(stride * k); ++k) {
-        fields[k] = ParseNumber(Field(line, stride * k, stride * k + width));
-        namesAWarp = namesAWarp || fields[k] != 0;
-        read = k;
-    }
-    // The game never reports a sector without warps. A line naming none has only the shape of a
-    // warp line, such as a port report's line for a sector without a port ("   5      0").
-    if (!namesAWarp) return false;
-    WarpList& warps = u.WarpTable[sector];
-    for (int k = 1; k <= read; ++k) warps.Warp[k] = fields[k];
-    return true;
+    return StoreWarps(u.WarpTable[sector], line, width,
+                      [line](int first, int last) { return ParseNumber(Field(line, first, last)); });
 }
 
 bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress) {
@@ -208,18 +214,8 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         if ((digitThenBlank & ~FieldEndsOf[width - 4]) != 0) return CimLineKind::None;
         const int sector = DigitsValue(line, 1, width);
         if (!IsStorableSector(u, sector)) return CimLineKind::None;
-        int16_t fields[MaxWarps + 1] = {};
-        int read = 0;
-        bool namesAWarp = false;
-        for (int k = 1; k <= MaxWarps && n > stride * k; ++k) {
-            fields[k] = DigitsValue(line, stride * k, stride * k + width);
-            namesAWarp = namesAWarp || fields[k] != 0;
-            read = k;
-        }
-        if (!namesAWarp) return CimLineKind::None;
-        WarpList& warps = u.WarpTable[sector];
-        for (int k = 1; k <= read; ++k) warps.Warp[k] = fields[k];
-        return CimLineKind::Warps;
+        const auto digits = [line](int first, int last) { return DigitsValue(line, first, last); };
+        return StoreWarps(u.WarpTable[sector], line, width, digits) ? CimLineKind::Warps : CimLineKind::None;
     }
 
     if (ColumnChar(line, width + 12) != '%') return CimLineKind::None;
