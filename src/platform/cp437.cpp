@@ -48,4 +48,19 @@ int UnicodeToCp437(char32_t c) {
     return -1;
 }
 
+void AppendCp437AsUtf8(std::string& out, unsigned char b) {
+    // Every character of the code page lies below U+10000: three bytes at most.
+    const auto c = static_cast<uint32_t>(Cp437ToUnicode(b));
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
 }  // namespace corvane

@@ -26,19 +26,6 @@ std::string HomeDirectory() {
     return {};
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Decodes the locale's text one character at a time; a byte that starts no character is given
 // alone, as -1.
 template <typename Each>
@@ -74,7 +61,7 @@ std::string ScreenToLocale(std::string_view screenText) {
     for (char b : screenText) {
         const auto byte = static_cast<unsigned char>(b);
         if (byte < 0x80) out += b;
-        else AppendUtf8(out, Cp437ToUnicode(byte));
+        else AppendCp437AsUtf8(out, byte);
     }
     return out;
 }

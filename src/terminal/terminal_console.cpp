@@ -233,17 +233,7 @@ void TerminalConsole::AppendShown(std::string& out, unsigned char b) const {
         out.push_back(b >= 32 && b < 127 ? static_cast<char>(b) : b == 0 ? ' ' : '?');
         return;
     }
-    auto c = static_cast<uint32_t>(Cp437ToUnicode(b));
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    AppendCp437AsUtf8(out, b);
 }
 
 // What is left on the screen at a normal end (the usage text, say) stays readable in the shell;
