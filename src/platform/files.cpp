@@ -84,19 +84,6 @@ std::FILE* StreamOf(int fd) {
     return file;
 }
 
-bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 Status SystemStatus(int error) {
@@ -174,6 +161,24 @@ std::FILE* OpenFileOrPipe(const std::string& path, Status* why, const std::funct
     std::FILE* file = StreamOf(fd);
     if (file == nullptr) Tell(why, SystemError());
     return file;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 std::size_t ReadBlock(std::FILE* file, char* buffer, std::size_t size, Status& status) {

@@ -41,6 +41,10 @@ std::FILE* OpenRegularFile(const std::string& path, Status* why = nullptr);
 std::FILE* OpenFileOrPipe(const std::string& path, Status* why = nullptr,
                           const std::function<bool()>& stopWaiting = {});
 
+// Writes all size bytes to fd, going on after an interrupted write; false with errno set when a
+// write fails (EIO when one writes nothing).
+bool WriteAll(int fd, const void* data, std::size_t size);
+
 // Reads up to size bytes into buffer. 0 at the end of the file, or on a failure, which status
 // then tells (IsDirectory for a folder opened as a file, IoError otherwise).
 std::size_t ReadBlock(std::FILE* file, char* buffer, std::size_t size, Status& status);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
 
 #include "platform/files.h"
 
@@ -16,22 +15,6 @@ namespace {
 Status Failed(WriteStage stage, WriteStage* failedAt, int error) {
     if (failedAt != nullptr) *failedAt = stage;
     return SystemStatus(error);
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace
@@ -51,7 +34,8 @@ Status WriteTextFile(const std::string& path, WriteMode mode, const std::functio
     const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
     const off_t keep = mode == WriteMode::Append && regular ? opened.st_size : 0;
 
-    bool written = WriteAll(fd, makeText());
+    const std::string text = makeText();
+    bool written = WriteAll(fd, text.data(), text.size());
     int error = errno;
     if (::close(fd) != 0 && written) {
         written = false;
