@@ -128,7 +128,6 @@ TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
     // A look for a key (timeout 0) must still read what the terminal has sent: once at least.
     bool looked = false;
     for (;;) {
-        if (gWakePipe[0] >= 0) DrainWakePipe();
         if (int signal = gPendingSignal; signal != 0) return {Event::HangUp, 0, signal};
         if (gResized.exchange(false)) return {Event::Resize};
         if (gInterrupts > 0) {
@@ -157,6 +156,8 @@ TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
         pollfd fds[2] = {{fd_, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
         int ready = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, waitMs);
         looked = true;
+        // The handlers set their flag before they write: the flags are looked at again next.
+        if (ready > 0 && gWakePipe[0] >= 0 && fds[1].revents != 0) DrainWakePipe();
         if (ready < 0 && errno != EINTR) return {Event::HangUp, 0, SIGHUP};
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
             bool hungUp = (fds[0].revents & POLLNVAL) != 0;
