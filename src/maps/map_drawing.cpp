@@ -84,10 +84,12 @@ void DrawMap(Surface& surface, const Universe& u, const MapLayout& layout) {
 }
 
 Status DrawSectorMap(Surface& surface, const Universe& u, int centre, int depth) {
-    Status check = CheckSectorMapDepth(u, centre, depth);
-    if (!check) return check;
     MapLayout layout;
-    LayoutSectorMap(u, centre, depth, surface.MaxX(), surface.MaxY(), layout);
+    // The reason is asked for only when the layout refused.
+    if (!LayoutSectorMap(u, centre, depth, surface.MaxX(), surface.MaxY(), layout)) {
+        Status check = CheckSectorMapDepth(u, centre, depth);
+        if (!check) return check;
+    }
     DrawMap(surface, u, layout);
     return Status::Ok();
 }

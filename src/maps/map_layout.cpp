@@ -119,9 +119,13 @@ bool RadialLayout(const Universe& u, MapLayout& layout, int maxY, int s, int d, 
 bool LayoutSectorMap(const Universe& u, int centre, int depth, int maxX, int maxY, MapLayout& layout) {
     layout.Clear();
     layout.MapDepth = static_cast<int16_t>(depth);
-    if (!u.IsSector(centre) || !CheckSectorMapDepth(u, centre, depth)) return false;
+    if (!u.IsSector(centre) || depth < 1) return false;
     layout.MapPosition[centre] = MapPoint{static_cast<int16_t>(maxX / 2), static_cast<int16_t>(maxY / 2)};
-    return RadialLayout(u, layout, maxY, centre, depth, 0, 2 * std::numbers::pi, 0.0);
+    // The walk that places is the walk SectorMapWork counts, under the same limit: a refused depth
+    // stops it at the same point, so there is no counting walk first.
+    if (RadialLayout(u, layout, maxY, centre, depth, 0, 2 * std::numbers::pi, 0.0)) return true;
+    layout.Clear();
+    return false;
 }
 
 MapRoute TraceMapRoute(const Universe& u, SearchTables& tables, int from, int to) {
