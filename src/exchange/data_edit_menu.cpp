@@ -31,14 +31,6 @@ void ShowDataEditMenu(Console& con) {
     con.WriteLine();
 }
 
-// The heading in colour 12, then colour 7 and an empty line.
-void Heading(Console& con, std::string_view heading) {
-    con.SetColor(12);
-    con.WriteLine(heading);
-    con.SetColor(7);
-    con.WriteLine();
-}
-
 // ReadNumber until the value lies in first..last; a value outside gets the reason on its own line
 // and the prompt again. Nothing outside the range is ever stored.
 int16_t ReadInRange(App& app, std::string_view prompt, int first, int last, std::string_view reason) {
@@ -67,7 +59,7 @@ void EditProducts(App& app, Table<int16_t, ProductCount>& values, std::string_vi
 void ChangeSectorWarps(App& app) {
     Console& con = app.con;
     Universe& u = app.u;
-    Heading(con, "Sector Editing");
+    WriteListingTitle(con, "Sector Editing");
     const int s = ReadSector(app, "Enter the sector to change the warps of:  ");
     con.WriteLine();
     con.WriteLine("Enter a sector number of 0 for no warp.");
@@ -89,7 +81,7 @@ void ChangeSectorWarps(App& app) {
 
 void ChangePlanet(App& app) {
     Console& con = app.con;
-    Heading(con, "Planet Editing");
+    WriteListingTitle(con, "Planet Editing");
     con.Write("Enter the name of the planet to change:  ");
     const std::string name = con.ReadLine(255).substr(0, MaxPlanetNameLength);
     if (name.empty()) return;
@@ -107,7 +99,7 @@ void ChangePlanet(App& app) {
 
 void ChangePortClass(App& app) {
     Console& con = app.con;
-    Heading(con, "Port Editing");
+    WriteListingTitle(con, "Port Editing");
     PortRecord& port = app.u.PortTable[ReadSector(app, "Enter the sector of the port to change the class of:  ")];
     con.WriteLine();
     con.Write("Port is currently class:  ");
@@ -119,7 +111,7 @@ void ChangePortClass(App& app) {
 
 void ChangePortQuantities(App& app) {
     Console& con = app.con;
-    Heading(con, "Port Editing");
+    WriteListingTitle(con, "Port Editing");
     PortRecord& port = app.u.PortTable[ReadSector(app, "Enter the sector of the port to change the quantities of:  ")];
     if (port.PortClass == 0) {
         con.WriteLine("There is no port in that sector.  To add one, change");
@@ -135,7 +127,7 @@ void ChangePortQuantities(App& app) {
 
 void ChangePortPercentages(App& app) {
     Console& con = app.con;
-    Heading(con, "Port Editing");
+    WriteListingTitle(con, "Port Editing");
     PortRecord& port = app.u.PortTable[ReadSector(app, "Enter the sector of the port to change the percentages of:  ")];
     if (port.PortClass == 0) return;
     EditProducts(app, port.Percent, "% of ", "Enter the new percentage:  ");
