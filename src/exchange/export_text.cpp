@@ -60,10 +60,10 @@ void AppendPortSentences(std::string& out, const Universe& u, int s) {
             AppendNumber(out, s);
             AppendLine(out, " does not have a port.");
             return;
-        case 9:
+        case StargateClass:
             AppendLine(out, "This is Star Gate Alpha");
             return;
-        case 10:
+        case ClassZeroClass:
             AppendLine(out, "This is a Class 0 port");
             return;
         default:
