@@ -501,6 +501,15 @@ TEST_F(DataFileDialog, TheRecoveryFileLiesBesideTheDataFileWithItsPermissions) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(RecoveryFileIsNewer("games/one.crv"));
 
+    // A read-only data file: its recovery file stays one that the next hang-up can replace.
+    std::filesystem::permissions("games/one.crv", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    ASSERT_TRUE(WriteRecoveryFile(*u));
+    u->FileTitle = "changed again";
+    ASSERT_TRUE(WriteRecoveryFile(*u));
+    EXPECT_EQ(Bytes("games/one.crv.save"), EncodeDataFile(*u));
+    EXPECT_EQ(std::filesystem::status("games/one.crv.save").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+
     // A folder that cannot be written keeps nothing, and says why in one line.
     u->FileName = "missing/one.crv";
     Status kept = WriteRecoveryFile(*u);

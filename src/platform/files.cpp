@@ -229,9 +229,9 @@ bool IsNewerFile(const std::string& path, const std::string& other) {
     return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
 }
 
-void CopyPermissions(const std::string& model, const std::string& path) {
+void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) {
     struct stat st;
-    if (::stat(model.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode & 07777);
+    if (::stat(model.c_str(), &st) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
 }
 
 Status WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& bytes) {

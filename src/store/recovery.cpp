@@ -11,7 +11,8 @@ Status WriteRecoveryFile(const Universe& u) {
     const std::string path = RecoveryFileName(u.FileName);
     Status written = WriteFileAtomically(path, EncodeDataFile(u));
     if (!written) return written.Reworded("Could not save " + path + ": " + written.message() + ".");
-    CopyPermissions(u.FileName, path);
+    // A read-only data file still gets a recovery file the next hang-up can replace.
+    CopyPermissionsKeepingWritable(u.FileName, path);
     return Status::Ok();
 }
 
