@@ -543,6 +543,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndingInTerminal,
 TEST_F(EndToEnd, TheCommandInterpreterGetsThePlainTerminalAndGivesItBack) {
     StartOnMainScreen();
     session.Type("D");
+    // Typed once the shell shows its prompt, as a player would: keys sent before the terminal is
+    // handed over may still be read by the program.
+    ASSERT_TRUE(session.WaitFor("$")) << session.Capture();
     session.Type("echo inside-$((6*7))");
     session.Press("Enter");
     ASSERT_TRUE(session.WaitFor("inside-42")) << session.Capture();
