@@ -350,6 +350,100 @@ TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
     EXPECT_TRUE(WaitUntil([&] { return ReadFile(dir_ / "exit.txt") == "exit=0\n"; }));
 }
 
+// A default xterm of 80 x 24, which ignores the request to grow: the screens are whole all the
+// same. The window's text is read back through xterm's own print action, bound to F12.
+class ShortXterm : public PixelTerminal {
+protected:
+    void Start() {
+        auto u = MapUniverse();
+        for (int s = 1; s <= u->SectorCount; ++s) u->PortTable[s].PortClass = 1;
+        std::vector<uint8_t> bytes = EncodeDataFile(*u);
+        std::ofstream(dir_ / "game.crv", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        {
+            std::ofstream script(dir_ / "run.sh");
+            script << "cd '" << dir_.string() << "'\n"
+                   << "export LANG=C.UTF-8 CORVANE_GRAPHICS=none\n"
+                   << "script -q -f -e -c \"'" << CORVANE_BINARY << "' game\" output.log\n"
+                   << "echo \"exit=$?\" > exit.txt\n"
+                   << "exec sleep 600\n";
+        }
+        fs::create_directory(dir_ / "prints");
+        terminal_ = Spawn({"xterm", "-fn", "10x20", "-geometry", "80x24+0+0", "-b", "0", "-bw", "0", "+sb", "-xrm",
+                           "XTerm*printFileImmediate: " + (dir_ / "prints" / "screen").string(), "-xrm",
+                           "XTerm*VT100.translations: #override <Key>F12: print-immediate()", "-e", "sh",
+                           (dir_ / "run.sh").string()},
+                          {display_}, dir_ / "terminal.out");
+        ASSERT_GT(terminal_, 0);
+        ASSERT_TRUE(WaitUntil([&] { return LogHas("last sector"); })) << ReadFile(dir_ / "terminal.out");
+        fs::path windowFile = dir_ / "window.txt";
+        ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--class", "xterm"}, {display_}, windowFile));
+        std::string window = ReadFile(windowFile);
+        Keys({"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+    }
+
+    // The window's rows once they show text (xterm may still be drawing what the log already has).
+    std::vector<std::string> RowsShowing(const std::string& text) {
+        std::vector<std::string> rows;
+        WaitUntil([&] {
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(dir_ / "prints")) fs::remove(entry.path(), ignored);
+            Keys({"key", "F12"});
+            if (!WaitUntil([&] { return !fs::is_empty(dir_ / "prints"); }, 5s)) return false;
+            std::string printed;
+            WaitUntil([&] {
+                printed = ReadFile(fs::directory_iterator(dir_ / "prints")->path());
+                return std::count(printed.begin(), printed.end(), '\n') >= 24;
+            }, 5s);
+            rows.clear();
+            std::size_t from = 0;
+            for (std::size_t end; (end = printed.find('\n', from)) != std::string::npos; from = end + 1) {
+                std::string row = printed.substr(from, end - from);
+                row.erase(row.find_last_not_of(' ') + 1);
+                rows.push_back(row);
+            }
+            return printed.find(text) != std::string::npos;
+        });
+        return rows;
+    }
+};
+
+TEST_P(ShortXterm, TheMainMenuAListingAndTheImportPromptAreWhole) {
+    Start();
+    Keys({"type", "7"});
+    Keys({"key", "Return"});
+    std::vector<std::string> rows = RowsShowing("(Q)uit");
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[0], "                              Corvane Version 0.95");
+    EXPECT_EQ(rows[17], "               (Q)uit");
+    EXPECT_EQ(rows[21].substr(0, 21), "Class 0 ports are in:");
+    EXPECT_EQ(rows[23].substr(40), "Written by the Corvane authors");
+
+    Keys({"type", "PL1"});
+    Keys({"key", "Return"});
+    rows = RowsShowing("Press ESC to abort, or any other key to continue...");
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[0], "Searching for all class 1 (bbs) ports.");
+    EXPECT_EQ(rows[21].substr(0, 21), "Class 0 ports are in:");
+    Keys({"key", "Escape"});
+    Keys({"type", "Q"});
+
+    Keys({"type", "I"});
+    rows = RowsShowing("What is the name of the files to be imported?");
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[19], "What is the name of the files to be imported?");
+    Keys({"key", "Return"});
+    Keys({"type", "Q"});
+    EXPECT_TRUE(WaitUntil([&] { return LogHas("Changed have been made, are you sure?"); }));
+    Keys({"type", "Y"});
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(dir_ / "exit.txt") == "exit=0\n"; }));
+    EXPECT_FALSE(LogHas("Please enlarge"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Xterm, ShortXterm,
+                         ::testing::Values(TerminalCase{"Xterm", "xterm", GraphicsAdapter::NotFound, "none"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Terminals, PixelTerminal,
                          ::testing::Values(TerminalCase{"XtermVga", "xterm", GraphicsAdapter::Vga, "vga"},
                                            TerminalCase{"XtermEga", "xterm", GraphicsAdapter::Ega, "ega"},

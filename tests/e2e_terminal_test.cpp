@@ -583,15 +583,16 @@ TEST_F(EndToEnd, UsageTextStaysInTheShell) {
 TEST_F(EndToEnd, ATooSmallTerminalAsksToBeEnlargedAndThenGoesOn) {
     WriteDataFile("game.crv");
     ASSERT_TRUE(session.Start("game", "screen-256color", 60, 20));
-    ASSERT_TRUE(session.WaitFor("Please enlarge the terminal to at least 80 x 25")) << session.Capture();
+    ASSERT_TRUE(session.WaitFor("Please enlarge the terminal to at least 80 x 24")) << session.Capture();
     session.Tmux({"resize-window", "-x", "80", "-y", "25"});
     ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
     session.Type("7");
     session.Press("Enter");
     ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
 
-    // Shrinking it while the menu waits asks again; growing it back restores the whole screen.
-    session.Tmux({"resize-window", "-x", "80", "-y", "24"});
+    // Shrinking it below 24 rows while the menu waits asks again; growing it back restores the
+    // whole screen.
+    session.Tmux({"resize-window", "-x", "80", "-y", "23"});
     ASSERT_TRUE(session.WaitFor("Please enlarge")) << session.Capture();
     session.Tmux({"resize-window", "-x", "80", "-y", "25"});
     ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
@@ -599,6 +600,72 @@ TEST_F(EndToEnd, ATooSmallTerminalAsksToBeEnlargedAndThenGoesOn) {
     ExpectRow(rows, 18, "               (Q)uit");
     EXPECT_EQ(session.Capture().find("Please enlarge"), std::string::npos);
     session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+// At 80 x 24 the screens run as at 80 x 25; a row that is blank there is left out, so every text
+// and every prompt is on the terminal. The request to grow is sent once and not waited for.
+TEST_F(EndToEnd, At24RowsTheMainMenuAListingAndTheImportPromptAreWhole) {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 40;
+    u->FileTitle = "Short Window";
+    for (int s = 1; s <= 40; ++s) {
+        testing::SetWarps(*u, s, {s < 40 ? s + 1 : 1});
+        u->PortTable[s].PortClass = 1;
+    }
+    WriteUniverse("game.crv", *u);
+    ASSERT_TRUE(session.Start("game", "screen-256color", 80, 24));
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    ASSERT_EQ(rows.size(), 24u) << session.Capture();
+    ExpectRow(rows, 1, "                              Corvane Version 0.95");
+    ExpectRow(rows, 2, "                                  Short Window");
+    ExpectRow(rows, 18, "               (Q)uit");
+    EXPECT_EQ(rows[21].substr(0, 21), "Class 0 ports are in:");
+    EXPECT_EQ(rows[22].substr(40), "             Corvane");
+    EXPECT_EQ(rows[23].substr(40), "Written by the Corvane authors");
+    EXPECT_EQ(session.Format("#{cursor_y}"), "18");
+    EXPECT_EQ(session.Capture().find("Please enlarge"), std::string::npos);
+
+    // A paged listing: 40 ports of class 1, the page prompt below the seventeenth line.
+    session.Type("PL1");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Press ESC to abort, or any other key to continue...")) << session.Capture();
+    rows = session.Rows();
+    ExpectRow(rows, 1, "Searching for all class 1 (bbs) ports.");
+    EXPECT_EQ(rows[21].substr(0, 21), "Class 0 ports are in:");
+    session.Press("Escape");
+    ASSERT_TRUE(session.WaitFor("(L)ook for Specific Class")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Corvane Version 0.95")) << session.Capture();
+
+    // The import prompt, a name completed with Tab, and the message in the panel below it.
+    session.Type("I");
+    ASSERT_TRUE(session.WaitFor("What is the name of the files to be imported?")) << session.Capture();
+    session.Type("ga");
+    session.Press("Tab");
+    ASSERT_TRUE(session.WaitFor("imported?  game.crv")) << session.Capture();
+    session.Press("BSpace");
+    session.Press("BSpace");
+    session.Press("BSpace");
+    session.Type("cap");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue")) << session.Capture();
+    rows = session.Rows();
+    ASSERT_EQ(rows.size(), 24u);
+    std::string panel;
+    for (std::size_t row = 20; row < 24; ++row)
+        if (rows[row].size() > 40) panel += rows[row].substr(40) + "|";
+    EXPECT_NE(panel.find("File not found.|Press [ENTER] to continue"), std::string::npos) << session.Capture();
+    EXPECT_NE(session.Capture().find("What is the name of the files to be imported?  game.cap"), std::string::npos);
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("Changed have been made, are you sure?")) << session.Capture();
+    session.Type("Y");
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }
 

@@ -16,8 +16,10 @@
 #include <deque>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/short_terminal.h"
 #include "terminal/terminal_pictures.h"
 #include "terminal/terminal_input.h"
 
@@ -162,9 +164,9 @@ private:
     void SetUpColors();
     attr_t AttributesFor(int color, short& pair) const;
     void Blit();
-    bool TooSmall() const { return LINES < Height || COLS < Width; }
+    bool TooSmall() const { return LINES < FewestTerminalRows || COLS < Width; }
     void WaitUntilLargeEnough();
-    void AskToGrow();
+    void AskToGrow(bool waitForIt);
     void FollowResize();
     // The next key as the program sees it, waiting at most timeout (negative: for ever); -1 when
     // none came. Events on the way are handled.
@@ -307,7 +309,11 @@ attr_t TerminalConsole::AttributesFor(int color, short& pair) const {
 
 void TerminalConsole::Blit() {
     erase();
-    for (int row = 1; row <= Height; ++row) {
+    const std::vector<int> rows = RowsShown(*this, LINES);
+    int cursorLine = 0;
+    for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
+        const int row = rows[static_cast<std::size_t>(line)];
+        if (row == CursorRow()) cursorLine = line;
         for (int column = 1; column <= Width; ++column) {
             const Cell& cell = At(column, row);
             wchar_t text[2] = {L' ', L'\0'};
@@ -323,20 +329,22 @@ void TerminalConsole::Blit() {
             cchar_t shown;
             setcchar(&shown, text, attributes, pair, nullptr);
             // The lower-right corner reports an error although the character is drawn.
-            mvadd_wch(row - 1, column - 1, &shown);
+            mvadd_wch(line, column - 1, &shown);
         }
     }
-    move(CursorRow() - 1, CursorColumn() - 1);
+    move(cursorLine, CursorColumn() - 1);
     refresh();
 }
 
 // Terminals of the xterm kind resize themselves when asked; the others ignore the request. Asked
-// once, with a short wait for the new size, before the user is asked instead.
-void TerminalConsole::AskToGrow() {
+// once; when the screen cannot be shown at all, with a short wait for the new size before the user
+// is asked instead.
+void TerminalConsole::AskToGrow(bool waitForIt) {
     if (askedToGrow_) return;
     askedToGrow_ = true;
     std::printf("\x1b[8;%d;%dt", std::max(LINES, static_cast<int>(Height)), std::max(COLS, static_cast<int>(Width)));
     std::fflush(stdout);
+    if (!waitForIt) return;
     const auto until = std::chrono::steady_clock::now() + kGrowWait;
     while (TooSmall()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
@@ -355,11 +363,12 @@ void TerminalConsole::FollowResize() {
 }
 
 void TerminalConsole::WaitUntilLargeEnough() {
-    AskToGrow();
+    AskToGrow(true);
     while (TooSmall()) {
         erase();
         attrset(A_NORMAL);
-        std::string request = "Please enlarge the terminal to at least 80 x 25 characters (it is now " +
+        std::string request = "Please enlarge the terminal to at least 80 x " + std::to_string(FewestTerminalRows) +
+                              " characters (it is now " +
                               std::to_string(COLS) + " x " + std::to_string(LINES) +
                               "). Corvane goes on as soon as it is large enough.";
         // Broken at blanks so that the request stays readable in a narrow window.
@@ -403,6 +412,8 @@ void TerminalConsole::Changed() {
 
 void TerminalConsole::Present() {
     if (TooSmall()) WaitUntilLargeEnough();
+    // One row short, the screen is shown folded (RowsShown); the whole of it is asked for all the same.
+    if (LINES < Height) AskToGrow(false);
     lastPresent_ = std::chrono::steady_clock::now();
     unshownSince_ = {};
     if (Version() == shownVersion_) return;
