@@ -2,13 +2,15 @@
 // (sixel) and kitty (its own protocol). The test types at the window, takes screenshots with xwd
 // and compares them with the picture the program draws, pixel by pixel; after ENTER the Sector
 // Functions menu must be back exactly as it was. The program runs under script(1), whose record
-// of the output tells the test when a screen is there.
+// of the output tells the test when a screen is there. The terminals are asked for 80 x 25 cells
+// in whatever font they have; the grid they made is read from the program's pseudo-terminal.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,16 +178,50 @@ struct TerminalCase {
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 
+// Room for 80 x 25 cells of up to 16 x 40 pixels.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+constexpr int kColumnsAsked = 80;
+constexpr int kRowsAsked = 25;
+
 // The terminal's command line: 80 x 25 cells with no border, padding or scroll bar, so the text
-// area is the window, at the screen's corner. xterm's cells are 10 x 20; kitty's window is given in
-// pixels, as many as its cells fill, so that it has no spare pixel to place the picture by.
+// area is the window. Both are sized in cells, so their font decides only the cell's pixels.
 std::vector<std::string> TerminalCommand(const std::string& terminal, const fs::path& script) {
+    const std::string columns = std::to_string(kColumnsAsked), rows = std::to_string(kRowsAsked);
     if (terminal == "kitty")
-        return {"kitty", "--config", "NONE", "-o", "font_size=12", "-o", "initial_window_width=800", "-o",
-                "initial_window_height=550", "-o", "remember_window_size=no", "-o", "window_padding_width=0",
-                "-o", "placement_strategy=top-left", "-o", "cursor_blink_interval=0", "sh", script.string()};
-    return {"xterm", "-ti", "vt340", "-fn", "10x20", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb",
-            "-e", "sh", script.string()};
+        return {"kitty", "--config", "NONE", "-o", "font_size=12", "-o", "initial_window_width=" + columns + "c",
+                "-o", "initial_window_height=" + rows + "c", "-o", "remember_window_size=no", "-o",
+                "window_padding_width=0", "-o", "placement_strategy=top-left", "-o", "cursor_blink_interval=0",
+                "sh", script.string()};
+    return {"xterm", "-ti", "vt340", "-fn", "10x20", "-geometry", columns + "x" + rows + "+0+0", "-b", "0", "-bw",
+            "0", "+sb", "-e", "sh", script.string()};
+}
+
+// The grid of the pseudo-terminal the program runs on, as the terminal set it: cells and pixels.
+bool ReadGrid(const fs::path& device, TerminalArea& area) {
+    int fd = open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct winsize size {};
+    const bool known = ioctl(fd, TIOCGWINSZ, &size) == 0;
+    close(fd);
+    area = {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+    return known && size.ws_col > 0 && size.ws_row > 0;
+}
+
+// The keys of the first kitty picture command in what the program wrote: "s=690,v=513,...".
+int KittyKey(const std::string& log, const std::string& key) {
+    std::size_t start = log.find("\x1b_Ga=T,");
+    std::size_t end = log.find(';', start);
+    if (start == std::string::npos || end == std::string::npos) return -1;
+    const std::string keys = "," + log.substr(start + 3, end - start - 3);
+    std::size_t at = keys.find("," + key + "=");
+    return at == std::string::npos ? -1 : std::atoi(keys.c_str() + at + key.size() + 2);
+}
+
+// The geometry xdotool reports, as KEY=value lines.
+int GeometryValue(const std::string& geometry, const std::string& key) {
+    std::size_t at = ("\n" + geometry).find("\n" + key + "=");
+    return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + key.size() + 1);
 }
 
 class PixelTerminal : public ::testing::TestWithParam<TerminalCase> {
@@ -211,13 +247,14 @@ protected:
     void StartDisplay() {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+        const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, {},
                       dir_ / "xvfb.log", fds[1]);
         close(fds[1]);
         ASSERT_GT(xvfb_, 0);
         std::string number;
         struct pollfd ready {fds[0], POLLIN, 0};
-        while (poll(&ready, 1, 10000) > 0) {
+        while (poll(&ready, 1, 30000) > 0) {
             char c;
             if (read(fds[0], &c, 1) != 1 || c == '\n') break;
             number += c;
@@ -271,37 +308,48 @@ protected:
 };
 
 TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
+    const std::string terminal = GetParam().terminal;
+    const bool kitty = terminal == "kitty";
     std::vector<uint8_t> bytes = EncodeDataFile(*MapUniverse());
     std::ofstream(dir_ / "game.crv", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     {
+        // tty.txt names the pseudo-terminal the program runs on, so the test can read its grid.
         std::ofstream script(dir_ / "run.sh");
         script << "cd '" << dir_.string() << "'\n"
                << "export LANG=C.UTF-8 CORVANE_GRAPHICS=" << GetParam().setting << "\n"
-               << "script -q -f -e -c \"'" << CORVANE_BINARY << "' game\" output.log\n"
+               << "script -q -f -e -c \"tty > tty.txt && exec '" << CORVANE_BINARY << "' game\" output.log\n"
                << "echo \"exit=$?\" > exit.txt\n"
                << "exec sleep 600\n";
     }
     const Surface expected = ExpectedPicture(GetParam().adapter);
 
-    terminal_ = Spawn(TerminalCommand(GetParam().terminal, dir_ / "run.sh"), {display_, "LIBGL_ALWAYS_SOFTWARE=1"},
+    terminal_ = Spawn(TerminalCommand(terminal, dir_ / "run.sh"), {display_, "LIBGL_ALWAYS_SOFTWARE=1"},
                       dir_ / "terminal.out");
     ASSERT_GT(terminal_, 0);
-    ASSERT_TRUE(WaitUntil([&] { return LogHas("last sector"); })) << ReadFile(dir_ / "terminal.out");
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("last sector"); }, 60s)) << ReadFile(dir_ / "terminal.out");
+    std::string device = ReadFile(dir_ / "tty.txt");
+    device = device.substr(0, device.find('\n'));
+    TerminalArea area;
+    ASSERT_TRUE(ReadGrid(device, area)) << "no grid on \"" << device << "\"";
+    if (area.columns != kColumnsAsked || area.rows != kRowsAsked)
+        FAIL() << terminal << " made " << area.columns << " x " << area.rows << " cells, " << kColumnsAsked << " x "
+               << kRowsAsked << " were asked";
+    if (area.pixelWidth < area.columns || area.pixelHeight < area.rows)
+        FAIL() << terminal << " did not tell the pixels of its " << area.columns << " x " << area.rows << " cells";
+    const int cellWidth = area.pixelWidth / area.columns, cellHeight = area.pixelHeight / area.rows;
+
     fs::path windowFile = dir_ / "window.txt";
-    ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--class", GetParam().terminal}, {display_}, windowFile));
+    ASSERT_TRUE(RunToEnd({"xdotool", "search", "--sync", "--class", terminal}, {display_}, windowFile));
     std::string window = ReadFile(windowFile);
     window = window.substr(0, window.find('\n'));
     Keys({"windowfocus", "--sync", window});
     fs::path geometryFile = dir_ / "geometry.txt";
     ASSERT_TRUE(RunToEnd({"xdotool", "getwindowgeometry", "--shell", window}, {display_}, geometryFile));
-    std::string geometry = ReadFile(geometryFile);
-    auto value = [&](const std::string& key) {
-        std::size_t at = geometry.find(key + "=");
-        return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + key.size() + 1);
-    };
-    const TerminalArea area{80, 25, value("WIDTH"), value("HEIGHT")};
-    ASSERT_GT(area.pixelWidth, 0) << geometry;
+    const std::string geometry = ReadFile(geometryFile);
+    // The text area starts at the window's corner: no border, no padding.
+    const int windowX = GeometryValue(geometry, "X"), windowY = GeometryValue(geometry, "Y");
+    ASSERT_TRUE(windowX >= 0 && windowY >= 0) << geometry;
 
     Keys({"type", "7"});
     Keys({"key", "Return"});
@@ -317,33 +365,54 @@ TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
     Keys({"key", "Return"});
     ASSERT_TRUE(WaitUntil([&] {
         std::string log = ReadFile(dir_ / "output.log");
-        std::size_t start = log.find(GetParam().terminal == std::string("kitty") ? "\x1b_Ga=T" : "\x1bP");
+        std::size_t start = log.find(kitty ? "\x1b_Ga=T" : "\x1bP");
         return start != std::string::npos && log.find("\x1b\\", start) != std::string::npos;
     })) << "no picture was sent";
-    Shot map;
-    ASSERT_TRUE(SteadyShot(map));
 
+    // Where the program must put the picture on this grid. Kitty's picture is padded with black to
+    // whole cells; a sixel picture is just the map.
+    if (!kitty) area.maxPictureWidth = area.maxPictureHeight = kSixelMaxSide;
     const PictureLayout layout = FitPicture(expected.Width(), expected.Height(), area);
     const std::vector<uint8_t> shown = ScalePicture(expected, layout.width, layout.height);
-    const int left = (layout.column - 1) * layout.cellWidth, top = (layout.row - 1) * layout.cellHeight;
-    ASSERT_LE(left + layout.width, map.width);
-    ASSERT_LE(top + layout.height, map.height);
-    int wrong = 0;
-    std::vector<int> colours(16, 0);
-    for (int y = 0; y < layout.height; ++y) {
-        for (int x = 0; x < layout.width; ++x) {
-            const uint8_t index = shown[static_cast<std::size_t>(y * layout.width + x)];
-            ++colours[index];
-            if (!Near(map.At(left + x, top + y), kPalette16[index])) ++wrong;
+    const int blockWidth = kitty ? layout.columns * cellWidth : layout.width;
+    const int blockHeight = kitty ? layout.rows * cellHeight : layout.height;
+    const int left = windowX + (layout.column - 1) * cellWidth, top = windowY + (layout.row - 1) * cellHeight;
+    ASSERT_TRUE(left + blockWidth <= kScreenWidth && top + blockHeight <= kScreenHeight)
+        << "the picture's " << blockWidth << " x " << blockHeight << " pixels at " << left << "," << top
+        << " do not fit the " << kScreenWidth << " x " << kScreenHeight << " screen";
+    auto wrongPixels = [&](const Shot& map) {
+        int wrong = 0;
+        for (int y = 0; y < blockHeight; ++y) {
+            for (int x = 0; x < blockWidth; ++x) {
+                const bool inside = x < layout.width && y < layout.height;
+                const uint8_t index = inside ? shown[static_cast<std::size_t>(y * layout.width + x)] : 0;
+                if (!Near(map.At(left + x, top + y), kPalette16[index])) ++wrong;
+            }
         }
-    }
-    // The map's own colours are on the screen: the lines, the rings and the discs of five classes.
+        return wrong;
+    };
+    // The terminal may still be drawing: the screen is taken again until it shows the map, or the
+    // limit passes.
+    Shot map;
+    int wrong = -1;
+    WaitUntil([&] { return TakeShot(map) && (wrong = wrongPixels(map)) == 0; });
+    EXPECT_EQ(wrong, 0) << "of " << blockWidth * blockHeight << " pixels wrong at " << left << "," << top << " ("
+                        << layout.columns << " x " << layout.rows << " cells of " << cellWidth << " x " << cellHeight
+                        << " from column " << layout.column << ")";
+    // The map's own colours are in it: the lines, the rings and the discs of five classes.
+    std::vector<int> colours(16, 0);
+    for (uint8_t index : shown) ++colours[index];
     EXPECT_GE(std::count_if(colours.begin(), colours.end(), [](int n) { return n > 0; }), 7);
-    EXPECT_EQ(wrong, 0) << "of " << layout.width * layout.height << " pixels at " << left << "," << top;
+    if (kitty) {
+        // A picture of other pixels than its cells hold would be scaled by the terminal.
+        const std::string log = ReadFile(dir_ / "output.log");
+        EXPECT_EQ(KittyKey(log, "s"), KittyKey(log, "c") * cellWidth) << "width, for cells " << cellWidth << " wide";
+        EXPECT_EQ(KittyKey(log, "v"), KittyKey(log, "r") * cellHeight) << "height, for cells " << cellHeight << " high";
+    }
 
     Keys({"key", "Return"});
     Shot after;
-    EXPECT_TRUE(WaitUntil([&] { return TakeShot(after) && after == menu; }, 10s))
+    EXPECT_TRUE(WaitUntil([&] { return TakeShot(after) && after == menu; }))
         << "the Sector Functions menu did not come back as it was";
 
     Keys({"type", "QQ"});
