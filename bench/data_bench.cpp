@@ -84,7 +84,7 @@ void BM_TraceSpaceLanes(benchmark::State& state) {
     testing::TestApp t("", ClassicSectors);
     t->u = *FullUniverse(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        TraceSpaceLanes(t->u, t->search, [&t](std::string_view line) { t.console.WriteLine(line); });
+        TraceSpaceLanes(t->u, t->search, [&t](SpaceLane lane) { t.console.WriteLine(SpaceLaneLine(lane)); });
         t.console.ClearTranscript();
     }
 }

@@ -48,7 +48,7 @@ void StartUniverse(Universe& u, int sectors) {
 void Import(Universe& u, std::string_view text) {
     NegateStatus(u);
     CaptureReader lines(text);
-    ReadCapture(u, lines, [](std::string_view) {});
+    ReadCapture(u, lines, [](const ImportItem&) {});
 }
 
 // Whether the import left a sector's entries as cleared, read field by field: the comparison

@@ -54,7 +54,7 @@ struct LaneFixture : ::testing::Test {
     }
     // Traces the lanes, keeping the progress lines as a console would show them.
     void Trace() {
-        TraceSpaceLanes(t->u, t->search, [this](std::string_view line) { progress += std::string(line) + "\n"; });
+        TraceSpaceLanes(t->u, t->search, [this](SpaceLane lane) { progress += std::string(SpaceLaneLine(lane)) + "\n"; });
     }
     TestApp t{"", 30};
     std::string progress;

@@ -8,6 +8,7 @@
 
 #include "console_harness.h"
 #include "import/cim_lines.h"
+#include "recorded_import_events.h"
 
 namespace corvane {
 namespace {
@@ -22,7 +23,7 @@ struct CimFixture : ::testing::Test {
     // What the import does with one line that is not part of a section.
     void Import(std::string_view line) {
         if (IsCimWarpLine(line)) CimWarpLine(*u, line);
-        if (IsCimPortLine(line)) CimPortLine(*u, line, [this](std::string_view m) { messages.emplace_back(m); });
+        if (IsCimPortLine(line)) CimPortLine(*u, line, [this](const ImportItem& item) { messages.push_back(testing::ProgressLine(item)); });
     }
     std::unique_ptr<Universe> u = std::make_unique<Universe>();
     std::vector<std::string> messages;
@@ -141,7 +142,7 @@ TEST_F(CimFixture, WhichSectorsAreStoredFollowsTheUniverseSize) {
         const std::string warpLine = sector + pad + "    7" + pad + "    9";
         const std::string portLine = sector + "   2030 100% - 2920 100%   2850 100%";
         std::vector<std::string> seen;
-        const auto progress = [&](std::string_view m) { seen.emplace_back(m); };
+        const auto progress = [&](const ImportItem& item) { seen.push_back(testing::ProgressLine(item)); };
         // The masked reading looks 64 bytes past a line's start, as a capture reader's line allows.
         const auto masked = [&](const std::string& line) {
             const std::string buffer = line + std::string(80, '\0');
@@ -258,7 +259,7 @@ TEST_F(CimFixture, TheMaskedReadingStoresWhatTheColumnTestsStore) {
         for (int s : {1, 7, 42}) u->SectorStatusTable[s].EnemyFlag = fast->SectorStatusTable[s].EnemyFlag = 1;
         Import(line);
         ReadCimLine(*fast, std::string_view(buffer.data(), line.size()),
-                    [&](std::string_view m) { fastMessages.emplace_back(m); });
+                    [&](const ImportItem& item) { fastMessages.push_back(testing::ProgressLine(item)); });
         ASSERT_EQ(fastMessages, messages) << '"' << line << '"';
         sameSectors(line);
     }

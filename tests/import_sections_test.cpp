@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "import/read_capture.h"
+#include "recorded_import_events.h"
 
 namespace corvane {
 namespace {
@@ -29,7 +30,7 @@ struct SectionFixture : ::testing::Test {
     void SetUp() override { u->SectorCount = 5000; }
     void Import(const std::string& text) {
         CaptureReader reader(text);
-        ReadCapture(*u, reader, [this](std::string_view m) { messages.emplace_back(m); });
+        ReadCapture(*u, reader, [this](const ImportItem& item) { messages.push_back(testing::ProgressLine(item)); });
     }
     SectorStatus& Status(int s) { return u->SectorStatusTable[s]; }
     std::unique_ptr<Universe> u = std::make_unique<Universe>();

@@ -3,22 +3,18 @@
 #include <memory>
 
 #include "cli/command_line.h"
-#include "core/classify.h"
 #include "core/data_file.h"
 #include "exchange/export_file.h"
-#include "import/import_capture_screen.h"
-#include "navigation/big_ports.h"
-#include "store/data_file_store.h"
 #include "store/recovery.h"
+#include "store/workspace.h"
 
 namespace corvane {
 
 namespace {
 
-// The message names the file already, or gets it in front.
-void Report(std::ostream& err, const std::string& name, const std::string& message) {
-    err << "corvane: " << (message.starts_with(name) || message.find(" " + name) != std::string::npos ? message : name + ": " + message)
-        << "\n";
+// A failure that names its file is told as it is; one that does not gets the name in front.
+void Report(std::ostream& err, const std::string& name, const Status& failure) {
+    err << "corvane: " << (failure.subject().empty() ? name + ": " : "") << failure.message() << "\n";
 }
 
 std::string Summary(const std::string& capture, const ImportCounts& n) {
@@ -26,35 +22,32 @@ std::string Summary(const std::string& capture, const ImportCounts& n) {
            std::to_string(n.deployments) + " deployments, " + std::to_string(n.planets) + " planets read";
 }
 
-// Reads the data file as start-up does: the file, then its back doors and big ports.
-Status OpenForScript(const std::string& dataFile, Universe& u) {
-    const std::string name = WithDefaultExtension(dataFile);
-    if (Status read = ReadDataFile(name, u); !read) return read;
-    u.FileName = name;
-    FindBackDoors(u);
-    FindBigPorts(u);
-    return Status::Ok();
-}
+// An import nobody watches: its events are counted, and a failed read is kept for the report.
+class CountedImportEvents final : public ImportEvents {
+public:
+    void Step(ImportStep) override { ++steps; }
+    void NewInformation(const ImportItem&) override { ++items; }
+    void LaneTraced(SpaceLane) override { ++lanes; }
+    void ReadFailed(const Status& failure) override { readFailure = failure; }
+
+    int steps = 0, items = 0, lanes = 0;
+    Status readFailure = Status::Ok();
+};
 
 }  // namespace
 
 int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& captures, std::ostream& out,
                    std::ostream& err) {
-    // The import's progress lines go to a screen nobody sees.
-    ScriptedConsole quiet;
-    quiet.KeepTranscript(false);
-    std::unique_ptr<App> app = MakeApp(quiet);
-    Universe& u = app->u;
-
+    auto ws = std::make_unique<Workspace>();
     // As at start-up: the lanes an import traces run between the big ports this file holds.
-    if (Status opened = OpenForScript(dataFile, u); !opened) {
-        err << "corvane: " << opened.message() << "\n";
+    if (Status opened = ws->Open(WithDefaultExtension(dataFile)); !opened) {
+        Report(err, dataFile, opened);
         return ExitFailure;
     }
-    const std::string& name = u.FileName;
+    const std::string& name = ws->u.FileName;
     // Saving would make the data file the newer one, and the work a hang-up left would no longer be
     // offered when the file is next opened.
-    if (RecoveryFileIsNewer(name)) {
+    if (ws->RecoveryFileIsNewer()) {
         err << "corvane: " << RecoveryFileName(name) << " holds changes to " << name
             << " that were not saved; open " << name << " in Corvane first.\ncorvane: nothing was saved.\n";
         return ExitFailure;
@@ -65,38 +58,38 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
     std::string summaries;
     for (const std::string& capture : captures) {
         std::unique_ptr<CaptureReader> lines;
-        if (Status opened = CaptureReader::Open(capture, lines); !opened) {
-            out << summaries << std::flush;
-            Report(err, capture, opened.message());
-            err << "corvane: nothing was saved.\n";
-            return ExitFailure;
+        CountedImportEvents events;
+        Status failed = CaptureReader::Open(capture, lines, {}, ws->files());
+        ImportCounts counts;
+        if (failed) {
+            counts = ws->Import(*lines, events);
+            failed = events.readFailure.About(capture + ": read error");
         }
-        ImportCounts counts = ImportLines(*app, *lines);
-        if (!lines->ReadError().empty()) {
+        if (!failed) {
             out << summaries << std::flush;
-            Report(err, capture, "read error: " + lines->ReadError() + ".");
+            Report(err, capture, failed);
             err << "corvane: nothing was saved.\n";
             return ExitFailure;
         }
         summaries += Summary(capture, counts) + "\n";
     }
-    Status saved = SaveDataFile(u);
+    Status saved = ws->Save();
     out << summaries << std::flush;
     if (!saved) {
-        Report(err, name, saved.message());
+        Report(err, name, saved);
         return ExitFailure;
     }
     return ExitOk;
 }
 
 int ScriptedExport(const std::string& kind, const std::string& dataFile, const std::string& outFile, std::ostream& err) {
-    auto u = std::make_unique<Universe>();
-    Status status = OpenForScript(dataFile, *u);
+    auto ws = std::make_unique<Workspace>();
+    Status status = ws->Open(WithDefaultExtension(dataFile));
     if (status)
-        status = kind == "cim" ? WriteCimExport(*u, outFile, ExportMode::Replace)
-                               : WriteVerboseReport(*u, outFile, ExportMode::Replace);
+        status = kind == "cim" ? WriteCimExport(ws->u, outFile, ExportMode::Replace, ws->files())
+                               : WriteVerboseReport(ws->u, outFile, ExportMode::Replace, {}, ws->files());
     if (status) return ExitOk;
-    err << "corvane: " << status.message() << "\n";
+    Report(err, outFile, status);
     return ExitFailure;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The result of an operation that can fail on outside input: OK, or a kind and a one-line message
-// for the user. Callers ask the kind (IsNotFound(), ...), never errno.
+// for the user. Callers ask the kind (IsNotFound(), IsCancelled(), ...), never errno or the text.
+//
+// A failure has two parts: its reason ("Permission denied", from the system or the check that
+// failed) and, once a caller says what failed, its subject ("Could not save game.crv"). They are
+// joined here alone, so no caller concatenates them or guesses whether a message names its file.
 
 #include <string>
 #include <utility>
@@ -17,15 +21,17 @@ public:
         Corrupt,      // the contents break their format
         IoError,      // the system refused or failed a read or write
         Invalid,      // a value outside what the operation accepts
+        Cancelled,    // the user gave up (a key while waiting): nothing to tell
     };
 
     static Status Ok() { return Status(); }
-    static Status NotFound(std::string message) { return Status(Kind::NotFound, std::move(message)); }
-    static Status IsDirectory(std::string message) { return Status(Kind::IsDirectory, std::move(message)); }
-    static Status NotAFile(std::string message) { return Status(Kind::NotAFile, std::move(message)); }
-    static Status Corrupt(std::string message) { return Status(Kind::Corrupt, std::move(message)); }
-    static Status IoError(std::string message) { return Status(Kind::IoError, std::move(message)); }
-    static Status Invalid(std::string message) { return Status(Kind::Invalid, std::move(message)); }
+    static Status NotFound(std::string reason) { return Status(Kind::NotFound, std::move(reason)); }
+    static Status IsDirectory(std::string reason) { return Status(Kind::IsDirectory, std::move(reason)); }
+    static Status NotAFile(std::string reason) { return Status(Kind::NotAFile, std::move(reason)); }
+    static Status Corrupt(std::string reason) { return Status(Kind::Corrupt, std::move(reason)); }
+    static Status IoError(std::string reason) { return Status(Kind::IoError, std::move(reason)); }
+    static Status Invalid(std::string reason) { return Status(Kind::Invalid, std::move(reason)); }
+    static Status Cancelled() { return Status(Kind::Cancelled, {}); }
 
     bool ok() const { return kind_ == Kind::Ok; }
     explicit operator bool() const { return ok(); }
@@ -36,17 +42,43 @@ public:
     bool IsCorrupt() const { return kind_ == Kind::Corrupt; }
     bool IsIoError() const { return kind_ == Kind::IoError; }
     bool IsInvalid() const { return kind_ == Kind::Invalid; }
-    const std::string& message() const { return message_; }
+    bool IsCancelled() const { return kind_ == Kind::Cancelled; }
 
-    // The same kind told in other words, such as the file's name put in front of the reason.
-    Status Reworded(std::string message) const { return ok() ? *this : Status(kind_, std::move(message)); }
+    // Why it failed, alone: "Permission denied".
+    const std::string& reason() const { return reason_; }
+    // What failed, naming its file: "Could not save game.crv"; empty until a caller says.
+    const std::string& subject() const { return subject_; }
+
+    // The one line for the user: "SUBJECT: REASON." ("Could not save game.crv: Permission
+    // denied."); a broken format as "SUBJECT (REASON)."; a subject alone as "SUBJECT."; the
+    // reason alone while there is no subject.
+    std::string message() const {
+        if (subject_.empty()) return reason_;
+        if (reason_.empty()) return subject_ + ".";
+        if (kind_ == Kind::Corrupt) return subject_ + " (" + reason_ + ").";
+        return subject_ + ": " + reason_ + ".";
+    }
+
+    // The same failure, now saying what failed. An OK status stays OK.
+    Status About(std::string subject) const {
+        Status named = *this;
+        if (!ok()) named.subject_ = std::move(subject);
+        return named;
+    }
+    // The same kind, with no reason of its own: the subject tells it all ("NAME is not a regular file").
+    Status Only(std::string subject) const {
+        Status named = About(std::move(subject));
+        if (!ok()) named.reason_.clear();
+        return named;
+    }
 
 private:
     Status() = default;
-    Status(Kind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+    Status(Kind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
 
     Kind kind_ = Kind::Ok;
-    std::string message_;
+    std::string reason_;
+    std::string subject_;
 };
 
 }  // namespace corvane

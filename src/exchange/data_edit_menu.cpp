@@ -139,7 +139,7 @@ void DirectDataEditMenu(App& app) {
     Console& con = app.con;
     RunSubMenu(app, [&con] { ShowDataEditMenu(con); }, [&app, &con](char key) {
         if (key == 'Q') return false;
-        app.u.DirtyFlag = 1;
+        app.ws.MarkChanged();
         con.SetColor(12);
         con.ClearWindow();
         switch (key) {

@@ -1,19 +1,17 @@
 #include "exchange/export_file.h"
 
-#include "platform/text_file.h"
 
 namespace corvane {
 
 namespace {
 
-Status WriteExport(const std::string& path, ExportMode mode, const std::function<std::string()>& makeText) {
+Status WriteExport(FileSystem& files, const std::string& path, ExportMode mode,
+                   const std::function<std::string()>& makeText) {
     WriteStage stage = WriteStage::Open;
-    Status written = WriteTextFile(path, mode == ExportMode::Append ? WriteMode::Append : WriteMode::Replace,
-                                   makeText, &stage);
-    if (written) return written;
-    if (stage == WriteStage::Open)
-        return written.Reworded("The export file " + path + " cannot be opened: " + written.message() + ".");
-    return written.Reworded("Writing the export file " + path + " failed: " + written.message() + ".");
+    Status written = files.WriteText(path, mode == ExportMode::Append ? WriteMode::Append : WriteMode::Replace,
+                                     makeText, &stage);
+    return written.About(stage == WriteStage::Open ? "The export file " + path + " cannot be opened"
+                                                   : "Writing the export file " + path + " failed");
 }
 
 }  // namespace
@@ -24,12 +22,13 @@ std::string WithExportExtension(std::string_view name, std::string_view extensio
     return result;
 }
 
-Status WriteCimExport(const Universe& u, const std::string& path, ExportMode mode) {
-    return WriteExport(path, mode, [&u] { return CimExportText(u); });
+Status WriteCimExport(const Universe& u, const std::string& path, ExportMode mode, FileSystem& files) {
+    return WriteExport(files, path, mode, [&u] { return CimExportText(u); });
 }
 
-Status WriteVerboseReport(const Universe& u, const std::string& path, ExportMode mode, const ExportProgress& progress) {
-    return WriteExport(path, mode, [&] { return VerboseReportText(u, progress); });
+Status WriteVerboseReport(const Universe& u, const std::string& path, ExportMode mode, const ExportProgress& progress,
+                          FileSystem& files) {
+    return WriteExport(files, path, mode, [&] { return VerboseReportText(u, progress); });
 }
 
 }  // namespace corvane

@@ -8,6 +8,7 @@
 #include "core/status.h"
 #include "core/universe.h"
 #include "exchange/export_text.h"
+#include "platform/file_system.h"
 
 namespace corvane {
 
@@ -25,8 +26,9 @@ std::string WithExportExtension(std::string_view name, std::string_view extensio
 
 // Write the whole export or nothing: a failure leaves no short file and gives one line naming the
 // file and the reason, e.g. "The export file out/x.cim cannot be opened: No such file or directory."
-Status WriteCimExport(const Universe& u, const std::string& path, ExportMode mode);
+// The file is written through files (the system's by default).
+Status WriteCimExport(const Universe& u, const std::string& path, ExportMode mode, FileSystem& files = SystemFiles());
 Status WriteVerboseReport(const Universe& u, const std::string& path, ExportMode mode,
-                          const ExportProgress& progress = {});
+                          const ExportProgress& progress = {}, FileSystem& files = SystemFiles());
 
 }  // namespace corvane

@@ -1,7 +1,6 @@
 #include "exchange/export_menu.h"
 
 #include "platform/file_names.h"
-#include "platform/files.h"
 #include "ui/menu.h"
 #include "ui/prompts.h"
 
@@ -51,11 +50,12 @@ void Export(App& app, ExportForm form) {
     name = ExpandHome(WithExportExtension(name, extension));
 
     std::optional<ExportMode> mode = ExportMode::Replace;
-    if (FileExists(name)) mode = FileExistsDialog(app, extension, name);
+    if (app.ws.files().Exists(name)) mode = FileExistsDialog(app, extension, name);
     if (!mode) return;
 
-    Status written = cim ? WriteCimExport(app.u, name, *mode)
-                         : WriteVerboseReport(app.u, name, *mode, [&con](int s) { ShowReportProgress(con, s); });
+    Status written = cim ? WriteCimExport(app.u, name, *mode, app.ws.files())
+                         : WriteVerboseReport(app.u, name, *mode, [&con](int s) { ShowReportProgress(con, s); },
+                                              app.ws.files());
     if (written) return;
     con.WriteLine(ShownName(written.message()));
     PressEnterToContinue(con, EnterPrompt::Dots);
@@ -78,7 +78,7 @@ std::optional<ExportMode> FileExistsDialog(App& app, std::string_view extension,
                 std::string renamed = ReadTypedFileName(con, 255);
                 if (renamed.empty()) return std::nullopt;
                 name = ExpandHome(WithExportExtension(renamed, extension));
-                if (!FileExists(name)) return ExportMode::Replace;
+                if (!app.ws.files().Exists(name)) return ExportMode::Replace;
                 break;
             }
             default:

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "core/data_file.h"
-#include "platform/files.h"
-#include "store/data_file_store.h"
 #include "store/recovery.h"
 #include "ui/prompts.h"
 
@@ -19,26 +17,25 @@ namespace {
 // it counts as unsaved until it is filed to the data file. One that cannot be read says why, and
 // the data file is opened after all.
 bool OpenRecoveryFile(App& app, const std::string& name) {
-    if (!RecoveryFileIsNewer(name)) return false;
+    if (!app.ws.RecoveryFileIsNewer()) return false;
     const std::string recovery = RecoveryFileName(name);
     app.con.WriteLine(ShownName(recovery + " holds changes to " + name + " that were not saved."));
     app.con.Write(ShownName("Open " + recovery + " instead?  "));
     const int key = app.con.ReadKey();
     app.con.WriteLine();
     if (key != 'Y' && key != 'y') return false;
-    Status read = ReadDataFile(recovery, app.u);
+    Status read = app.ws.ReadRecoveryFile();
     if (!read) {
         app.con.WriteLine(ShownName(read.message()));
         return false;
     }
-    app.u.DirtyFlag = 1;
     return true;
 }
 
 // Reads FileName into the database, or says on one line why it cannot.
 bool TryOpen(App& app) {
     if (OpenRecoveryFile(app, app.u.FileName)) return true;
-    Status read = ReadDataFile(app.u.FileName, app.u);
+    Status read = app.ws.ReadDataFile(app.u.FileName);
     if (!read) app.con.WriteLine(ShownName(read.message()));
     return read.ok();
 }
@@ -85,7 +82,7 @@ void NewDataFile(App& app) {
         // ".crv" whatever the name holds, as ever; only the cut to 12 characters is gone.
         std::string name = ReadFileName(con);
         AssignFileName(u, name + ".crv");
-        if (FileExists(u.FileName)) {
+        if (app.ws.files().Exists(u.FileName)) {
             con.Write("File " + ShownName(u.FileName) + " already exists.  Replace it?  ");
             int key = con.ReadKey();
             con.WriteLine();
@@ -94,7 +91,7 @@ void NewDataFile(App& app) {
         con.WriteLine();
         con.WriteLine("Stand by, initializing data file...");
         AssignFileName(u, name + ".crv");
-        Status saved = SaveDataFile(u);
+        Status saved = app.ws.WriteNewDataFile();
         if (saved) break;
         con.WriteLine(ShownName(saved.message()));
     }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/classify.h"
 #include "core/data_file.h"
 #include "exchange/data_edit_menu.h"
 #include "exchange/export_menu.h"
@@ -14,13 +13,11 @@
 #include "home/startup_screen.h"
 #include "import/import_capture_screen.h"
 #include "library/library_menu.h"
-#include "navigation/big_ports.h"
 #include "navigation/sector_detail_screen.h"
 #include "navigation/sector_menu.h"
 #include "planets/planetary_functions_menu.h"
 #include "platform/shell.h"
 #include "ports/port_menu.h"
-#include "store/data_file_store.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
@@ -33,7 +30,7 @@ namespace {
 constexpr const char* ChangesPrompt = "Changed have been made, are you sure?  ";
 
 bool ConfirmChanges(App& app) {
-    if (app.u.DirtyFlag != 1) return true;
+    if (!app.ws.HasUnsavedWork()) return true;
     app.con.Write(ChangesPrompt);
     return UpperKey(static_cast<char>(app.con.ReadKey())) == 'Y';
 }
@@ -42,8 +39,7 @@ void BaseSector(App& app) {
     app.con.WriteLine();
     std::optional<int16_t> sector = ReadSectorOrEscape(app, "Enter the new current sector:  ");
     if (!sector) return;
-    app.u.CurrentSector = *sector;
-    RefreshDistances(app.u, app.search);
+    app.ws.SetCurrentSector(*sector);
 }
 
 void CommandInterpreter(App& app) {
@@ -53,11 +49,9 @@ void CommandInterpreter(App& app) {
 }
 
 void FileData(App& app) {
-    app.u.DirtyFlag = 0;
-    Status saved = SaveDataFile(app.u);
+    Status saved = app.ws.Save();
     if (saved) return;
-    // The save failed, so quitting must still warn; the message stays until Enter.
-    app.u.DirtyFlag = 1;
+    // The save failed, so quitting still warns; the message stays until Enter.
     app.con.WriteLine(ShownName(saved.message()));
     PressEnterToContinue(app.con, EnterPrompt::Dots);
 }
@@ -66,7 +60,7 @@ void ImportData(App& app) {
     app.con.WriteLine();
     app.con.Write("What is the name of the files to be imported?  ");
     std::string name = ReadFileName(app.con);
-    app.u.DirtyFlag = 1;
+    app.ws.MarkChanged();
     if (!name.empty()) ImportCapture(app, name);
 }
 
@@ -79,14 +73,12 @@ void NewCorvaneFile(App& app) {
     app.con.WriteLine("Reading Data...");
     OpenDataFile(app);
     app.con.WriteLine("Verifying Back Doors...");
-    FindBackDoors(app.u);
     // The old file's big ports and distances do not describe this one: the panel would show them,
     // and the next import would trace and save lanes between them.
-    FindBigPorts(app.u);
+    app.ws.FinishOpening();
     // A smaller universe may not hold the current sector: ask for it as start-up does.
-    if (!app.u.IsSector(app.u.CurrentSector))
-        app.u.CurrentSector = ReadSector(app, LastSectorQuestion);
-    RefreshDistances(app.u, app.search);
+    app.ws.SetCurrentSector(app.u.IsSector(app.u.CurrentSector) ? app.u.CurrentSector
+                                                                : ReadSector(app, LastSectorQuestion));
 }
 
 void Quit(App& app) {

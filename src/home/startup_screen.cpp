@@ -3,15 +3,13 @@
 #include "home/startup_screen.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/classify.h"
 #include "core/data_file.h"
 #include "home/data_file_screen.h"
 #include "home/main_menu.h"
-#include "navigation/big_ports.h"
-#include "navigation/search.h"
 #include "platform/file_names.h"
 #include "store/recovery.h"
 #include "ui/panels.h"
@@ -35,13 +33,13 @@ void WriteUsage(Console& con) {
 
 // Ended from outside with unsaved changes: the work goes to the recovery file, and standard error
 // (the terminal again by then, if it is still there) says where.
-void KeepUnsavedWork(const Universe& u) {
-    if (u.DirtyFlag != 1 || u.FileName.empty()) return;
-    Status saved = WriteRecoveryFile(u);
-    if (saved)
-        std::fprintf(stderr, "corvane: the unsaved changes were saved in %s\n", RecoveryFileName(u.FileName).c_str());
+void KeepUnsavedWork(Workspace& ws) {
+    const std::optional<Status> kept = ws.KeepUnsavedWork();
+    if (!kept) return;
+    if (*kept)
+        std::fprintf(stderr, "corvane: the unsaved changes were saved in %s\n", RecoveryFileName(ws.u.FileName).c_str());
     else
-        std::fprintf(stderr, "corvane: the unsaved changes were not kept. %s\n", saved.message().c_str());
+        std::fprintf(stderr, "corvane: the unsaved changes were not kept. %s\n", kept->message().c_str());
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ void KeepUnsavedWork(const Universe& u) {
 int RunCorvane(App& app, const std::vector<std::string>& args) {
     Console& con = app.con;
     Universe& u = app.u;
-    con.SetHangUpHandler([&u] { KeepUnsavedWork(u); });
+    con.SetHangUpHandler([&app] { KeepUnsavedWork(app.ws); });
 
     con.SetWindow(1, 1, Screen::Width, Screen::Height);
     con.SetColor(7);
@@ -85,12 +83,10 @@ int RunCorvane(App& app, const std::vector<std::string>& args) {
     con.WriteLine("Reading Data...");
     OpenDataFile(app);
     con.WriteLine("Verifying Back Doors...");
-    FindBackDoors(u);
     con.WriteLine("Finding Big Ports...");
-    FindBigPorts(u);
+    app.ws.FinishOpening();
 
-    u.CurrentSector = ReadSector(app, LastSectorQuestion);
-    RefreshDistances(u, app.search);
+    app.ws.SetCurrentSector(ReadSector(app, LastSectorQuestion));
 
     MainMenu(app);
     return 0;

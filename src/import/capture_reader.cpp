@@ -46,19 +46,19 @@ void CaptureReader::Close() {
 }
 
 Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader,
-                           const std::function<bool()>& stopWaiting) {
+                           const std::function<bool()>& stopWaiting, FileSystem& files) {
     // Whatever keeps a capture from being opened as text, a directory included, is told the same way.
     // A capture is a regular file or a pipe read to its end; a device may never end.
     const Status notFound = Status::NotFound("File not found.");
     Status why = Status::Ok();
-    std::FILE* file = OpenFileOrPipe(fileName, &why, stopWaiting);
-    if (file == nullptr && why.IsInvalid()) return Status::Invalid("");  // given up: nothing to tell
-    if (file == nullptr) return why.IsNotAFile() ? why.Reworded(fileName + " is not a regular file.") : notFound;
+    std::FILE* file = files.OpenForReading(fileName, &why, stopWaiting);
+    if (file == nullptr && why.IsCancelled()) return why;
+    if (file == nullptr) return why.IsNotAFile() ? why.Only(fileName + " is not a regular file") : notFound;
     std::unique_ptr<CaptureReader> opened(new CaptureReader(file));
     opened->Refill();
     if (!opened->readStatus_) {
         if (opened->readStatus_.IsDirectory()) return notFound;
-        return opened->readStatus_.Reworded("Cannot read " + fileName + ": " + opened->ReadError() + ".");
+        return opened->readStatus_.About("Cannot read " + fileName);
     }
     reader = std::move(opened);
     return Status::Ok();

@@ -14,6 +14,7 @@
 
 #include "core/status.h"
 #include "import/ansi_stripper.h"
+#include "platform/file_system.h"
 
 namespace corvane {
 
@@ -30,9 +31,9 @@ public:
     // or a directory gives the message "File not found.", a device or another special file
     // "NAME is not a regular file."; a first block that cannot be read gives the reason. With
     // stopWaiting, a pipe that is slow to give its first bytes asks it now and then: true gives
-    // up, with an Invalid status and no message to show.
+    // up, with a Cancelled status. The file is opened through files (the system's by default).
     static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader,
-                       const std::function<bool()>& stopWaiting = {});
+                       const std::function<bool()>& stopWaiting = {}, FileSystem& files = SystemFiles());
     ~CaptureReader();
     CaptureReader(const CaptureReader&) = delete;
     CaptureReader& operator=(const CaptureReader&) = delete;
@@ -48,8 +49,9 @@ public:
         if (pos_ < end_ && static_cast<unsigned char>(*pos_) > Escape && ansi_.InText()) return false;
         return EndedSlowly();
     }
-    // Not empty when reading the file failed after it was opened; the capture ends there.
-    const std::string& ReadError() const { return readStatus_.message(); }
+    // Not OK when reading the file failed after it was opened (the reason alone, such as
+    // "Input/output error"); the capture ends there.
+    const Status& ReadStatus() const { return readStatus_; }
     // Closes the file; the capture has ended then.
     void Close();
     // Called each time a further block of the file has been read (a file is read 256 KB at a

@@ -9,11 +9,9 @@
 #include <string_view>
 
 #include "core/universe.h"
+#include "import/import_events.h"
 
 namespace corvane {
-
-// Receives each progress line of an import ("New information for Port 12"), for the screen.
-using ImportProgress = std::function<void(std::string_view)>;
 
 // The character in column c, or -1 where the line has no such column.
 inline int ColumnChar(std::string_view line, int c) {

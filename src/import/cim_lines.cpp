@@ -116,11 +116,7 @@ bool StoreWarps(WarpList& warps, std::string_view line, int width, const FieldVa
 }
 
 void PortSeen(int sector, const ImportProgress& progress) {
-    if (!progress) return;
-    char message[48] = "New information for Port ";
-    char* end = message + std::char_traits<char>::length(message);
-    end = std::to_chars(end, message + sizeof message, sector).ptr;
-    progress(std::string_view(message, static_cast<std::size_t>(end - message)));
+    if (progress) progress(ImportItem::Port(sector));
 }
 
 }  // namespace

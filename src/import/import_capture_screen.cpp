@@ -1,10 +1,9 @@
 #include "import/import_capture_screen.h"
 
+#include <algorithm>
+#include <charconv>
 #include <memory>
 
-#include "core/classify.h"
-#include "import/read_capture.h"
-#include "navigation/big_ports.h"
 #include "ui/prompts.h"
 
 namespace corvane {
@@ -37,32 +36,61 @@ bool ProgressLines::Scrolling() const {
     return true;
 }
 
+PanelImportEvents::PanelImportEvents(Console& con) : con_(con), progress_(con) {}
+
+void PanelImportEvents::Step(ImportStep step) {
+    progress_.Flush();
+    con_.WriteLine(ImportStepLine(step));
+    if (step == ImportStep::ReplottingSpaceLanes) con_.WriteLine("Please Wait...");
+}
+
+void PanelImportEvents::NewInformation(const ImportItem& item) {
+    char line[64];
+    progress_.Add(ImportItemLine(item, line));
+}
+
+void PanelImportEvents::LaneTraced(SpaceLane lane) {
+    progress_.Flush();
+    con_.WriteLine(SpaceLaneLine(lane));
+}
+
+void PanelImportEvents::ReadFailed(const Status& failure) {
+    progress_.Flush();
+    con_.WriteLine("Read error: " + failure.reason() + ".");
+}
+
+void PanelImportEvents::BlockRead() { progress_.Flush(); }
+
+std::string_view ImportStepLine(ImportStep step) {
+    switch (step) {
+        case ImportStep::NegatingEnemies: return "Negating Enemy Status";
+        case ImportStep::NegatingFighters: return "Negating Fighter Status";
+        case ImportStep::NegatingArmids: return "Negating Armid Status";
+        case ImportStep::NegatingLimpets: return "Negating Limpet Status";
+        case ImportStep::DeterminingEnemyLocations: return "Determining Enemy Locations";
+        case ImportStep::ClassifyingPorts: return "Classifying Ports";
+        case ImportStep::LocatingBackDoors: return "Locating Back Doors";
+        case ImportStep::ReplottingSpaceLanes: return "Re-plotting Major Space Lanes";
+    }
+    return {};
+}
+
+std::string_view ImportItemLine(const ImportItem& item, std::span<char, 64> buffer) {
+    const std::string_view lead = item.kind == ImportItem::Kind::Port ? "New information for Port " : "Updating Planet ";
+    char* end = std::copy(lead.begin(), lead.end(), buffer.data());
+    char* const last = buffer.data() + buffer.size();
+    if (item.kind == ImportItem::Kind::Port) {
+        end = std::to_chars(end, last, item.sector).ptr;
+    } else {
+        const std::size_t room = static_cast<std::size_t>(last - end);
+        end = std::copy_n(item.name.begin(), std::min(item.name.size(), room), end);
+    }
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
 ImportCounts ImportLines(App& app, CaptureReader& lines) {
-    Console& con = app.con;
-    con.WriteLine("Negating Enemy Status");
-    con.WriteLine("Negating Fighter Status");
-    con.WriteLine("Negating Armid Status");
-    con.WriteLine("Negating Limpet Status");
-    NegateStatus(app.u);
-
-    ProgressLines progress(con);
-    lines.OnEachBlock([&progress] { progress.Flush(); });
-    ImportCounts counts = ReadCapture(app.u, lines, [&progress](std::string_view line) { progress.Add(line); });
-    lines.OnEachBlock({});
-    progress.Flush();
-    lines.Close();
-    if (!lines.ReadError().empty()) con.WriteLine("Read error: " + lines.ReadError() + ".");
-
-    // The enemy flags are in place already: unconfirmed by NegateStatus, cleared by the port lines.
-    con.WriteLine("Determining Enemy Locations");
-    con.WriteLine("Classifying Ports");
-    ClassifyPorts(app.u);
-    con.WriteLine("Locating Back Doors");
-    FindBackDoors(app.u);
-    con.WriteLine("Re-plotting Major Space Lanes");
-    con.WriteLine("Please Wait...");
-    TraceSpaceLanes(app.u, app.search, [&con](std::string_view line) { con.WriteLine(line); });
-    return counts;
+    PanelImportEvents events(app.con);
+    return app.ws.Import(lines, events);
 }
 
 void ImportCapture(App& app, const std::string& fileName) {
@@ -76,9 +104,9 @@ void ImportCapture(App& app, const std::string& fileName) {
         con.ReadKey();
         return true;
     };
-    if (Status opened = CaptureReader::Open(fileName, lines, keyPressed); opened) {
+    if (Status opened = CaptureReader::Open(fileName, lines, keyPressed, app.ws.files()); opened) {
         ImportLines(app, *lines);
-    } else if (opened.message().empty()) {
+    } else if (opened.IsCancelled()) {
         // given up at a key: nothing to say, nothing imported
     } else {
         con.WriteLine(ShownName(opened.message()));

@@ -2,10 +2,12 @@
 // Reading a capture file into the database.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "import/capture_reader.h"
+#include "import/import_events.h"
 #include "import/read_capture.h"
 #include "ui/app.h"
 
@@ -16,10 +18,15 @@ namespace corvane {
 // be opened gets its one-line message and an ENTER prompt, and changes nothing.
 void ImportCapture(App& app, const std::string& fileName);
 
-// The import of an opened capture, in the current window: unconfirm, read, then recompute the
-// port classes, back doors and space lanes. A read error is reported on one line and the import
-// finishes on what was read. Returns what the capture gave.
+// The import of an opened capture (the workspace's), its events written in the current window.
+// A read error is reported on one line and the import finishes on what was read. Returns what the
+// capture gave.
 ImportCounts ImportLines(App& app, CaptureReader& lines);
+
+// The lines the import's events are told by: "Negating Enemy Status", "New information for Port
+// 12", "Updating Planet Terra" (made in buffer, and cut to fit it).
+std::string_view ImportStepLine(ImportStep step);
+std::string_view ImportItemLine(const ImportItem& item, std::span<char, 64> buffer);
 
 // The import's progress lines ("New information for Port 12"), a million in a big capture, scroll
 // through a window of a few rows: once the window scrolls, only the last lines written decide what
@@ -43,6 +50,22 @@ private:
     const std::size_t rows_;
     std::array<std::string, Screen::Height> kept_;
     std::size_t pending_ = 0;
+};
+
+// The import's events as the title panel shows them: each step, item, lane and read error on a
+// line of its own, the items through ProgressLines.
+class PanelImportEvents final : public ImportEvents {
+public:
+    explicit PanelImportEvents(Console& con);
+    void Step(ImportStep step) override;
+    void NewInformation(const ImportItem& item) override;
+    void LaneTraced(SpaceLane lane) override;
+    void ReadFailed(const Status& failure) override;
+    void BlockRead() override;
+
+private:
+    Console& con_;
+    ProgressLines progress_;
 };
 
 }  // namespace corvane

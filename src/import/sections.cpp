@@ -82,7 +82,7 @@ int PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& p
         int slot = 0;
         if (IsStorableSector(u, sector)) {
             std::string_view name = TrimTrailingBlanks(Field(line, 10, 29));
-            if (progress) progress("Updating Planet " + std::string(name));
+            if (progress) progress(ImportItem::Planet(name));
             slot = FindPlanetSlot(u, name);
             if (slot != 0) {
                 PlanetRecord& p = u.PlanetTable[slot];

@@ -9,6 +9,7 @@ namespace corvane {
 namespace {
 
 struct LanePair {
+    SpaceLane lane;
     const char* line;
     int16_t BigPortSectors::*first;
     int16_t BigPortSectors::*second;
@@ -16,13 +17,19 @@ struct LanePair {
 };
 
 constexpr LanePair LanePairs[] = {
-    {"MSL :  SGA <> Sol", &BigPortSectors::SgaSector, &BigPortSectors::SolSector, 1},
-    {"MSL :  SGA <> C1", &BigPortSectors::SgaSector, &BigPortSectors::ClassZero1Sector, 3},
-    {"MSL :  SGA <> C2", &BigPortSectors::SgaSector, &BigPortSectors::ClassZero2Sector, 5},
-    {"MSL :  C1 <> C2", &BigPortSectors::ClassZero1Sector, &BigPortSectors::ClassZero2Sector, 7},
+    {SpaceLane::SgaSol, "MSL :  SGA <> Sol", &BigPortSectors::SgaSector, &BigPortSectors::SolSector, 1},
+    {SpaceLane::SgaClassZero1, "MSL :  SGA <> C1", &BigPortSectors::SgaSector, &BigPortSectors::ClassZero1Sector, 3},
+    {SpaceLane::SgaClassZero2, "MSL :  SGA <> C2", &BigPortSectors::SgaSector, &BigPortSectors::ClassZero2Sector, 5},
+    {SpaceLane::ClassZero1ClassZero2, "MSL :  C1 <> C2", &BigPortSectors::ClassZero1Sector, &BigPortSectors::ClassZero2Sector, 7},
 };
 
 }  // namespace
+
+std::string_view SpaceLaneLine(SpaceLane lane) {
+    for (const LanePair& pair : LanePairs)
+        if (pair.lane == lane) return pair.line;
+    return {};
+}
 
 void FindBigPorts(Universe& u) {
     BigPortSectors& big = u.BigPorts;
@@ -63,7 +70,7 @@ void TraceSpaceLanes(Universe& u, SearchTables& search, const LaneProgress& prog
         if (first == 0 || second == 0) continue;
         // A Stargate read from a status display may lie outside the sectors this file knows.
         if (!u.IsSector(first) || !u.IsSector(second)) continue;
-        if (progress) progress(pair.line);
+        if (progress) progress(pair.lane);
         const RouteEnd& there = endAt(first);
         const RouteEnd& back = endAt(second);
         TraceBetween(u, there, back, *path, search.HopTable);

@@ -9,8 +9,14 @@
 
 namespace corvane {
 
-// Told the line of each pair of big ports as its lanes are traced ("MSL :  SGA <> Sol").
-using LaneProgress = std::function<void(std::string_view line)>;
+// The pairs of big ports that major space lanes join, in the order they are traced.
+enum class SpaceLane { SgaSol, SgaClassZero1, SgaClassZero2, ClassZero1ClassZero2 };
+
+// The line a lane is told by as it is traced: "MSL :  SGA <> Sol".
+std::string_view SpaceLaneLine(SpaceLane lane);
+
+// Told each pair of big ports as its lanes are traced.
+using LaneProgress = std::function<void(SpaceLane lane)>;
 
 void FindBigPorts(Universe& u);
 void TraceSpaceLanes(Universe& u, SearchTables& search, const LaneProgress& progress = {});

@@ -31,7 +31,7 @@ void DrawMenu(App& app) {
 }
 
 void AddFighters(App& app) {
-    app.u.DirtyFlag = 1;
+    app.ws.MarkChanged();
     int s = ReadSector(app, "What sector do you want to add fighters to?  ", true);
     if (s == 0) return;
     app.con.Write("How many fighters do you want to add?  ");
@@ -41,13 +41,13 @@ void AddFighters(App& app) {
 }
 
 void PickUpFighters(App& app) {
-    app.u.DirtyFlag = 1;
+    app.ws.MarkChanged();
     int s = ReadSector(app, "What sector do you want to remove fighters from?  ", true);
     if (s != 0) app.u.SectorStatusTable[s].Fighters = 0;
 }
 
 void DropMines(App& app) {
-    app.u.DirtyFlag = 1;
+    app.ws.MarkChanged();
     int s = ReadSector(app, "What sector do you want to add mines to?  ", true);
     if (s == 0) return;
     app.con.Write("Place  (1) Armid or (2) Limpet mines?  ");
@@ -60,7 +60,7 @@ void DropMines(App& app) {
 }
 
 void ClearMines(App& app) {
-    app.u.DirtyFlag = 1;
+    app.ws.MarkChanged();
     int s = ReadSector(app, "What sector do you want to clear mines from?  ", true);
     // The kind is asked even for sector 0, and then ignored.
     app.con.Write("Do you want to clear (1) Armid or (2) Limpet mines?  ");

@@ -66,7 +66,7 @@ void AddPlanetScreen(App& app) {
         PressEnterToContinue(con);
         return;
     }
-    app.u.DirtyFlag = 1;
+    app.ws.MarkChanged();
     PlanetRecord planet;
     con.Write("What sector is this planet it?  ");
     planet.Sector = ReadNumber(app);
@@ -98,7 +98,7 @@ void DisplayPlanets(App& app) {
 }
 
 void RemovePlanets(App& app) {
-    app.u.DirtyFlag = 1;
+    app.ws.MarkChanged();
     app.con.Write("Which planet do you want to remove?  ");
     RemovePlanetsNamed(app.u, app.con.ReadLine(NameAnswerLength));
 }

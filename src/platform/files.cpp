@@ -152,7 +152,7 @@ std::FILE* OpenFileOrPipe(const std::string& path, Status* why, const std::funct
             if (got > 0 || (got < 0 && errno != EINTR)) break;
             if (stopWaiting()) {
                 ::close(fd);
-                Tell(why, Status::Invalid("stopped waiting for " + path));
+                Tell(why, Status::Cancelled());
                 return nullptr;
             }
         }

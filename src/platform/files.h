@@ -38,7 +38,7 @@ std::FILE* OpenRegularFile(const std::string& path, Status* why = nullptr);
 // of a shell's process substitution), whose open waits for a writer as any reader's does. Gives
 // nullptr with why telling why as OpenRegularFile does; NotAFile: something else, such as a device
 // or a socket. With stopWaiting, a pipe is waited for (its writer, its first bytes) in short
-// steps, asking stopWaiting after each: true gives up (nullptr, why Invalid).
+// steps, asking stopWaiting after each: true gives up (nullptr, why Cancelled).
 std::FILE* OpenFileOrPipe(const std::string& path, Status* why = nullptr,
                           const std::function<bool()>& stopWaiting = {});
 

@@ -65,11 +65,11 @@ void BustedPortMenu(App& app) {
     RunSubMenu(app, [&app] { ShowBustMenu(app); }, [&app, &con](char key) {
         if (key == 'Q') return false;
         if (key == 'C') {
-            app.u.DirtyFlag = 1;
+            app.ws.MarkChanged();
             con.Write("What port do you want to clear the busted date for?  ");
             for (int n = ClearBust(app.u, ReadNumber(app)); n > 0; --n) con.WriteLine("Bust Cleared.");
         } else if (key == 'E') {
-            app.u.DirtyFlag = 1;
+            app.ws.MarkChanged();
             con.Write("What port do you want to mark as busted?  ");
             const int sector = ReadNumber(app);
             // A full table ignores the new port without a word.

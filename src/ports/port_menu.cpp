@@ -58,9 +58,8 @@ void DefineBigPorts(App& app) {
 
     con.SetWindow(41, 22, 80, 25);
     con.WriteLine("Recording Big Ports...");
-    FindBigPorts(u);
     con.WriteLine("Finding Major Space Lanes...");
-    TraceSpaceLanes(app.u, app.search, [&app](std::string_view line) { app.con.WriteLine(line); });
+    app.ws.RecordBigPorts([&con](SpaceLane lane) { con.WriteLine(SpaceLaneLine(lane)); });
     con.SetWindow(1, 1, 80, 21);
 }
 

@@ -4,26 +4,21 @@
 #include <vector>
 
 #include "core/data_file.h"
-#include "platform/files.h"
 
 namespace corvane {
 
-Status SaveDataFile(const Universe& u) {
+Status SaveDataFile(const Universe& u, FileSystem& files) {
     if (u.SectorCount < 1 || u.SectorCount > MaxSectors)
-        return Status::Invalid("Could not save " + u.FileName + ": a universe has 1 to 20000 sectors.");
-    Status written = WriteFileAtomically(u.FileName, EncodeDataFile(u));
-    if (!written) return written.Reworded("Could not save " + u.FileName + ": " + written.message() + ".");
-    return Status::Ok();
+        return Status::Invalid("a universe has 1 to 20000 sectors").About("Could not save " + u.FileName);
+    return files.WriteAtomically(u.FileName, EncodeDataFile(u)).About("Could not save " + u.FileName);
 }
 
-Status ReadDataFile(const std::string& name, Universe& u) {
-    if (!FileExists(name)) return Status::NotFound("File " + name + " was not found.");
+Status ReadDataFile(const std::string& name, Universe& u, FileSystem& files) {
+    if (!files.Exists(name)) return Status::NotFound("").Only("File " + name + " was not found");
     std::vector<uint8_t> bytes;
-    Status read = ReadWholeFile(name, bytes, static_cast<std::size_t>(DataFileSize(MaxSectors)));
-    if (!read) return read.Reworded("File " + name + " could not be read: " + read.message() + ".");
-    Status decoded = DecodeDataFile(bytes, u);
-    if (!decoded) return decoded.Reworded("File " + name + " is not a Corvane data file (" + decoded.message() + ").");
-    return Status::Ok();
+    Status read = files.ReadWhole(name, bytes, static_cast<std::size_t>(DataFileSize(MaxSectors)));
+    if (!read) return read.About("File " + name + " could not be read");
+    return DecodeDataFile(bytes, u).About("File " + name + " is not a Corvane data file");
 }
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 
 #include "core/status.h"
 #include "core/universe.h"
+#include "platform/file_system.h"
 
 namespace corvane {
 
@@ -14,9 +15,9 @@ std::string RecoveryFileName(const std::string& dataFile);
 
 // Writes the database to the recovery file of u.FileName, atomically, with the data file's
 // permissions. The error is one line, such as "Could not save game.crv.save: Permission denied."
-Status WriteRecoveryFile(const Universe& u);
+Status WriteRecoveryFile(const Universe& u, FileSystem& files = SystemFiles());
 
 // The recovery file of dataFile exists and was written after dataFile: it holds newer work.
-bool RecoveryFileIsNewer(const std::string& dataFile);
+bool RecoveryFileIsNewer(const std::string& dataFile, FileSystem& files = SystemFiles());
 
 }  // namespace corvane

@@ -1,0 +1,90 @@
+#include "store/workspace.h"
+
+#include "core/classify.h"
+#include "store/data_file_store.h"
+#include "store/recovery.h"
+
+namespace corvane {
+
+Status Workspace::Open(const std::string& fileName) {
+    if (Status read = ReadDataFile(fileName); !read) return read;
+    u.FileName = fileName;
+    FinishOpening();
+    return Status::Ok();
+}
+
+Status Workspace::ReadDataFile(const std::string& fileName) { return corvane::ReadDataFile(fileName, u, files_); }
+
+bool Workspace::RecoveryFileIsNewer() { return corvane::RecoveryFileIsNewer(u.FileName, files_); }
+
+Status Workspace::ReadRecoveryFile() {
+    Status read = corvane::ReadDataFile(RecoveryFileName(u.FileName), u, files_);
+    if (read) MarkChanged();
+    return read;
+}
+
+void Workspace::FinishOpening() {
+    FindBackDoors(u);
+    FindBigPorts(u);
+}
+
+ImportCounts Workspace::Import(CaptureReader& lines, ImportEvents& events) {
+    BeginImport(events);
+    ImportCounts counts = ReadLines(lines, events);
+    lines.Close();
+    UpdateDerivedData(events);
+    return counts;
+}
+
+void Workspace::BeginImport(ImportEvents& events) {
+    events.Step(ImportStep::NegatingEnemies);
+    events.Step(ImportStep::NegatingFighters);
+    events.Step(ImportStep::NegatingArmids);
+    events.Step(ImportStep::NegatingLimpets);
+    NegateStatus(u);
+}
+
+ImportCounts Workspace::ReadLines(CaptureReader& lines, ImportEvents& events) {
+    lines.OnEachBlock([&events] { events.BlockRead(); });
+    ImportCounts counts = ReadCapture(u, lines, [&events](const ImportItem& item) { events.NewInformation(item); });
+    lines.OnEachBlock({});
+    if (!lines.ReadStatus()) events.ReadFailed(lines.ReadStatus());
+    return counts;
+}
+
+void Workspace::UpdateDerivedData(ImportEvents& events) {
+    // The enemy flags are in place already: unconfirmed by the negation, cleared by the port lines.
+    events.Step(ImportStep::DeterminingEnemyLocations);
+    events.Step(ImportStep::ClassifyingPorts);
+    ClassifyPorts(u);
+    events.Step(ImportStep::LocatingBackDoors);
+    FindBackDoors(u);
+    events.Step(ImportStep::ReplottingSpaceLanes);
+    TraceSpaceLanes(u, search, [&events](SpaceLane lane) { events.LaneTraced(lane); });
+}
+
+void Workspace::SetCurrentSector(int16_t sector) {
+    u.CurrentSector = sector;
+    RefreshDistances(u, search);
+}
+
+void Workspace::RecordBigPorts(const LaneProgress& progress) {
+    FindBigPorts(u);
+    TraceSpaceLanes(u, search, progress);
+}
+
+Status Workspace::Save() {
+    u.DirtyFlag = 0;
+    Status saved = SaveDataFile(u, files_);
+    if (!saved) MarkChanged();
+    return saved;
+}
+
+Status Workspace::WriteNewDataFile() { return SaveDataFile(u, files_); }
+
+std::optional<Status> Workspace::KeepUnsavedWork() {
+    if (!HasUnsavedWork() || u.FileName.empty()) return std::nullopt;
+    return WriteRecoveryFile(u, files_);
+}
+
+}  // namespace corvane

@@ -1,0 +1,81 @@
+#pragma once
+// The open universe and the one owner of the steps around it. Screens, the command line and
+// anything else that opens, imports, saves or keeps a universe calls these; none of them runs the
+// derived-data steps itself.
+//
+// Derived data: `BackDoorList` and `BigPorts` are never saved and are rebuilt when a file is
+// opened; `PortClass` of trade ports, `EnemyFlag`, `BackDoorList` and `SpaceLaneTable` are
+// recomputed after each import; `DistanceTable` is recomputed only when the current sector is set
+// (start-up and main menu key B). Edits by hand recompute nothing, and only set the changed flag
+// (MarkChanged), which makes quitting warn and a hang-up keep the work in the recovery file.
+
+#include <optional>
+#include <string>
+
+#include "core/status.h"
+#include "core/universe.h"
+#include "import/capture_reader.h"
+#include "import/import_events.h"
+#include "import/read_capture.h"
+#include "navigation/big_ports.h"
+#include "navigation/search.h"
+#include "platform/file_system.h"
+
+namespace corvane {
+
+class Workspace {
+public:
+    explicit Workspace(FileSystem& files = SystemFiles()) : files_(files) {}
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // The database and the search tables over it: read and edited in place by the screens and
+    // analyses; the steps that keep them consistent are the members below.
+    Universe u;
+    SearchTables search;
+
+    FileSystem& files() { return files_; }
+
+    // Opening. Open reads the data file named (as given) all or nothing, names the universe after
+    // it and rebuilds what a file never holds: the back doors and the big ports. The dialogs that
+    // may read a recovery file or start a new universe instead read through ReadDataFile and
+    // ReadRecoveryFile and end with FinishOpening.
+    Status Open(const std::string& fileName);
+    Status ReadDataFile(const std::string& fileName);
+    // The recovery file of FileName holds work newer than the file itself.
+    bool RecoveryFileIsNewer();
+    // Reads the recovery file of FileName in place of the file; the work counts as unsaved.
+    Status ReadRecoveryFile();
+    void FinishOpening();
+
+    // A capture's import: the negation, the reading, then the derived data. Import does all three
+    // and closes the capture; a capture that arrives in pieces begins once, reads each piece, and
+    // brings the derived data up to date after each.
+    ImportCounts Import(CaptureReader& lines, ImportEvents& events);
+    void BeginImport(ImportEvents& events);
+    ImportCounts ReadLines(CaptureReader& lines, ImportEvents& events);
+    void UpdateDerivedData(ImportEvents& events);
+
+    // The current sector, and the distances from it.
+    void SetCurrentSector(int16_t sector);
+    // The big ports found anew from the port classes, and the lanes between them traced.
+    void RecordBigPorts(const LaneProgress& progress = {});
+
+    // File Data: saves to FileName. The changed flag is cleared, and set again when the save
+    // fails, so that quitting still warns.
+    Status Save();
+    // The first save of a new universe; the changed flag is left as it is.
+    Status WriteNewDataFile();
+
+    // Something changed since the last save.
+    void MarkChanged() { u.DirtyFlag = 1; }
+    bool HasUnsavedWork() const { return u.DirtyFlag == 1; }
+    // Unsaved work of a named file goes to its recovery file: nothing (no value) when there is
+    // none, else how writing it went.
+    std::optional<Status> KeepUnsavedWork();
+
+private:
+    FileSystem& files_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,118 @@
+#include "memory_file_system.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/files.h"
+
+namespace corvane::testing {
+
+void MemoryFileSystem::Store(const std::string& path, std::string bytes) {
+    File& file = files_[path];
+    file.bytes = std::move(bytes);
+    file.written = ++clock_;
+}
+
+void MemoryFileSystem::Put(const std::string& path, std::string contents) { Store(path, std::move(contents)); }
+
+void MemoryFileSystem::Put(const std::string& path, const std::vector<uint8_t>& bytes) {
+    Store(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::optional<std::string> MemoryFileSystem::Contents(const std::string& path) const {
+    auto found = files_.find(path);
+    if (found == files_.end()) return std::nullopt;
+    return found->second.bytes;
+}
+
+void MemoryFileSystem::Touch(const std::string& path) { files_.at(path).written = ++clock_; }
+
+int MemoryFileSystem::PermissionsOf(const std::string& path) const { return files_.at(path).permissions; }
+
+bool MemoryFileSystem::Exists(const std::string& path) { return files_.contains(path); }
+
+bool MemoryFileSystem::IsNewer(const std::string& path, const std::string& other) {
+    auto a = files_.find(path);
+    if (a == files_.end()) return false;
+    auto b = files_.find(other);
+    return b == files_.end() || a->second.written > b->second.written;
+}
+
+Status MemoryFileSystem::ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit) {
+    auto found = files_.find(path);
+    if (found == files_.end()) return SystemStatus(ENOENT);
+    if (readsFailAfter) return SystemStatus(EIO);
+    const std::string& all = found->second.bytes;
+    bytes.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), limit + 1)));
+    return Status::Ok();
+}
+
+ssize_t MemoryFileSystem::ReadOpen(void* cookie, char* buffer, std::size_t size) {
+    auto* open = static_cast<OpenFile*>(cookie);
+    std::size_t n = std::min(size, open->bytes.size() - open->given);
+    if (open->failAfter) {
+        if (open->given >= *open->failAfter) {
+            errno = EIO;
+            return -1;
+        }
+        n = std::min(n, *open->failAfter - open->given);
+    }
+    std::copy_n(open->bytes.data() + open->given, n, buffer);
+    open->given += n;
+    return static_cast<ssize_t>(n);
+}
+
+int MemoryFileSystem::CloseOpen(void* cookie) {
+    delete static_cast<OpenFile*>(cookie);
+    return 0;
+}
+
+std::FILE* MemoryFileSystem::OpenForReading(const std::string& path, Status* why, const std::function<bool()>&) {
+    auto found = files_.find(path);
+    if (found == files_.end()) {
+        if (why != nullptr) *why = SystemStatus(ENOENT);
+        return nullptr;
+    }
+    auto* open = new OpenFile{found->second.bytes, 0, readsFailAfter};
+    std::FILE* file = fopencookie(open, "r", cookie_io_functions_t{ReadOpen, nullptr, nullptr, CloseOpen});
+    if (file == nullptr) delete open;
+    return file;
+}
+
+Status MemoryFileSystem::WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (diskFull) return SystemStatus(ENOSPC);
+    if (fsyncFails) return SystemStatus(EIO);
+    if (renameFails) return SystemStatus(EBUSY);
+    const bool existed = files_.contains(path);
+    const int permissions = existed ? files_[path].permissions : 0644;
+    Store(path, std::string(bytes.begin(), bytes.end()));
+    files_[path].permissions = permissions;
+    return Status::Ok();
+}
+
+Status MemoryFileSystem::WriteText(const std::string& path, WriteMode mode, const std::function<std::string()>& makeText,
+                                   WriteStage* failedAt) {
+    const std::string text = makeText();
+    const bool existed = files_.contains(path);
+    if (diskFull || fsyncFails) {
+        // Taken back as the real writer does: a file it created goes, a replaced one is left
+        // emptied, an appended one keeps what it had.
+        if (!existed) {
+            files_.erase(path);
+        } else if (mode == WriteMode::Replace) {
+            Store(path, "");
+        }
+        if (failedAt != nullptr) *failedAt = WriteStage::Write;
+        return SystemStatus(diskFull ? ENOSPC : EIO);
+    }
+    std::string kept = existed && mode == WriteMode::Append ? files_[path].bytes : std::string();
+    Store(path, kept + text);
+    return Status::Ok();
+}
+
+void MemoryFileSystem::CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) {
+    auto found = files_.find(model);
+    if (found != files_.end() && files_.contains(path)) files_[path].permissions = found->second.permissions | 0200;
+}
+
+}  // namespace corvane::testing

@@ -1,0 +1,64 @@
+#pragma once
+// Files in memory, for tests: what the program would read and write, and switches that make the
+// disk full, a rename fail, a flush to disk fail or reads fail, as no real disk can on demand.
+// Failures keep the contracts of the real files: an atomic write leaves the old file whole, a
+// text write that fails part-way is taken back.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace corvane::testing {
+
+class MemoryFileSystem final : public FileSystem {
+public:
+    // The switches. A full disk fails every write; a failed rename or flush fails the atomic
+    // writes (whose last steps they are) and a flush also the text writes' closing one.
+    bool diskFull = false;
+    bool renameFails = false;
+    bool fsyncFails = false;
+    // Reads fail once this many bytes of a file were given (0: at once).
+    std::optional<std::size_t> readsFailAfter;
+
+    void Put(const std::string& path, std::string contents);
+    void Put(const std::string& path, const std::vector<uint8_t>& bytes);
+    void Remove(const std::string& path) { files_.erase(path); }
+    // The file's contents; nullopt when there is none.
+    std::optional<std::string> Contents(const std::string& path) const;
+    // Makes path count as written after every other file.
+    void Touch(const std::string& path);
+    int PermissionsOf(const std::string& path) const;
+
+    bool Exists(const std::string& path) override;
+    bool IsNewer(const std::string& path, const std::string& other) override;
+    Status ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit) override;
+    std::FILE* OpenForReading(const std::string& path, Status* why, const std::function<bool()>& stopWaiting) override;
+    Status WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes) override;
+    Status WriteText(const std::string& path, WriteMode mode, const std::function<std::string()>& makeText,
+                     WriteStage* failedAt) override;
+    void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) override;
+
+private:
+    struct File {
+        std::string bytes;
+        long written = 0;   // when, in the order of the writes
+        int permissions = 0644;
+    };
+    struct OpenFile {
+        std::string bytes;
+        std::size_t given = 0;
+        std::optional<std::size_t> failAfter;
+    };
+    static ssize_t ReadOpen(void* cookie, char* buffer, std::size_t size);
+    static int CloseOpen(void* cookie);
+    void Store(const std::string& path, std::string bytes);
+
+    std::map<std::string, File> files_;
+    long clock_ = 0;
+};
+
+}  // namespace corvane::testing

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console_harness.h"
+#include "core/data_file.h"
+#include "exchange/export_file.h"
+#include "home/main_menu.h"
+#include "memory_file_system.h"
+#include "recorded_import_events.h"
+#include "store/recovery.h"
+#include "store/workspace.h"
+
+namespace corvane {
+namespace {
+
+using testing::MemoryFileSystem;
+using testing::RecordedImportEvents;
+using testing::SetWarps;
+
+// A line with texts at given columns (from 1), blanks between.
+std::string At(std::initializer_list<std::pair<int, std::string_view>> fields) {
+    std::string line;
+    for (const auto& [column, text] : fields) {
+        line.resize(static_cast<std::size_t>(column - 1), ' ');
+        line += text;
+    }
+    return line;
+}
+
+// A universe of 30 sectors in a ring 1 > 2 > 20 > 1, with the Stargate in 20: one lane, Sol to SGA.
+std::vector<uint8_t> RingFile() {
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 30;
+    u->FileTitle = "Ring";
+    SetWarps(*u, 1, {2});
+    SetWarps(*u, 2, {20});
+    SetWarps(*u, 20, {1});
+    u->PortTable[20].PortClass = StargateClass;
+    return EncodeDataFile(*u);
+}
+
+struct WorkspaceFixture : ::testing::Test {
+    void SetUp() override {
+        files.Put("game.crv", RingFile());
+        ASSERT_TRUE(ws->Open("game.crv"));
+    }
+    // Something to lose: a change that only the saved file or the recovery file would keep.
+    void Change() {
+        ws->u.SectorStatusTable[7].Fighters = 1234;
+        ws->MarkChanged();
+    }
+    std::unique_ptr<Universe> Decoded(const std::string& path) {
+        auto u = std::make_unique<Universe>();
+        const std::string bytes = files.Contents(path).value();
+        EXPECT_TRUE(DecodeDataFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), *u));
+        return u;
+    }
+    MemoryFileSystem files;
+    std::unique_ptr<Workspace> ws = std::make_unique<Workspace>(files);
+};
+
+TEST_F(WorkspaceFixture, OpeningRebuildsWhatAFileNeverHolds) {
+    EXPECT_EQ(ws->u.FileName, "game.crv");
+    EXPECT_EQ(ws->u.BigPorts.SgaSector, 20);
+    EXPECT_EQ(ws->u.BigPorts.SolSector, 1);
+    // Every warp of the ring is one way: back doors, found and not read.
+    int backDoors = 0;
+    for (int k = 1; k <= MaxBackDoors; ++k) backDoors += ws->u.BackDoorList[k].FromSector != 0;
+    EXPECT_GT(backDoors, 0);
+    EXPECT_FALSE(ws->HasUnsavedWork());
+
+    ws->SetCurrentSector(2);
+    EXPECT_EQ(ws->u.CurrentSector, 2);
+    EXPECT_EQ(ws->search.DistanceTable[20], 1);
+    EXPECT_EQ(ws->search.DistanceTable[1], 2);
+}
+
+TEST_F(WorkspaceFixture, OneImportTellsItsStepsItemsAndLanesInOrder) {
+    const std::string capture = "   2 - 2520 100%    850 100% - 2380 100%\r\n"
+                                "                        Corporate Planet Scan \r\n"
+                                "---\r\n" +
+                                At({{3, "   5"}, {10, "Terra"}, {48, "M"}, {77, "3"}}) + "\r\n" +
+                                At({{10, "250T"}}) + "\r\nCommand [TL=00:00:00]:[1] (?=Help)? :\r\n";
+    CaptureReader lines(capture);
+    RecordedImportEvents events;
+    const ImportCounts counts = ws->Import(lines, events);
+    const std::vector<std::string> expected = {
+        "step Negating Enemy Status",
+        "step Negating Fighter Status",
+        "step Negating Armid Status",
+        "step Negating Limpet Status",
+        "port 2",
+        "planet Terra",
+        "step Determining Enemy Locations",
+        "step Classifying Ports",
+        "step Locating Back Doors",
+        "step Re-plotting Major Space Lanes",
+        "lane MSL :  SGA <> Sol",
+    };
+    EXPECT_EQ(events.events, expected);
+    EXPECT_EQ(counts.ports, 1);
+    EXPECT_EQ(counts.planets, 1);
+    // The derived data follows what was read: the port's class, the lane both ways.
+    EXPECT_NE(ws->u.PortTable[2].PortClass, 0);
+    EXPECT_EQ(ws->u.SpaceLaneTable[1][1], 20);
+    EXPECT_EQ(ws->u.SpaceLaneTable[1][2], 1);
+    EXPECT_EQ(ws->u.SpaceLaneTable[2][1], 1);
+    EXPECT_EQ(ws->u.SpaceLaneTable[2][3], 20);
+}
+
+TEST_F(WorkspaceFixture, AReadFailureIsToldAndTheImportFinishesOnWhatWasRead) {
+    const std::string text = "   8    9\r\n   9   10\r\n";
+    files.Put("live.cap", text);
+    files.readsFailAfter = text.size();
+    std::unique_ptr<CaptureReader> lines;
+    ASSERT_TRUE(CaptureReader::Open("live.cap", lines, {}, files));
+    RecordedImportEvents events;
+    ws->Import(*lines, events);
+    ASSERT_GE(events.events.size(), 5u);
+    EXPECT_EQ(events.events[4], "read failed: Input/output error");
+    EXPECT_EQ(events.events[5], "step Determining Enemy Locations");
+    EXPECT_EQ(ws->u.WarpTable[9].Warp[1], 10);
+}
+
+TEST_F(WorkspaceFixture, ACaptureThatFailsAtOnceIsNotOpened) {
+    files.Put("bad.cap", "   8    9\r\n");
+    files.readsFailAfter = 0;
+    std::unique_ptr<CaptureReader> lines;
+    Status opened = CaptureReader::Open("bad.cap", lines, {}, files);
+    EXPECT_TRUE(opened.IsIoError());
+    EXPECT_EQ(opened.message(), "Cannot read bad.cap: Input/output error.");
+    EXPECT_EQ(lines, nullptr);
+}
+
+struct Fault {
+    const char* name;
+    bool MemoryFileSystem::*fault;
+    std::string reason;
+};
+const Fault Faults[] = {
+    {"full disk", &MemoryFileSystem::diskFull, "No space left on device"},
+    {"failed rename", &MemoryFileSystem::renameFails, "Device or resource busy"},
+    {"failed flush to disk", &MemoryFileSystem::fsyncFails, "Input/output error"},
+};
+
+TEST_F(WorkspaceFixture, AFailedSaveLosesNothingAndStillWarns) {
+    const std::string before = files.Contents("game.crv").value();
+    Change();
+    for (const Fault& f : Faults) {
+        files.*f.fault = true;
+        Status saved = ws->Save();
+        files.*f.fault = false;
+        EXPECT_TRUE(saved.IsIoError()) << f.name;
+        EXPECT_EQ(saved.message(), "Could not save game.crv: " + f.reason + ".") << f.name;
+        EXPECT_EQ(files.Contents("game.crv"), before) << f.name;
+        EXPECT_TRUE(ws->HasUnsavedWork()) << f.name;
+        EXPECT_EQ(ws->u.SectorStatusTable[7].Fighters, 1234) << f.name;
+    }
+    ASSERT_TRUE(ws->Save());
+    EXPECT_FALSE(ws->HasUnsavedWork());
+    EXPECT_EQ(Decoded("game.crv")->SectorStatusTable[7].Fighters, 1234);
+}
+
+TEST_F(WorkspaceFixture, AFailedRecoveryFileLosesNothing) {
+    EXPECT_EQ(ws->KeepUnsavedWork(), std::nullopt);   // nothing unsaved: nothing written
+    EXPECT_FALSE(files.Exists("game.crv.save"));
+    const std::string before = files.Contents("game.crv").value();
+    Change();
+    for (const Fault& f : Faults) {
+        files.*f.fault = true;
+        const std::optional<Status> kept = ws->KeepUnsavedWork();
+        files.*f.fault = false;
+        ASSERT_TRUE(kept.has_value()) << f.name;
+        EXPECT_EQ(kept->message(), "Could not save game.crv.save: " + f.reason + ".") << f.name;
+        EXPECT_FALSE(files.Exists("game.crv.save")) << f.name;
+        EXPECT_EQ(files.Contents("game.crv"), before) << f.name;
+        EXPECT_TRUE(ws->HasUnsavedWork()) << f.name;
+    }
+    const std::optional<Status> kept = ws->KeepUnsavedWork();
+    ASSERT_TRUE(kept.has_value() && kept->ok());
+    EXPECT_EQ(Decoded("game.crv.save")->SectorStatusTable[7].Fighters, 1234);
+    EXPECT_EQ(files.Contents("game.crv"), before);
+
+    // Offered when the file is next opened, and counted as unsaved once taken.
+    auto next = std::make_unique<Workspace>(files);
+    next->u.FileName = "game.crv";
+    ASSERT_TRUE(next->RecoveryFileIsNewer());
+    ASSERT_TRUE(next->ReadRecoveryFile());
+    EXPECT_EQ(next->u.SectorStatusTable[7].Fighters, 1234);
+    EXPECT_TRUE(next->HasUnsavedWork());
+}
+
+// Exports are written in place (they may go to a pipe), so no rename can fail them; a full disk or
+// a failed flush takes the write back and leaves what the file held.
+TEST_F(WorkspaceFixture, AFailedExportLeavesNoShortFile) {
+    files.Put("old.cim", std::string("kept\r\n"));
+    for (const Fault& f : Faults) {
+        files.*f.fault = true;
+        Status appended = WriteCimExport(ws->u, "old.cim", ExportMode::Append, files);
+        Status created = WriteVerboseReport(ws->u, "new.rpt", ExportMode::Replace, {}, files);
+        files.*f.fault = false;
+        if (f.fault == &MemoryFileSystem::renameFails) {
+            EXPECT_TRUE(appended && created) << f.name;
+            files.Put("old.cim", std::string("kept\r\n"));
+            files.Remove("new.rpt");
+            continue;
+        }
+        EXPECT_EQ(appended.message(), "Writing the export file old.cim failed: " + f.reason + ".") << f.name;
+        EXPECT_EQ(created.message(), "Writing the export file new.rpt failed: " + f.reason + ".") << f.name;
+        EXPECT_EQ(files.Contents("old.cim"), "kept\r\n") << f.name;
+        EXPECT_FALSE(files.Exists("new.rpt")) << f.name;
+    }
+    ASSERT_TRUE(WriteCimExport(ws->u, "old.cim", ExportMode::Append, files));
+    EXPECT_EQ(files.Contents("old.cim"), "kept\r\n" + CimExportText(ws->u));
+}
+
+TEST_F(WorkspaceFixture, AFileThatCannotBeReadIsRefusedWhole) {
+    files.Put("other.crv", RingFile());
+    files.readsFailAfter = 0;
+    Status opened = ws->Open("other.crv");
+    EXPECT_EQ(opened.message(), "File other.crv could not be read: Input/output error.");
+    EXPECT_EQ(ws->u.FileName, "game.crv");
+    EXPECT_EQ(ws->Open("none.crv").message(), "File none.crv was not found.");
+}
+
+// The main menu's F through the same files: the message until ENTER, and Q still asks.
+TEST(WorkspaceScreens, FileDataReportsAFullDiskAndQuittingStillWarns) {
+    MemoryFileSystem files;
+    files.Put("game.crv", RingFile());
+    ScriptedConsole console("F\rQy");
+    auto app = MakeApp(console, files);
+    ASSERT_TRUE(app->ws.Open("game.crv"));
+    app->ws.SetCurrentSector(1);
+    app->ws.MarkChanged();
+    files.diskFull = true;
+    MainMenu(*app);
+    EXPECT_TRUE(console.ScriptDone());
+    const std::string& shown = console.Transcript();
+    EXPECT_NE(shown.find("Could not save game.crv: No space left on device.\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Changed have been made, are you sure?"), std::string::npos) << shown;
+    const std::vector<uint8_t> ring = RingFile();
+    EXPECT_EQ(files.Contents("game.crv"), std::string(ring.begin(), ring.end()));
+}
+
+TEST(StatusMessage, JoinsSubjectAndReasonInOnePlace) {
+    struct Case {
+        Status status;
+        std::string message;
+    } cases[] = {
+        {Status::IoError("Permission denied").About("Could not save game.crv"), "Could not save game.crv: Permission denied."},
+        {Status::Corrupt("its header gives 0 sectors").About("File a.crv is not a Corvane data file"),
+         "File a.crv is not a Corvane data file (its header gives 0 sectors)."},
+        {Status::NotAFile("Invalid argument").Only("/dev/zero is not a regular file"), "/dev/zero is not a regular file."},
+        {Status::NotFound("File not found."), "File not found."},
+        {Status::Cancelled(), ""},
+        {Status::Ok().About("Could not save game.crv"), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status.message(), c.message) << c.message;
+    EXPECT_TRUE(Status::Ok().About("anything").ok());
+    EXPECT_FALSE(Status::Cancelled().ok());
+    EXPECT_EQ(Status::IoError("Input/output error").About("Cannot read x").reason(), "Input/output error");
+}
+
+}  // namespace
+}  // namespace corvane
