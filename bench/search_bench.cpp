@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/search.h"
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
-#include "navigation/search.h"
 #include "random_universe.h"
 
 // Counts heap allocations, so a benchmark can show that a search makes none. (GCC cannot see that

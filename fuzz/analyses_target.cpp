@@ -4,13 +4,13 @@
 
 #include "core/classify.h"
 #include "core/data_file.h"
+#include "core/search.h"
 #include "fuzz_targets.h"
 #include "navigation/big_ports.h"
 #include "navigation/dead_end_search.h"
 #include "navigation/dominators.h"
 #include "navigation/remote_clusters.h"
 #include "navigation/route_analysis.h"
-#include "navigation/search.h"
 #include "navigation/sector_analysis.h"
 #include "ports/trading_pairs.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "core/data_file.h"
+#include "core/search.h"
 #include "generator/capture_writer.h"
 #include "generator/database_writer.h"
 #include "generator/demo.h"
 #include "generator/game_model.h"
 #include "import/import_capture_screen.h"
 #include "navigation/big_ports.h"
-#include "navigation/search.h"
 #include "platform/console.h"
 
 namespace corvane {

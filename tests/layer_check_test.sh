@@ -55,5 +55,17 @@ clean; put navigation/routes_screen.cpp '#include <ncurses.h>'
 expect "ncurses outside terminal/" "includes a terminal library header"
 clean; put home/startup.cpp '#include "ui/app.h"'
 expect "a home file without its suffix" "every file in home/ is a screen or a menu"
+clean; put cli/scripted.cpp '#include "import/import_capture_screen.h"'
+expect "the command line with a screen" "cli/scripted.cpp includes import/import_capture_screen.h"
+clean; put cli/scripted.cpp '#include "ui/app.h"'
+expect "the command line with the kit" "the command line includes no screen, kit or console"
+clean; put home/main_menu.cpp '#include "ui/app.h"' 'void F(App& app) {' '    FindBigPorts(app.u);' '}'
+expect "a screen running a derived-data step" "home/main_menu.cpp:3 calls FindBigPorts"
+clean; put cli/scripted.cpp '    RefreshDistances(u, tables);  // not the Workspace'
+expect "the command line running a derived-data step" "only the Workspace (store/workspace.cpp) runs the derived-data steps"
+clean; put store/workspace.cpp '    ClassifyPorts(u);' '    // FindBackDoors(u) is told in a comment elsewhere'
+put ports/port_menu.cpp '// the Workspace runs FindBigPorts( here' 'void RecordBigPortsAgain();'
+if ! out=$("$check" --src "$tree" 2>&1); then echo "FAIL: the Workspace's own calls, and names in comments: $out"; status=1; fi
+rm -rf "${tree:?}"/*
 
 exit $status

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "navigation/search.h"
+#include "core/search.h"
 #include "ports/trading_pairs.h"
 #include "sector_reference.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/search.h"
 #include "navigation/remote_clusters.h"
-#include "navigation/search.h"
 
 namespace corvane::testing {
 

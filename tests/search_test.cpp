@@ -3,9 +3,9 @@
 #include <random>
 
 #include "console_harness.h"
+#include "core/search.h"
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
-#include "navigation/search.h"
 #include "literal_search.h"
 #include "random_universe.h"
 

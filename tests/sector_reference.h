@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/search.h"
 #include "core/universe.h"
-#include "navigation/route_analysis.h"
-#include "navigation/search.h"
 #include "literal_search.h"
+#include "navigation/route_analysis.h"
 
 namespace corvane::testing {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/search.h"
 #include "core/status.h"
 #include "core/universe.h"
 #include "maps/map_layout.h"
-#include "navigation/search.h"
 #include "platform/surface.h"
 
 namespace corvane {

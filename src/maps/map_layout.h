@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/search.h"
 #include "core/status.h"
 #include "core/table.h"
 #include "core/universe.h"
-#include "navigation/search.h"
 
 namespace corvane {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "core/search.h"
 #include "core/universe.h"
-#include "navigation/search.h"
 
 namespace corvane {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "core/search.h"
 #include "core/universe.h"
-#include "navigation/search.h"
 
 namespace corvane {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/known_warps.h"
-#include "navigation/search.h"
+#include "core/search.h"
 
 namespace corvane {
 

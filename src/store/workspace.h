@@ -12,13 +12,13 @@
 #include <optional>
 #include <string>
 
+#include "core/search.h"
 #include "core/status.h"
 #include "core/universe.h"
 #include "import/capture_reader.h"
 #include "import/import_events.h"
 #include "import/read_capture.h"
 #include "navigation/big_ports.h"
-#include "navigation/search.h"
 #include "platform/file_system.h"
 
 namespace corvane {

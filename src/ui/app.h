@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/search.h"
 #include "core/universe.h"
-#include "navigation/search.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"

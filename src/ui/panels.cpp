@@ -2,7 +2,7 @@
 
 #include "ui/panels.h"
 
-#include "navigation/search.h"
+#include "core/search.h"
 
 namespace corvane {
 

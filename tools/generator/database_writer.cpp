@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/data_file.h"
+#include "core/search.h"
 #include "navigation/big_ports.h"
-#include "navigation/search.h"
 
 namespace corvane::generator {
 

@@ -1,4 +1,4 @@
-#include "navigation/search.h"
+#include "core/search.h"
 
 #include <algorithm>
 #include <cstring>
