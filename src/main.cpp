@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/live_commands.h"
 #include "cli/scripted.h"
 #include "home/startup_screen.h"
 #include "terminal/terminal_console.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
                                            std::cout, std::cerr);
         case CommandLine::Action::Export:
             return corvane::ScriptedExport(line.operands[0], line.operands[1], line.operands[2], std::cerr);
+        case CommandLine::Action::Proxy: return corvane::RunProxyCommand(line.operands, std::cout, std::cerr);
         case CommandLine::Action::Run: break;
     }
     auto console = corvane::MakeTerminalConsole();

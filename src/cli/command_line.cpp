@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/live_commands.h"
+
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0.95"
 #endif
@@ -22,6 +24,7 @@ bool IsOption(const std::string& arg) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    if (std::optional<CommandLine> live = ParseLiveCommand(args)) return *live;
     CommandLine line;
     bool help = false, version = false, afterOptions = false;
     std::size_t commandAt = std::string::npos;  // only an operand before "--" names a command
@@ -66,7 +69,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "Usage: corvane [DATAFILE]\n"
            "       corvane import DATAFILE CAPTURE...\n"
-           "       corvane export cim|report DATAFILE OUT\n"
+           "       corvane export cim|report DATAFILE OUT\n" +
+           LiveUsageLines() +
            "       corvane -h | --help | --version\n"
            "\n"
            "Corvane keeps a database of one Trade Wars 2002 universe, filled from captured game\n"
@@ -78,7 +82,8 @@ std::string UsageText() {
            "                   prints one line per capture: the sectors, ports, deployments and\n"
            "                   planets read. On any failure nothing is saved.\n"
            "  export           write DATAFILE as a CIM compatible file (cim) or a verbose report\n"
-           "                   (report) to OUT, replacing it, without a terminal.\n"
+           "                   (report) to OUT, replacing it, without a terminal.\n" +
+           LiveUsageText() +
            "  -h, --help       show this text and exit\n"
            "      --version    show the version and exit\n"
            "  --               end of options: what follows is a file name\n"

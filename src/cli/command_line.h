@@ -14,6 +14,7 @@ struct CommandLine {
         Version,  // the version on standard output
         Import,   // operands: DATAFILE CAPTURE...
         Export,   // operands: cim|report DATAFILE OUT
+        Proxy,    // operands: LISTEN HOST[:PORT] CAPTURE (cli/live_commands.h)
         Error,    // error: the message for standard error
     };
     Action action = Action::Run;
