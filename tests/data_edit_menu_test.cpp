@@ -254,7 +254,12 @@ TEST_F(DataEditMenu, PortPercentages) {
               "\n"
               "Port is currently has:  12% of Equipment\n"
               "Enter the new percentage:\n");
-    EXPECT_EQ(Percents(12), (std::array<int, 3>{50, -5, 12}));   // stored as typed
+    // Nothing is stored before the last answer; then every answer is, as typed.
+    EXPECT_EQ(Percents(12), (std::array<int, 3>{45, 100, 12}));
+    Start("8" "12\r" "50\r" "x\r" "-5\r" "\r" "Q");
+    SetPort(u(), 12, {-820, 1200, -300}, {45, 100, 12}, 2);
+    Run();
+    EXPECT_EQ(Percents(12), (std::array<int, 3>{50, -5, 0}));
     EXPECT_EQ(Amounts(12), (std::array<int, 3>{-820, 1200, -300}));
 
     // Without a port: back to the menu at once, nothing asked.
@@ -289,12 +294,14 @@ TEST_F(DataEditMenu, PlanetPopulationAndCitadel) {
               "Invalid Numerical Entry.  Please try again.  45\n"
               "How many thousands of colonists are there?  $10\n"
               "What level is the citadel?  6\n");
-    EXPECT_EQ(u().PlanetTable[2], (PlanetRecord{"Terra Nova Prime Col", 44, 12, 3, 'M'}));
-    EXPECT_EQ(u().PlanetTable[5], (PlanetRecord{"terra nova prime col", 8, 1, 0, 'K'}));
-    EXPECT_EQ(u().PlanetTable[9], (PlanetRecord{"Terra Nova Prime Col", 45, 16, 1, 'O'}));
+    // Nothing is stored before the last answer.
+    EXPECT_EQ(u().PlanetTable[2], (PlanetRecord{"Terra Nova Prime Col", 7, 1, 0, 'M'}));
+    EXPECT_EQ(u().PlanetTable[9], (PlanetRecord{"Terra Nova Prime Col", 9, 2, 1, 'O'}));
     Start(keys + "\rQ");
     planets();
     Run();
+    EXPECT_EQ(u().PlanetTable[2], (PlanetRecord{"Terra Nova Prime Col", 44, 12, 3, 'M'}));
+    EXPECT_EQ(u().PlanetTable[5], (PlanetRecord{"terra nova prime col", 8, 1, 0, 'K'}));
     EXPECT_EQ(u().PlanetTable[9], (PlanetRecord{"Terra Nova Prime Col", 45, 16, 6, 'O'}));
 
     // Removed slots have empty names: an empty answer matches none of them.

@@ -32,40 +32,51 @@ void ShowDataEditMenu(Console& con) {
 }
 
 // ReadNumber until the value lies in first..last; a value outside gets the reason on its own line
-// and the prompt again. Nothing outside the range is ever stored.
-int16_t ReadInRange(App& app, std::string_view prompt, int first, int last, std::string_view reason) {
+// and the prompt again. Nothing outside the range is ever stored. nullopt on ESC.
+std::optional<int16_t> ReadInRange(App& app, std::string_view prompt, int first, int last, std::string_view reason) {
     for (;;) {
         app.con.Write(prompt);
-        const int16_t value = ReadNumber(app);
-        if (value >= first && value <= last) return value;
+        const std::optional<int16_t> value = ReadNumberOrEscape(app);
+        if (!value || (*value >= first && *value <= last)) return value;
         app.con.WriteLine(reason);
     }
 }
 
-// Per product: its current value, then the new one straight into the table.
-void EditProducts(App& app, Table<int16_t, ProductCount>& values, std::string_view unit, std::string_view prompt) {
+// Each dialog edits a copy and stores it once every prompt is answered: ESC at any prompt leaves
+// the data as it was, and returns false.
+
+// Per product: its current value, then the new one.
+bool EditProducts(App& app, Table<int16_t, ProductCount>& values, std::string_view unit, std::string_view prompt) {
     Console& con = app.con;
+    Table<int16_t, ProductCount> edited = values;
     for (int k = 1; k <= ProductCount; ++k) {
         con.WriteLine();
         con.Write("Port is currently has:  ");
-        con.WriteNumber(values[k]);
+        con.WriteNumber(edited[k]);
         con.Write(unit);
         con.WriteLine(ProductNames[k]);
         con.Write(prompt);
-        values[k] = ReadNumber(app);
+        const std::optional<int16_t> value = ReadNumberOrEscape(app);
+        if (!value) return false;
+        edited[k] = *value;
     }
+    values = edited;
+    return true;
 }
 
-void ChangeSectorWarps(App& app) {
+bool ChangeSectorWarps(App& app) {
     Console& con = app.con;
     Universe& u = app.u;
     WriteListingTitle(con, "Sector Editing");
-    const int s = ReadSector(app, "Enter the sector to change the warps of:  ");
+    const std::optional<int16_t> sector = ReadSectorOrEscape(app, "Enter the sector to change the warps of:  ");
+    if (!sector) return false;
+    const int s = *sector;
     con.WriteLine();
     con.WriteLine("Enter a sector number of 0 for no warp.");
     con.WriteLine();
     WriteWarpLine(app, s);
     const std::string reason = "Warps lead to sectors 1 to " + std::to_string(u.SectorCount) + ", or 0 for none.";
+    WarpList edited = u.WarpTable[s];
     for (int i = 1; i <= MaxWarps; ++i) {
         con.WriteLine();
         con.Write("Warp ");
@@ -73,64 +84,86 @@ void ChangeSectorWarps(App& app) {
         con.Write(" from sector ");
         con.WriteNumber(s);
         con.Write(" goes to:  ");
-        WriteSector(app, u.WarpTable[s].Warp[i]);
+        WriteSector(app, edited.Warp[i]);
         con.WriteLine();
-        u.WarpTable[s].Warp[i] = ReadInRange(app, "Enter the new warp:  ", 0, u.SectorCount, reason);
+        const std::optional<int16_t> warp = ReadInRange(app, "Enter the new warp:  ", 0, u.SectorCount, reason);
+        if (!warp) return false;
+        edited.Warp[i] = *warp;
     }
+    u.WarpTable[s] = edited;
+    return true;
 }
 
-void ChangePlanet(App& app) {
+bool ChangePlanet(App& app) {
     Console& con = app.con;
     WriteListingTitle(con, "Planet Editing");
     con.Write("Enter the name of the planet to change:  ");
-    const std::string name = con.ReadLine(255).substr(0, MaxPlanetNameLength);
-    if (name.empty()) return;
-    for (PlanetRecord& planet : app.u.PlanetTable) {
+    const std::optional<std::string> typed = ReadLineOrEscape(con, 255);
+    if (!typed) return false;
+    const std::string name = typed->substr(0, MaxPlanetNameLength);
+    if (name.empty()) return true;
+    auto edited = app.u.PlanetTable;
+    for (PlanetRecord& planet : edited) {
         if (planet.Name != name) continue;
         con.WriteLine();
-        con.Write("What sector is this planet it?  ");
-        planet.Sector = ReadNumber(app);
-        con.Write("How many thousands of colonists are there?  ");
-        planet.Colonists = ReadNumber(app);
-        con.Write("What level is the citadel?  ");
-        planet.CitadelLevel = ReadNumber(app);
+        for (auto [prompt, field] : {std::pair{"What sector is this planet it?  ", &planet.Sector},
+                                     std::pair{"How many thousands of colonists are there?  ", &planet.Colonists},
+                                     std::pair{"What level is the citadel?  ", &planet.CitadelLevel}}) {
+            con.Write(prompt);
+            const std::optional<int16_t> value = ReadNumberOrEscape(app);
+            if (!value) return false;
+            *field = *value;
+        }
     }
+    app.u.PlanetTable = edited;
+    return true;
 }
 
-void ChangePortClass(App& app) {
+std::optional<int16_t> ReadPortSector(App& app, std::string_view what) {
+    WriteListingTitle(app.con, "Port Editing");
+    return ReadSectorOrEscape(app, "Enter the sector of the port to change the " + std::string(what) + " of:  ");
+}
+
+bool ChangePortClass(App& app) {
     Console& con = app.con;
-    WriteListingTitle(con, "Port Editing");
-    PortRecord& port = app.u.PortTable[ReadSector(app, "Enter the sector of the port to change the class of:  ")];
+    const std::optional<int16_t> sector = ReadPortSector(app, "class");
+    if (!sector) return false;
+    PortRecord& port = app.u.PortTable[*sector];
     con.WriteLine();
     con.Write("Port is currently class:  ");
     con.WriteNumber(port.PortClass);
     con.WriteLine();
-    const int portClass = ReadInRange(app, "Enter the new class:  ", 0, LastPortClass, "Port classes are 0 to 10.");
-    SetPortClass(port, portClass);
+    const std::optional<int16_t> portClass =
+        ReadInRange(app, "Enter the new class:  ", 0, LastPortClass, "Port classes are 0 to 10.");
+    if (!portClass) return false;
+    SetPortClass(port, *portClass);
+    return true;
 }
 
-void ChangePortQuantities(App& app) {
+bool ChangePortQuantities(App& app) {
     Console& con = app.con;
-    WriteListingTitle(con, "Port Editing");
-    PortRecord& port = app.u.PortTable[ReadSector(app, "Enter the sector of the port to change the quantities of:  ")];
+    const std::optional<int16_t> sector = ReadPortSector(app, "quantities");
+    if (!sector) return false;
+    PortRecord& port = app.u.PortTable[*sector];
     if (port.PortClass == 0) {
         con.WriteLine("There is no port in that sector.  To add one, change");
         con.WriteLine("the class to a non-zero number");
         con.WriteLine();
         PressEnterToContinue(con);
-        return;
+        return true;
     }
     con.WriteLine("Enter negative if buying, positive if selling.");
-    EditProducts(app, port.Amount, " of ", "Enter the new amount:  ");
+    if (!EditProducts(app, port.Amount, " of ", "Enter the new amount:  ")) return false;
     ClassFromQuantities(port);
+    return true;
 }
 
-void ChangePortPercentages(App& app) {
-    Console& con = app.con;
-    WriteListingTitle(con, "Port Editing");
-    PortRecord& port = app.u.PortTable[ReadSector(app, "Enter the sector of the port to change the percentages of:  ")];
-    if (port.PortClass == 0) return;
-    EditProducts(app, port.Percent, "% of ", "Enter the new percentage:  ");
+bool ChangePortPercentages(App& app) {
+    const std::optional<int16_t> sector = ReadPortSector(app, "percentages");
+    if (!sector) return false;
+    PortRecord& port = app.u.PortTable[*sector];
+    if (port.PortClass == 0) return true;
+    return EditProducts(app, port.Percent, "% of ", "Enter the new percentage:  ");
 }
 
 }  // namespace
@@ -139,17 +172,19 @@ void DirectDataEditMenu(App& app) {
     Console& con = app.con;
     RunSubMenu(app, [&con] { ShowDataEditMenu(con); }, [&app, &con](char key) {
         if (key == 'Q') return false;
-        app.ws.MarkChanged();
         con.SetColor(12);
         con.ClearWindow();
+        bool answered = true;
         switch (key) {
-            case '1': ChangeSectorWarps(app); break;
-            case '3': ChangePlanet(app); break;
-            case '6': ChangePortClass(app); break;
-            case '7': ChangePortQuantities(app); break;
-            case '8': ChangePortPercentages(app); break;
+            case '1': answered = ChangeSectorWarps(app); break;
+            case '3': answered = ChangePlanet(app); break;
+            case '6': answered = ChangePortClass(app); break;
+            case '7': answered = ChangePortQuantities(app); break;
+            case '8': answered = ChangePortPercentages(app); break;
             default: break;
         }
+        // Every other key counts as an edit, as it always has; a dialog left by ESC does not.
+        if (answered) app.ws.MarkChanged();
         return true;
     });
 }

@@ -45,9 +45,9 @@ void Export(App& app, ExportForm form) {
     con.WriteLine(cim ? "CIM Compatible Text File Export" : "Verbose Text File Export");
     con.WriteLine();
     con.Write(cim ? "What is the name of the export file? (.cim)  " : "What is the name of the export file? (.rpt)  ");
-    std::string name = ReadTypedFileName(con, 255);
-    if (name.empty()) return;
-    name = ExpandHome(WithExportExtension(name, extension));
+    const std::optional<std::string> typed = ReadTypedFileNameOrEscape(con, 255);
+    if (!typed || typed->empty()) return;
+    std::string name = ExpandHome(WithExportExtension(*typed, extension));
 
     std::optional<ExportMode> mode = ExportMode::Replace;
     if (app.ws.files().Exists(name)) mode = FileExistsDialog(app, extension, name);
@@ -75,9 +75,9 @@ std::optional<ExportMode> FileExistsDialog(App& app, std::string_view extension,
                 return ExportMode::Replace;
             case 'R': {
                 con.Write("Enter new file name:  ");
-                std::string renamed = ReadTypedFileName(con, 255);
-                if (renamed.empty()) return std::nullopt;
-                name = ExpandHome(WithExportExtension(renamed, extension));
+                const std::optional<std::string> renamed = ReadTypedFileNameOrEscape(con, 255);
+                if (!renamed || renamed->empty()) return std::nullopt;
+                name = ExpandHome(WithExportExtension(*renamed, extension));
                 if (!app.ws.files().Exists(name)) return ExportMode::Replace;
                 break;
             }

@@ -30,45 +30,56 @@ void DrawMenu(App& app) {
     con.WriteLine();
 }
 
+// ESC at any prompt leaves with nothing changed; a sector of 0 ends the dialog as answered.
 void AddFighters(App& app) {
+    const std::optional<int16_t> s = ReadSectorOrEscape(app, "What sector do you want to add fighters to?  ", true);
+    if (!s) return;
+    if (*s != 0) {
+        app.con.Write("How many fighters do you want to add?  ");
+        const std::optional<int16_t> n = ReadNumberOrEscape(app);
+        if (!n) return;
+        int16_t& fighters = app.u.SectorStatusTable[*s].Fighters;
+        fighters = SaturatingAdd(fighters, *n);
+    }
     app.ws.MarkChanged();
-    int s = ReadSector(app, "What sector do you want to add fighters to?  ", true);
-    if (s == 0) return;
-    app.con.Write("How many fighters do you want to add?  ");
-    int16_t n = ReadNumber(app);
-    int16_t& fighters = app.u.SectorStatusTable[s].Fighters;
-    fighters = SaturatingAdd(fighters, n);
 }
 
 void PickUpFighters(App& app) {
+    const std::optional<int16_t> s = ReadSectorOrEscape(app, "What sector do you want to remove fighters from?  ", true);
+    if (!s) return;
+    if (*s != 0) app.u.SectorStatusTable[*s].Fighters = 0;
     app.ws.MarkChanged();
-    int s = ReadSector(app, "What sector do you want to remove fighters from?  ", true);
-    if (s != 0) app.u.SectorStatusTable[s].Fighters = 0;
 }
 
 void DropMines(App& app) {
+    const std::optional<int16_t> s = ReadSectorOrEscape(app, "What sector do you want to add mines to?  ", true);
+    if (!s) return;
+    if (*s != 0) {
+        app.con.Write("Place  (1) Armid or (2) Limpet mines?  ");
+        const std::optional<int16_t> kind = ReadNumberOrEscape(app);
+        if (!kind) return;
+        app.con.Write("How many mines do you want to add?  ");
+        const std::optional<int16_t> n = ReadNumberOrEscape(app);
+        if (!n) return;
+        SectorStatus& status = app.u.SectorStatusTable[*s];
+        if (*kind == 1) status.ArmidMines = SaturatingAdd(status.ArmidMines, *n);
+        if (*kind == 2) status.LimpetMines = SaturatingAdd(status.LimpetMines, *n);
+    }
     app.ws.MarkChanged();
-    int s = ReadSector(app, "What sector do you want to add mines to?  ", true);
-    if (s == 0) return;
-    app.con.Write("Place  (1) Armid or (2) Limpet mines?  ");
-    int16_t kind = ReadNumber(app);
-    app.con.Write("How many mines do you want to add?  ");
-    int16_t n = ReadNumber(app);
-    SectorStatus& status = app.u.SectorStatusTable[s];
-    if (kind == 1) status.ArmidMines = SaturatingAdd(status.ArmidMines, n);
-    if (kind == 2) status.LimpetMines = SaturatingAdd(status.LimpetMines, n);
 }
 
 void ClearMines(App& app) {
-    app.ws.MarkChanged();
-    int s = ReadSector(app, "What sector do you want to clear mines from?  ", true);
+    const std::optional<int16_t> s = ReadSectorOrEscape(app, "What sector do you want to clear mines from?  ", true);
+    if (!s) return;
     // The kind is asked even for sector 0, and then ignored.
     app.con.Write("Do you want to clear (1) Armid or (2) Limpet mines?  ");
-    int16_t kind = ReadNumber(app);
-    if (s == 0) return;
-    SectorStatus& status = app.u.SectorStatusTable[s];
-    if (kind == 1) status.ArmidMines = 0;
-    if (kind == 2) status.LimpetMines = 0;
+    const std::optional<int16_t> kind = ReadNumberOrEscape(app);
+    if (!kind) return;
+    app.ws.MarkChanged();
+    if (*s == 0) return;
+    SectorStatus& status = app.u.SectorStatusTable[*s];
+    if (*kind == 1) status.ArmidMines = 0;
+    if (*kind == 2) status.LimpetMines = 0;
 }
 
 void ResetNegativeFighters(App& app) {

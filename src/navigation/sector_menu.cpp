@@ -42,14 +42,14 @@ void DrawMenu(App& app) {
     con.WriteLine();
 }
 
-// Asks until the answer is 0 (returned: the function is cancelled) or an explored sector.
-// A number outside the universe counts as unexplored.
+// Asks until the answer is 0 (returned: the function is cancelled) or an explored sector; ESC
+// cancels as 0 does. A number outside the universe counts as unexplored.
 int ReadExploredSector(App& app, const std::string& prompt) {
     for (;;) {
         app.con.Write(prompt);
-        int sector = ReadNumber(app);
-        if (sector == 0) return 0;
-        if (app.u.IsSector(sector) && IsExplored(app.u, sector)) return sector;
+        const std::optional<int16_t> sector = ReadNumberOrEscape(app);
+        if (!sector || *sector == 0) return 0;
+        if (app.u.IsSector(*sector) && IsExplored(app.u, *sector)) return *sector;
     }
 }
 
@@ -152,8 +152,9 @@ void NearestPorts(App& app) {
     std::optional<int16_t> destination = ReadSectorOrEscape(app, "Enter the destination sector:  ");
     if (!destination) return;
     app.con.Write("Enter the distance from the path to cover:  ");
-    int cover = ReadNumber(app);
-    NearestPortsAlongPath(app, begin, *destination, cover);
+    const std::optional<int16_t> cover = ReadNumberOrEscape(app);
+    if (!cover) return;
+    NearestPortsAlongPath(app, begin, *destination, *cover);
 }
 
 void PathMapPrompts(App& app) {
@@ -172,10 +173,11 @@ void SectorMapPrompts(App& app) {
     if (centre == 0) return;
     for (;;) {
         app.con.Write("What distance should be displayed?  ");
-        int depth = ReadNumber(app);
-        Status check = CheckSectorMapDepth(app.u, centre, depth);
+        const std::optional<int16_t> depth = ReadNumberOrEscape(app);
+        if (!depth) return;
+        Status check = CheckSectorMapDepth(app.u, centre, *depth);
         if (check) {
-            SectorMap(app, centre, depth);
+            SectorMap(app, centre, *depth);
             return;
         }
         app.con.WriteLine(check.message());
@@ -191,7 +193,7 @@ void SectorFunctionsMenu(App& app) {
             case 'C': CompleteSectorDisplay(app, EnterPrompt::Dot); break;
             case 'D':
                 app.con.Write("What is the minimun depth to display? ");
-                DeadEndAnalysis(app, ReadNumber(app));
+                if (const std::optional<int16_t> depth = ReadNumberOrEscape(app)) DeadEndAnalysis(app, *depth);
                 break;
             case 'E': EtherProbeTargeting(app); break;
             case 'F': SpaceFloatsamMenu(app); break;

@@ -66,18 +66,29 @@ void AddPlanetScreen(App& app) {
         PressEnterToContinue(con);
         return;
     }
-    app.ws.MarkChanged();
+    // ESC at any prompt leaves with nothing added and nothing marked changed.
     PlanetRecord planet;
     con.Write("What sector is this planet it?  ");
-    planet.Sector = ReadNumber(app);
+    const std::optional<int16_t> sector = ReadNumberOrEscape(app);
+    if (!sector) return;
     con.Write("What is the name of the planet?  ");
-    planet.Name = PlanetName(con.ReadLine(NameAnswerLength));
+    const std::optional<std::string> name = ReadLineOrEscape(con, NameAnswerLength);
+    if (!name) return;
     con.Write("What class of planet is this?  ");
-    planet.PlanetClass = PlanetClassOf(con.ReadLine(NameAnswerLength));
+    const std::optional<std::string> planetClass = ReadLineOrEscape(con, NameAnswerLength);
+    if (!planetClass) return;
     con.Write("How many colonists are on this planet?  ");
-    planet.Colonists = ReadNumber(app);
+    const std::optional<int16_t> colonists = ReadNumberOrEscape(app);
+    if (!colonists) return;
     con.Write("What level is the citadel?  ");
-    planet.CitadelLevel = ReadNumber(app);
+    const std::optional<int16_t> citadel = ReadNumberOrEscape(app);
+    if (!citadel) return;
+    planet.Sector = *sector;
+    planet.Name = PlanetName(*name);
+    planet.PlanetClass = PlanetClassOf(*planetClass);
+    planet.Colonists = *colonists;
+    planet.CitadelLevel = *citadel;
+    app.ws.MarkChanged();
     AddPlanet(app.u, planet);
 }
 
@@ -85,12 +96,13 @@ void DisplayPlanets(App& app) {
     Console& con = app.con;
     con.ClearWindow();
     con.Write("What sector is the planet in?  ");
-    const int sector = ReadNumber(app);
+    const std::optional<int16_t> sector = ReadNumberOrEscape(app);
+    if (!sector) return;
     con.WriteLine();
     Pager pager(app, 3, DisplayPageLimit);
     for (int slot = 1; slot <= MaxPlanets; ++slot) {
         const PlanetRecord& planet = app.u.PlanetTable[slot];
-        if (!IsUsedSlot(planet) || planet.Sector != sector) continue;
+        if (!IsUsedSlot(planet) || planet.Sector != *sector) continue;
         ShowPlanetStatus(app, slot);
         if (pager.Line(6)) break;
     }
@@ -98,9 +110,11 @@ void DisplayPlanets(App& app) {
 }
 
 void RemovePlanets(App& app) {
-    app.ws.MarkChanged();
     app.con.Write("Which planet do you want to remove?  ");
-    RemovePlanetsNamed(app.u, app.con.ReadLine(NameAnswerLength));
+    const std::optional<std::string> name = ReadLineOrEscape(app.con, NameAnswerLength);
+    if (!name) return;
+    app.ws.MarkChanged();
+    RemovePlanetsNamed(app.u, *name);
 }
 
 void ScanPlanets(App& app) {

@@ -19,10 +19,13 @@ std::optional<std::string> Console::EditLine(const LineOptions& options) {
             return line;
         }
         if (key == KeyEscape && options.escapeCancels) return std::nullopt;
-        // Ctrl-C gives the line up, as ESC does where ESC may; the request to quit that it made
-        // goes on to the menus.
+        // Ctrl-C gives the line up. Where ESC may do so too, it is ESC and no request to quit;
+        // elsewhere the request goes on to the menus.
         if (key == KeyInterrupt) {
-            if (options.escapeCancels) return std::nullopt;
+            if (options.escapeCancels) {
+                TakeQuitRequest();
+                return std::nullopt;
+            }
             Write('\n');
             return std::string();
         }

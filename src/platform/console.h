@@ -24,7 +24,7 @@ constexpr int KeyEraseWord = 23;   // Ctrl-W
 // How a typed line is read.
 struct LineOptions {
     int maxLength = 255;
-    // ESC gives up the line; otherwise ESC is ignored.
+    // ESC (and Ctrl-C, then no request to quit) gives up the line; otherwise ESC is ignored.
     bool escapeCancels = false;
     // Tab: the line so far in, the line to go on with out (the same when nothing fits).
     std::function<std::string(const std::string&)> complete;

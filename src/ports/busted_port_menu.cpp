@@ -65,15 +65,18 @@ void BustedPortMenu(App& app) {
     RunSubMenu(app, [&app] { ShowBustMenu(app); }, [&app, &con](char key) {
         if (key == 'Q') return false;
         if (key == 'C') {
-            app.ws.MarkChanged();
             con.Write("What port do you want to clear the busted date for?  ");
-            for (int n = ClearBust(app.u, ReadNumber(app)); n > 0; --n) con.WriteLine("Bust Cleared.");
-        } else if (key == 'E') {
+            const std::optional<int16_t> sector = ReadNumberOrEscape(app);
+            if (!sector) return true;
             app.ws.MarkChanged();
+            for (int n = ClearBust(app.u, *sector); n > 0; --n) con.WriteLine("Bust Cleared.");
+        } else if (key == 'E') {
             con.Write("What port do you want to mark as busted?  ");
-            const int sector = ReadNumber(app);
+            const std::optional<int16_t> sector = ReadNumberOrEscape(app);
+            if (!sector) return true;
+            app.ws.MarkChanged();
             // A full table ignores the new port without a word.
-            if (sector != 0) RecordBust(app.u, sector, PackDosDateTime(app.Now()));
+            if (*sector != 0) RecordBust(app.u, *sector, PackDosDateTime(app.Now()));
         } else if (key == 'L') {
             ListBusts(app);
         }

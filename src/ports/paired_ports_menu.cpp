@@ -132,11 +132,11 @@ void DistanceListing(App& app, Pager& pager, PairListing listing, const PairQuer
     if (examined > 0) SearchFrom(app.u, examined, app.search.HopTable);
 }
 
-int16_t ReadStartSector(App& app) {
+std::optional<int16_t> ReadStartSector(App& app) {
     for (;;) {
         app.con.Write("From what sector to you want to begin the scan at?  ");
-        const int16_t start = ReadNumber(app);
-        if (start >= 1) return start;
+        const std::optional<int16_t> start = ReadNumberOrEscape(app);
+        if (!start || *start >= 1) return start;
         app.con.WriteLine("Sectors are numbered 1 to " + std::to_string(app.u.SectorCount) + ".");
     }
 }
@@ -160,26 +160,36 @@ void RunListing(App& app, Pager& pager, char key, PairQuery query) {
         case PairListing::EquipmentSteal:
             con.WriteLine("Eqipment Stealing Pairs");
             break;
-        case PairListing::CreditRobbing:
+        case PairListing::CreditRobbing: {
             con.WriteLine("What is the maximum Robbing factor (1-100)?");
-            query.maxRobbing = ReadNumber(app) * 1000L;
+            const std::optional<int16_t> factor = ReadNumberOrEscape(app);
+            if (!factor) return;
+            query.maxRobbing = *factor * 1000L;
             con.WriteLine("Credit Cross Robbing Pairs");
             break;
+        }
         case PairListing::Transwarp: {
             con.WriteLine("Organic / Eqipment Cross Trading Pairs, Selling Fuel Ore");
             con.WriteLine();
             con.Write("Maximum distance between ports?  ");
-            query.maxDistance = ReadNumber(app);
-            DistanceListing(app, pager, listing, query, ReadStartSector(app));
+            const std::optional<int16_t> distance = ReadNumberOrEscape(app);
+            if (!distance) return;
+            query.maxDistance = *distance;
+            const std::optional<int16_t> start = ReadStartSector(app);
+            if (!start) return;
+            DistanceListing(app, pager, listing, query, *start);
             return;
         }
-        case PairListing::EquipmentTransport:
+        case PairListing::EquipmentTransport: {
             con.WriteLine("Eqipment Steal/Xport Pairs");
             con.WriteLine();
             con.Write("Maximum distance between ports?  ");
-            query.maxDistance = ReadNumber(app);
+            const std::optional<int16_t> distance = ReadNumberOrEscape(app);
+            if (!distance) return;
+            query.maxDistance = *distance;
             DistanceListing(app, pager, listing, query, 1);
             return;
+        }
         default:
             return;
     }
@@ -196,7 +206,9 @@ void PairedPortsMenu(App& app) {
         PairQuery query;
         if (key >= '1' && key <= '5') {
             con.Write("Enter the lowest product quantity to consider:  ");
-            query.minQuantity = ReadNumber(app);
+            const std::optional<int16_t> lowest = ReadNumberOrEscape(app);
+            if (!lowest) return true;
+            query.minQuantity = *lowest;
         }
         con.ClearWindow();
         RunListing(app, pager, key, query);

@@ -4,6 +4,7 @@
 #include "ports/port_menu.h"
 
 #include <string>
+#include <vector>
 
 #include "navigation/big_ports.h"
 #include "navigation/sector_detail_screen.h"
@@ -46,15 +47,22 @@ void DefineBigPorts(App& app) {
     con.ClearWindow();
     con.WriteLine("Non-Trading Port Entry");
     con.WriteLine();
+    // Stored once both questions are answered: ESC at either leaves the ports as they were.
+    std::vector<int> classZero;
     for (;;) {
-        const int s = ReadSector(app, "Enter a class 0 (hfs) port, 0 to end: ", true);
-        if (s == 0) break;
+        const std::optional<int16_t> s = ReadSectorOrEscape(app, "Enter a class 0 (hfs) port, 0 to end: ", true);
+        if (!s) return;
+        if (*s == 0) break;
+        classZero.push_back(*s);
+    }
+    con.WriteLine();
+    const std::optional<int16_t> sga = ReadSectorOrEscape(app, "Enter the Location of SGA, 0 if unknown: \n", true);
+    if (!sga) return;
+    for (int s : classZero) {
         u.PortTable[s].PortClass = ClassZeroClass;
         u.SectorStatusTable[s].EnemyFlag = 0;  // a class 0 port hides no enemy fighters
     }
-    con.WriteLine();
-    const int sga = ReadSector(app, "Enter the Location of SGA, 0 if unknown: \n", true);
-    if (sga != 0) u.PortTable[sga].PortClass = StargateClass;
+    if (*sga != 0) u.PortTable[*sga].PortClass = StargateClass;
 
     con.SetWindow(41, 22, 80, 25);
     con.WriteLine("Recording Big Ports...");
@@ -65,7 +73,9 @@ void DefineBigPorts(App& app) {
 
 void LowPercentPorts(App& app) {
     app.con.Write("Enter the maximum product percentage to display:  ");
-    const int most = ReadNumber(app);
+    const std::optional<int16_t> answer = ReadNumberOrEscape(app);
+    if (!answer) return;
+    const int most = *answer;
     Pager pager(app, 0);
     for (int s = 1; s <= app.u.SectorCount; ++s) {
         const PortRecord& port = app.u.PortTable[s];
@@ -79,8 +89,10 @@ void LowPercentPorts(App& app) {
 void PortsOfClass(App& app) {
     Console& con = app.con;
     con.Write("What class port are you looking for?  ");
-    int wanted = ReadNumber(app);
-    while (wanted < 0 || wanted > StargateClass) wanted = ReadNumber(app);
+    std::optional<int16_t> answer = ReadNumberOrEscape(app);
+    while (answer && (*answer < 0 || *answer > StargateClass)) answer = ReadNumberOrEscape(app);
+    if (!answer) return;
+    int wanted = *answer;
     // Class 0 ports are stored as ClassZeroClass; class 0 in the table means no port.
     if (wanted == 0) wanted = ClassZeroClass;
     con.ClearWindow();
@@ -95,7 +107,9 @@ void PortsOfClass(App& app) {
 void NearestPorts(App& app) {
     Console& con = app.con;
     con.Write("How far from your current sector to look?  ");
-    const int range = ReadNumber(app);
+    const std::optional<int16_t> answer = ReadNumberOrEscape(app);
+    if (!answer) return;
+    const int range = *answer;
     WriteListingTitle(con, "Nearest Port Display");
     Pager pager(app, 3);
     const SectorTable& distance = app.search.DistanceTable;

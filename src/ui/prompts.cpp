@@ -42,15 +42,39 @@ int16_t ReadSector(App& app, std::string_view prompt, bool zeroCancels) {
     return *ReadSectorLine(app, prompt, zeroCancels, false);
 }
 
-std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt) {
-    return ReadSectorLine(app, prompt, false, true);
+std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt, bool zeroCancels) {
+    return ReadSectorLine(app, prompt, zeroCancels, true);
 }
 
-std::string ReadTypedFileName(Console& con, int maxLength) {
+std::optional<int16_t> ReadNumberOrEscape(App& app) { return ReadNumberLine(app, true); }
+
+std::optional<std::string> ReadLineOrEscape(Console& con, int maxLength) {
     LineOptions options;
     options.maxLength = maxLength;
+    options.escapeCancels = true;
+    return con.EditLine(options);
+}
+
+namespace {
+
+std::optional<std::string> ReadFileNameLine(Console& con, int maxLength, bool escapeCancels) {
+    LineOptions options;
+    options.maxLength = maxLength;
+    options.escapeCancels = escapeCancels;
     options.complete = [](const std::string& typed) { return CompleteFileName(typed); };
-    return ScreenToLocale(con.EditLine(options).value_or(std::string()));
+    std::optional<std::string> line = con.EditLine(options);
+    if (!line) return std::nullopt;
+    return ScreenToLocale(*line);
+}
+
+}  // namespace
+
+std::string ReadTypedFileName(Console& con, int maxLength) {
+    return ReadFileNameLine(con, maxLength, false).value_or(std::string());
+}
+
+std::optional<std::string> ReadTypedFileNameOrEscape(Console& con, int maxLength) {
+    return ReadFileNameLine(con, maxLength, true);
 }
 
 std::string ReadFileName(Console& con, int maxLength) { return ExpandHome(ReadTypedFileName(con, maxLength)); }

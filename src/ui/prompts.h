@@ -30,9 +30,14 @@ std::string ReadTypedFileName(Console& con, int maxLength = MaxFileNameLength);
 // shows it.
 std::string ShownName(std::string_view text);
 
-// ReadSector for the prompts that a menu opens: ESC while typing (at the retry too) gives nullopt,
-// and the caller goes back to its menu with nothing changed.
-std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt);
+// The prompts of the dialogs that a menu opens: ESC while typing (at a retry too) gives nullopt,
+// and the caller goes back to its menu with nothing changed. Ctrl-C there does the same and is no
+// request to quit.
+std::optional<int16_t> ReadSectorOrEscape(App& app, std::string_view prompt, bool zeroCancels = false);
+std::optional<int16_t> ReadNumberOrEscape(App& app);
+std::optional<std::string> ReadLineOrEscape(Console& con, int maxLength);
+// ReadTypedFileName; ExpandHome after it.
+std::optional<std::string> ReadTypedFileNameOrEscape(Console& con, int maxLength = MaxFileNameLength);
 
 // The centred line: (80 - length) / 2 blanks, the text, a line break.
 void WriteCentered(Console& con, std::string_view text);
