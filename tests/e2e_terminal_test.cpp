@@ -169,14 +169,21 @@ public:
                << " COMSPEC=/bin/sh PS1='$ '\n"
                << prelude_ << "stty -g > stty.before\n"
                << "'" << CORVANE_BINARY << "' " << args << "\n"
-               << "echo \"exit=$?\"\n"
+               // stty.after is whole once the exit line shows.
+               << "status=$?\n"
                << "stty -g > stty.after\n"
+               << "echo \"exit=$status\"\n"
                << "exec sleep 600\n";
         script.close();
+        shell_.clear();
         CommandResult r = Tmux({"-f", "/dev/null", "new-session", "-d", "-x", std::to_string(width), "-y",
                                 std::to_string(height), "sh " + (dir_ / "run.sh").string()});
         Tmux({"set-option", "-g", "status", "off"});
-        return r.status == 0;
+        if (r.status != 0) return false;
+        const std::string made = Format("#{pane_width} x #{pane_height}");
+        const std::string asked = std::to_string(width) + " x " + std::to_string(height);
+        if (made != asked) ADD_FAILURE() << "tmux made " << made << " cells, " << asked << " were asked";
+        return made == asked;
     }
 
     CommandResult Tmux(std::vector<std::string> args) {
@@ -187,8 +194,9 @@ public:
     // The same directory, a new terminal: the program's files stay.
     bool Restart(const std::string& args) {
         Tmux({"kill-server"});
-        // The old server may still be on its way out for a moment.
-        for (int attempt = 0; attempt < 40; ++attempt) {
+        // The old server may still be on its way out for a while.
+        auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until) {
             if (Start(args)) return true;
             std::this_thread::sleep_for(50ms);
         }
@@ -229,27 +237,46 @@ public:
         return rows;
     }
 
-    // Polls the pane until it shows text and has stopped changing (a frame can arrive in pieces);
-    // false after a bounded wait.
+    // Polls the pane until it shows text and the frame is whole: the program waited (so it had
+    // written all it would), and then two captures, one after the other, were the same (so tmux had
+    // read it all). A frame can arrive in pieces, and a busy machine can stall it for long between
+    // them. False after a bounded wait.
     bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 20s) {
         auto until = std::chrono::steady_clock::now() + limit;
         std::string previous;
+        bool waitedBefore = false;
         while (std::chrono::steady_clock::now() < until) {
+            const bool waits = ProgramWaits();
             std::string shown = Tmux({"capture-pane", "-p", "-e"}).output;
-            if (shown == previous && Capture().find(text) != std::string::npos) return true;
+            if (waitedBefore && shown == previous && Capture().find(text) != std::string::npos) return true;
             previous = shown;
+            waitedBefore = waits;
             std::this_thread::sleep_for(50ms);
         }
         return false;
     }
 
-    // The pid of the program: the one child of the pane's shell.
+    // The pid of the program: the one child of the pane's shell, 0 when it has none.
     int ProgramPid() {
-        std::string shell = Format("#{pane_pid}");
-        std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+        if (shell_.empty()) shell_ = Format("#{pane_pid}");
+        std::ifstream children("/proc/" + shell_ + "/task/" + shell_ + "/children");
         int pid = 0;
         children >> pid;
         return pid;
+    }
+
+    // The program is not running: it sleeps (for a key, a pipe, a child or room to write), it is
+    // stopped, or it is gone. Runnable or in the disk's wait, it may still be drawing.
+    bool ProgramWaits() {
+        const int pid = ProgramPid();
+        if (pid <= 0) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size()) return true;
+        const char state = line[close + 2];
+        return state != 'R' && state != 'D';
     }
 
     std::string ReadFile(const std::string& name) const {
@@ -260,6 +287,7 @@ public:
 private:
     std::string socket_;
     fs::path dir_;
+    std::string shell_;  // the pid of the pane's shell, once asked
     std::string locale_ = "C.UTF-8";
     std::string prelude_;
 };
@@ -520,7 +548,6 @@ TEST_P(EndingInTerminal, LeavesACleanTerminal) {
     }
     std::string exitLine = "exit=" + std::to_string(GetParam().exitCode);
     ASSERT_TRUE(session.WaitFor(exitLine)) << session.Capture();
-    std::this_thread::sleep_for(200ms);  // stty.after is written right after the exit line
 
     EXPECT_EQ(session.ReadFile("stty.after"), session.ReadFile("stty.before"));
     EXPECT_EQ(session.Format("#{alternate_on}#{cursor_flag}#{keypad_cursor_flag}#{keypad_flag}"), "0100");
@@ -758,10 +785,9 @@ TEST_F(LibraryInTerminal, ShipTablesPageByPage) {
         if (page == 5) {
             EXPECT_EQ(session.Rows()[14].substr(43, 4), "1.0*");  // the figure ends in column 46
         }
-        // A key other than ENTER does not turn the page.
+        // A key other than ENTER does not turn the page: the ENTER after it shows the next page,
+        // not the one after that.
         session.Type("x");
-        std::this_thread::sleep_for(100ms);
-        EXPECT_NE(session.Capture().find(ship), std::string::npos) << "page " << page;
         session.Press("Enter");
     }
     ASSERT_TRUE(session.WaitFor("(S)hip Statistics")) << session.Capture();
@@ -1134,6 +1160,23 @@ bool WaitForExit(int pid, std::chrono::milliseconds limit) {
     return false;
 }
 
+// The process has file open; false after a bounded wait.
+bool WaitUntilOpen(int pid, const fs::path& file, std::chrono::milliseconds limit = 20s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    const fs::path wanted = fs::weakly_canonical(file);
+    while (std::chrono::steady_clock::now() < until) {
+        // Descriptors come and go while they are listed: errors end the look, never the test.
+        std::error_code error;
+        for (fs::directory_iterator fd("/proc/" + std::to_string(pid) + "/fd", error), end; !error && fd != end;
+             fd.increment(error)) {
+            std::error_code unreadable;
+            if (fs::read_symlink(fd->path(), unreadable) == wanted) return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
 class Work : public EndToEnd {
 protected:
     // 123 fighters added to sector 5, through the Space Floatsam menu; it stays on that menu.
@@ -1286,12 +1329,13 @@ TEST_P(KeyDuringThePipeWait, EndsTheWait) {
     ASSERT_TRUE(session.WaitFor("What is the name of the files to be imported?")) << session.Capture();
     session.Type("live.cap");
     session.Press("Enter");
-    std::this_thread::sleep_for(300ms);
+    // The key is pressed once the program has the pipe open and waits on it.
+    ASSERT_TRUE(WaitUntilOpen(pid, session.Dir() / "live.cap")) << session.Capture();
     session.Press(GetParam().key);
     session.Type(GetParam().then);
-    EXPECT_TRUE(session.WaitFor(GetParam().shown, 5s)) << session.Capture();
+    EXPECT_TRUE(session.WaitFor(GetParam().shown)) << session.Capture();
     session.Type(GetParam().finish);
-    EXPECT_TRUE(session.WaitFor("exit=0", 5s)) << session.Capture();
+    EXPECT_TRUE(session.WaitFor("exit=0")) << session.Capture();
     if (pid > 0 && !WaitForExit(pid, 0ms)) kill(pid, SIGKILL);
 }
 
