@@ -284,16 +284,24 @@ protected:
         return ParseXwd(ReadFile(file), shot);
     }
 
-    // The next screenshot that stays the same for a moment.
+    // A screenshot of a whole frame: the program, the terminal and the display all waited, and
+    // then two screenshots, one after the other, were the same.
     bool SteadyShot(Shot& shot) {
         Shot previous;
+        bool waitedBefore = false;
         return WaitUntil([&] {
+            const bool waits = testing::ProcessWaits(ProgramPid()) && testing::ProcessWaits(terminal_) &&
+                               testing::ProcessWaits(xvfb_);
             if (!TakeShot(shot)) return false;
-            bool same = shot == previous;
+            const bool whole = waitedBefore && shot == previous;
             previous = shot;
-            return same;
+            waitedBefore = waits;
+            return whole;
         });
     }
+
+    // The program's pid, once its start-up wrote it.
+    pid_t ProgramPid() { return static_cast<pid_t>(std::atoi(ReadFile(dir_ / "program.pid").c_str())); }
 
     bool LogHas(const std::string& text) { return ReadFile(dir_ / "output.log").find(text) != std::string::npos; }
 
@@ -318,7 +326,8 @@ TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
         std::ofstream script(dir_ / "run.sh");
         script << "cd '" << dir_.string() << "'\n"
                << "export LANG=C.UTF-8 CORVANE_GRAPHICS=" << GetParam().setting << "\n"
-               << "script -q -f -e -c \"tty > tty.txt && exec '" << CORVANE_BINARY << "' game\" output.log\n"
+               << "script -q -f -e -c \"tty > tty.txt && echo \\$\\$ > program.pid && exec '" << CORVANE_BINARY
+               << "' game\" output.log\n"
                << "echo \"exit=$?\" > exit.txt\n"
                << "exec sleep 600\n";
     }

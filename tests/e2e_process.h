@@ -1,12 +1,14 @@
 #pragma once
 // Starting the real programs of the end-to-end tests: no shell, standard input from /dev/null,
-// standard output and error into one file, and an environment of our choosing.
+// standard output and error into one file, and an environment of our choosing; and telling when
+// one of them waits.
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/types.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,24 @@ inline pid_t SpawnWithOutput(std::vector<std::string> args, std::vector<std::str
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// No thread of the process is running or in the disk's wait: each sleeps (for input, a timer,
+// room to write, a child), or it is stopped, or the process is gone. A program that waits so has
+// written all it had to write.
+inline bool ProcessWaits(pid_t pid) {
+    if (pid <= 0) return true;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (std::filesystem::directory_iterator task(tasks, error), end; !error && task != end; task.increment(error)) {
+        std::ifstream stat(task->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size()) continue;
+        if (line[close + 2] == 'R' || line[close + 2] == 'D') return false;
+    }
+    return true;
 }
 
 }  // namespace corvane::testing

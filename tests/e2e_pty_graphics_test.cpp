@@ -126,11 +126,25 @@ public:
         if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ADD_FAILURE() << "write";
     }
 
+    // Sends bytes and waits until the program has read as many more, by the kernel's count of what
+    // it read; where the kernel keeps no count, only sends. False after the limit.
+    bool SendAndWaitUntilRead(std::string_view bytes, std::chrono::milliseconds limit = 20s) {
+        const long long before = BytesRead();
+        Send(bytes);
+        if (before < 0) return true;
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (BytesRead() < before + static_cast<long long>(bytes.size())) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            ReadFor(20ms);
+        }
+        return true;
+    }
+
     // What was written since the last text waited for.
     std::string Since(std::size_t from) const { return output_.substr(from); }
     std::size_t Mark() const { return mark_; }
 
-    bool Ended(std::chrono::milliseconds limit = 10s) {
+    bool Ended(std::chrono::milliseconds limit = 20s) {
         auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until) {
             ReadFor(20ms);
@@ -144,6 +158,15 @@ public:
     }
 
 private:
+    long long BytesRead() const {
+        std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+        std::string key;
+        long long value = 0;
+        while (io >> key >> value)
+            if (key == "rchar:") return value;
+        return -1;
+    }
+
     pid_t pid_ = -1;
     int master_ = -1;
     std::string output_;
@@ -200,13 +223,16 @@ TEST_F(PtyGraphics, AKittyTerminalGetsRgbChunksRefittedToANewWindowAndDeletedAft
     // 640 x 480 fills 64 x 24 cells of 10 x 20 pixels exactly; centred from column 9.
     ASSERT_TRUE(term.WaitFor("\x1b[1;9H\x1b_Ga=T,f=24,s=640,v=480,c=64,r=24,q=2,m=1;"));
     ASSERT_TRUE(term.WaitFor("\x1b_Gm=0;"));
-    term.ReadFor(200ms);
-    std::size_t shown = term.Mark();
-    EXPECT_EQ(term.Since(shown).find("\x1b_Ga=d"), std::string::npos) << "removed before ENTER";
-    // A larger window: the picture is taken off and fitted again, 780 x 580 from column 12.
+    ASSERT_TRUE(term.WaitFor("\x1b\\"));
+    const std::size_t shown = term.Mark();
+    // A larger window: the picture is taken off once, not before, and fitted again, 780 x 580
+    // from column 12.
     term.Resize(100, 30, 1000, 600);
-    ASSERT_TRUE(term.WaitFor("\x1b_Ga=d\x1b\\"));
-    ASSERT_TRUE(term.WaitFor("\x1b[1;12H\x1b_Ga=T,f=24,s=780,v=580,c=78,r=29,q=2,m=1;"));
+    const std::string refitted = "\x1b[1;12H\x1b_Ga=T,f=24,s=780,v=580,c=78,r=29,q=2,m=1;";
+    ASSERT_TRUE(term.WaitFor(refitted));
+    const std::string between = term.Since(shown).substr(0, term.Mark() - shown - refitted.size());
+    EXPECT_EQ(between.find("\x1b_Ga=d\x1b\\"), between.rfind("\x1b_Ga=d\x1b\\")) << "removed twice";
+    EXPECT_NE(between.find("\x1b_Ga=d\x1b\\"), std::string::npos) << "not removed before it was fitted again";
     ASSERT_TRUE(term.WaitFor("\x1b_Gm=0;"));
     term.Send("x\r");
     ASSERT_TRUE(term.WaitFor("\x1b_Ga=d\x1b\\"));
@@ -263,12 +289,11 @@ TEST_F(PtyGraphics, ALateAnswerIsNotTakenForKeys) {
     ASSERT_TRUE(term.WaitFor("Cannot Detect a Graphics Card."));
     ASSERT_TRUE(term.WaitFor("Press [ENTER] to continue."));
     std::size_t from = term.Mark();
-    term.Send("\x1b_Gi=31;OK\x1b\\\x1b[4;500;800t\x1b[?62;4c");
-    term.ReadFor(300ms);
-    term.Send("y\r");
-    // The menu again, now without the maps: S asks nothing, and E opens its screen.
-    term.ReadFor(300ms);
-    term.Send("SE");
+    // The answer arrives on its own, while the program waits at the prompt.
+    ASSERT_TRUE(term.SendAndWaitUntilRead("\x1b_Gi=31;OK\x1b\\\x1b[4;500;800t\x1b[?62;4c"));
+    // The menu again, now without the maps: S asks nothing, and E opens its screen. The menu
+    // redraws only blanks, so nothing shows it is there; keys typed ahead wait for it.
+    term.Send("y\rSE");
     ASSERT_TRUE(term.WaitFor("Ether Probe"));
     const std::string after = PlainText(term.Since(from));
     // Only the typed keys were echoed after the prompt.
@@ -276,7 +301,6 @@ TEST_F(PtyGraphics, ALateAnswerIsNotTakenForKeys) {
     for (const char* leaked : {"Gi=31", "OK", "500", "center the map"})
         EXPECT_EQ(after.find(leaked), std::string::npos) << "\"" << leaked << "\" was written: " << after;
     term.Send("\r");
-    term.ReadFor(300ms);
     Leave();
 }
 

@@ -265,19 +265,8 @@ public:
         return pid;
     }
 
-    // The program is not running: it sleeps (for a key, a pipe, a child or room to write), it is
-    // stopped, or it is gone. Runnable or in the disk's wait, it may still be drawing.
-    bool ProgramWaits() {
-        const int pid = ProgramPid();
-        if (pid <= 0) return true;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) return true;
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos || close + 2 >= line.size()) return true;
-        const char state = line[close + 2];
-        return state != 'R' && state != 'D';
-    }
+    // The program has drawn all it will until something happens.
+    bool ProgramWaits() { return testing::ProcessWaits(ProgramPid()); }
 
     std::string ReadFile(const std::string& name) const {
         std::ifstream in(dir_ / name);
@@ -1282,7 +1271,7 @@ TEST_F(Work, TheEndOfTheTerminalsInputEndsTheProgram) {
     const int shell = std::atoi(session.Format("#{pane_pid}").c_str());
     ASSERT_GT(pid, 0);
     session.Tmux({"kill-server"});
-    EXPECT_TRUE(WaitForExit(pid, 10s));
+    EXPECT_TRUE(WaitForExit(pid, 20s));
     if (!WaitForExit(pid, 0ms)) kill(pid, SIGKILL);
     if (shell > 0) kill(shell, SIGKILL);  // it ignores the hang-up too
     EXPECT_EQ(FightersInFile("game.crv.save"), 123);
