@@ -399,11 +399,11 @@ TEST_F(ImportFixture, RealStatusDisplays) {
     }
 }
 
-TEST_F(ImportFixture, ARealSessionChangesNoSectorData) {
+// A proxy's log writes the game's bytes escaped ("\x1b[1;32mSector  ..."): no game text stands
+// at the start of its lines.
+TEST_F(ImportFixture, ARawProxyLogChangesNoSectorData) {
     auto before = std::make_unique<Universe>(u());
-    ImportCapture(*t, FixturePath("session-twist-sector_and_port-decoded-ansi.txt"));
     ImportCapture(*t, FixturePath("twist-sector_and_port_data.ondata-log.txt"));
-    ImportCapture(*t, FixturePath("cim-courseplot.txt"));
     EXPECT_EQ(u().WarpTable, before->WarpTable);
     EXPECT_EQ(u().PortTable, before->PortTable);
     EXPECT_EQ(u().PlanetTable, before->PlanetTable);

@@ -78,6 +78,14 @@ TEST(ImportRoundTrip, AnImportGivesBackTheGeneratedGame) {
         std::string capture = WriteCapture(model, c.capture);
         auto expected = std::make_unique<Universe>();
         FillUniverse(model, *expected, BigPortView::Imported);
+        // The game text around the reports shows the StarDock's sector, and its port's class; its
+        // course plot names the warp from each sector to the next, unexplored ones too.
+        if (c.capture.noise) {
+            if (model.starDock <= expected->SectorCount) expected->PortTable[model.starDock].PortClass = StargateClass;
+            const std::vector<int> path = CoursePlotPath(model);
+            for (std::size_t i = 0; i + 1 < path.size(); ++i)
+                if (!model[path[i]].explored) expected->WarpTable[path[i]].Warp[1] = static_cast<int16_t>(path[i + 1]);
+        }
 
         ScriptedConsole console;
         auto app = NewUniverse(console, expected->SectorCount);

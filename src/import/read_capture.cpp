@@ -8,6 +8,7 @@
 #endif
 
 #include "import/cim_lines.h"
+#include "import/play_lines.h"
 #include "import/sections.h"
 
 namespace corvane {
@@ -51,9 +52,16 @@ bool MayHoldSectionMarker(std::string_view line) {
 
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
     ImportCounts counts;
-    const auto count = [&counts](CimLineKind kind) {
+    PlayLines play(u, progress);
+    const auto count = [&](CimLineKind kind) {
         if (kind == CimLineKind::Warps) ++counts.sectors;
         if (kind == CimLineKind::Port) ++counts.ports;
+        // The line no CIM test took is ordinary play's, if anything.
+        if (kind == CimLineKind::None) {
+            play.Read(lines.Line());
+        } else {
+            play.OtherLine();
+        }
     };
     // Each test sees the line the previous one left: a section returns on the line it ended with.
     // A CIM line is made of digits, blanks, "-" and "%" alone, so it holds no section marker: it is
@@ -66,29 +74,36 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
             continue;
         }
         bool sectionRead = false;
-        if (Contains(lines.Line(), " Planet Scan ")) {
-            counts.planets += PlanetScanSection(u, lines, progress);
+        const auto section = [&] {
+            if (!sectionRead) play.OtherLine();
             sectionRead = true;
+        };
+        if (Contains(lines.Line(), " Planet Scan ")) {
+            section();
+            counts.planets += PlanetScanSection(u, lines, progress);
         }
         if (Contains(lines.Line(), " Mine ")) {
+            section();
             counts.deployments += DeployedSection(u, lines, DeployedKind::ArmidMines);
-            sectionRead = true;
         }
         if (Contains(lines.Line(), "Deployed  Limpet ")) {
+            section();
             counts.deployments += DeployedSection(u, lines, DeployedKind::LimpetMines);
-            sectionRead = true;
         }
         if (Contains(lines.Line(), " Fighter ")) {
+            section();
             counts.deployments += DeployedSection(u, lines, DeployedKind::Fighters);
-            sectionRead = true;
         }
         if (Contains(lines.Line(), " Configuration ")) {
+            section();
             StatusSection(u, lines);
-            sectionRead = true;
         }
         // The line a section ended on may be a CIM line; the line that started none was read.
-        if (sectionRead) count(ReadCimLine(u, lines.Line(), progress));
+        count(sectionRead ? ReadCimLine(u, lines.Line(), progress) : CimLineKind::None);
     }
+    play.Finish();
+    counts.sectors += play.SectorsStored();
+    counts.ports += play.PortsStored();
     return counts;
 }
 

@@ -99,17 +99,9 @@ private:
         Prompt(1, "^");
     }
 
-    // A course plot, which the import must pass over: parentheses mark sectors not yet seen.
+    // A course plot: parentheses mark sectors not yet seen.
     void CoursePlot() {
-        std::vector<int> path{1};
-        while (path.size() < 6) {
-            const std::vector<int>& warps = m_[path.back()].warps;
-            auto next = std::find_if(warps.rbegin(), warps.rend(), [&](int w) {
-                return std::find(path.begin(), path.end(), w) == path.end();
-            });
-            if (next == warps.rend()) break;
-            path.push_back(*next);
-        }
+        const std::vector<int> path = CoursePlotPath(m_);
         Emit(": ", "0");
         Emit("FM > 1", "0");
         Emit("  TO > " + std::to_string(path.back()), "0");
@@ -280,6 +272,18 @@ private:
 };
 
 }  // namespace
+
+std::vector<int> CoursePlotPath(const GameModel& model) {
+    std::vector<int> path{1};
+    while (path.size() < 6) {
+        const std::vector<int>& warps = model[path.back()].warps;
+        auto next = std::find_if(warps.rbegin(), warps.rend(),
+                                 [&](int w) { return std::find(path.begin(), path.end(), w) == path.end(); });
+        if (next == warps.rend()) break;
+        path.push_back(*next);
+    }
+    return path;
+}
 
 std::string WriteCapture(const GameModel& model, const CaptureOptions& options) {
     return CaptureWriter(model, options).Write();

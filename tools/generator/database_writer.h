@@ -12,7 +12,7 @@
 namespace corvane::generator {
 
 enum class BigPortView {
-    Imported,   // as the import leaves it: the capture never names the class 0 ports and the StarDock
+    Imported,   // as an import of the CIM reports leaves it: they never name the class 0 ports and the StarDock
     Defined,    // then entered by the player: Sol and the class 0 ports as hfs, the StarDock as sga
 };
 

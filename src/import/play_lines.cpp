@@ -1,0 +1,60 @@
+#include "import/play_lines.h"
+
+#include "import/play_text.h"
+
+namespace corvane {
+
+int ProbeEnteringSector(std::string_view line) {
+    constexpr std::string_view Entering = "Probe entering sector : ";
+    return line.starts_with(Entering) ? ShownSector(TrimBlanks(line.substr(Entering.size()))) : 0;
+}
+
+void PlayLines::Read(std::string_view line) {
+    if (busy_) {
+        if (display_.Take(u_, line) || commerce_.Take(u_, line, progress_) || plot_.Take(u_, line, joins_)) return;
+    }
+    ReadStart(line);
+    busy_ = display_.Active() || commerce_.Active() || plot_.Active() || probeSector_ != 0;
+}
+
+void PlayLines::ReadStart(std::string_view line) {
+    // The probe's path goes on through each sector's display and the blank lines between.
+    if (IsBlankLine(line)) return;
+    if (const int sector = SectorDisplaySector(line); sector != 0) {
+        currentSector_ = IsStorableSector(u_, sector) ? sector : 0;
+        commerce_.Drop();
+        display_.Start(u_, sector);
+        return;
+    }
+    if (const int sector = ProbeEnteringSector(line); sector != 0) {
+        if (probeSector_ != 0) joins_.Add(u_, probeSector_, sector);
+        probeSector_ = sector;
+        return;
+    }
+    probeSector_ = 0;
+    if (const int sector = PromptSector(line); sector != 0) {
+        currentSector_ = IsStorableSector(u_, sector) ? sector : 0;
+        commerce_.PromptSeen(u_, currentSector_, progress_);
+        return;
+    }
+    if (CommerceReportReader::IsReportStart(line)) {
+        commerce_.Start(currentSector_);
+        return;
+    }
+    plot_.TryStart(line);
+}
+
+void PlayLines::BreakOff() {
+    display_.End(u_);
+    commerce_.Drop();
+    plot_.Drop();
+    probeSector_ = 0;
+    busy_ = false;
+}
+
+void PlayLines::Finish() {
+    BreakOff();
+    joins_.Apply(u_);
+}
+
+}  // namespace corvane

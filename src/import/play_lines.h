@@ -1,0 +1,57 @@
+#pragma once
+// What the game shows in ordinary play, read beside the CIM reports and the spec'd displays: the
+// sector display, the commerce report, the ether probe's path and course plots. The capture
+// reader hands every line that no CIM test and no other display took; the readers here keep
+// what they need between lines (the sector the player is in, a display or plot under way).
+//
+// Nothing is guessed: each text is known by the words the game writes at the start of its line,
+// so a message, a chat line or another player's quoted text, which stand after a prefix of their
+// own, change nothing; a line out of its display's order ends the display.
+
+#include <string_view>
+
+#include "core/universe.h"
+#include "import/capture_text.h"
+#include "import/commerce_report.h"
+#include "import/course_plot.h"
+#include "import/sector_display.h"
+#include "import/warp_joins.h"
+
+namespace corvane {
+
+// "Probe entering sector : N": the sector an ether probe enters next; 0 for any other line.
+int ProbeEnteringSector(std::string_view line);
+
+// Reads into the universe, telling each port's new information to the progress.
+class PlayLines {
+public:
+    PlayLines(Universe& u, const ImportProgress& progress) : u_(u), progress_(progress), display_(progress) {}
+    void Read(std::string_view line);
+    // A line that another reader took (a CIM line, another display) breaks off whatever was under
+    // way here.
+    void OtherLine() {
+        if (busy_) BreakOff();
+    }
+    // At the end of the capture: the last display is stored and the paths' warps are added.
+    void Finish();
+
+    // Sector displays whose warps were stored, and ports stored (port items and commerce reports).
+    int SectorsStored() const { return display_.warpsStored; }
+    int PortsStored() const { return display_.portsStored + commerce_.reportsStored; }
+
+private:
+    void BreakOff();
+    void ReadStart(std::string_view line);
+
+    Universe& u_;
+    const ImportProgress& progress_;
+    SectorDisplayReader display_;
+    CommerceReportReader commerce_;
+    CoursePlotReader plot_;
+    WarpJoins joins_;
+    int currentSector_ = 0;   // where the player is, as the last display or prompt said
+    int probeSector_ = 0;     // the sector the probe entered last, while its path goes on
+    bool busy_ = false;       // something above is under way
+};
+
+}  // namespace corvane
