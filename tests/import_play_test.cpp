@@ -371,6 +371,11 @@ TEST_F(PlayFixture, LinesThatOnlyLookLikeADisplayChangeNothing) {
         // A chat line and a message quoting a display.
         Capture({"R Bob Sector  : 3 in uncharted space.", "Warps to Sector(s) :  4 - 5"}),
         Capture({"'Sector  : 3 in uncharted space.", "Ports   : Grav, Class 7 (SSS)"}),
+        // A message whose line quotes a display, and another player's message in the middle of one.
+        Capture({"Incoming transmission from Bob on channel 0:", "Sector  : 3 in uncharted space.",
+                 "Warps to Sector(s) :  4 - 5"}),
+        Capture({"Sector  : 3 in uncharted space.", "Incoming transmission from Bob on channel 0:", "",
+                 "Warps to Sector(s) :  4 - 5"}),
         // A display broken off by another line before its items.
         Capture({"Sector  : 3 in uncharted space.", "Incoming transmission from Bob:", "Warps to Sector(s) :  4 - 5"}),
         Capture({"Sector  : 3 in uncharted space.", "", "Ports   : Grav, Class 7 (SSS)"}),

@@ -10,10 +10,20 @@ int ProbeEnteringSector(std::string_view line) {
 }
 
 void PlayLines::Read(std::string_view line) {
-    if (busy_) {
-        if (display_.Take(u_, line) || commerce_.Take(u_, line, progress_) || plot_.Take(u_, line, joins_)) return;
+    // Another player's message stands on the line after its heading, as typed: whatever it says
+    // is passed over, and it breaks off what was under way.
+    if (line.starts_with("Incoming transmission from ")) {
+        BreakOff();
+        messageNext_ = true;
+        return;
     }
-    ReadStart(line);
+    if (messageNext_) {
+        messageNext_ = IsBlankLine(line);
+        return;
+    }
+    const bool taken =
+        busy_ && (display_.Take(u_, line) || commerce_.Take(u_, line, progress_) || plot_.Take(u_, line, joins_));
+    if (!taken) ReadStart(line);
     busy_ = display_.Active() || commerce_.Active() || plot_.Active() || probeSector_ != 0;
 }
 

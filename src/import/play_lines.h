@@ -5,8 +5,9 @@
 // what they need between lines (the sector the player is in, a display or plot under way).
 //
 // Nothing is guessed: each text is known by the words the game writes at the start of its line,
-// so a message, a chat line or another player's quoted text, which stand after a prefix of their
-// own, change nothing; a line out of its display's order ends the display.
+// so a chat line or another player's quoted text, which stand after a prefix of their own, change
+// nothing, nor does the line of a message after its heading; a line out of its display's order
+// ends the display.
 
 #include <string_view>
 
@@ -52,6 +53,7 @@ private:
     int currentSector_ = 0;   // where the player is, as the last display or prompt said
     int probeSector_ = 0;     // the sector the probe entered last, while its path goes on
     bool busy_ = false;       // something above is under way
+    bool messageNext_ = false;   // the next line that is not blank is a player's message
 };
 
 }  // namespace corvane
