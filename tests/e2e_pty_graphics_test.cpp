@@ -240,6 +240,60 @@ TEST_F(PtyGraphics, AKittyTerminalGetsRgbChunksRefittedToANewWindowAndDeletedAft
     Leave();
 }
 
+// Ctrl-L clears the terminal and writes every row of the screen again, top to bottom; the program
+// takes no key from it. Over a map, the picture is sent again.
+TEST_F(PtyGraphics, CtrlLRedrawsTheWholeScreen) {
+    ASSERT_TRUE(term.Start(dir_, "none"));
+    ASSERT_TRUE(term.WaitFor("last sector"));
+    term.Send("7\r");
+    ASSERT_TRUE(term.WaitFor("Written by the Corvane authors"));
+    const std::size_t before = term.Mark();
+    term.Send("\x0c");
+    ASSERT_TRUE(term.WaitFor("Written by the Corvane authors"));
+    const std::string redraw = term.Since(before);
+    const std::size_t clear = redraw.find("\x1b[2J");
+    ASSERT_NE(clear, std::string::npos) << "no clear of the terminal";
+    const std::string text = PlainText(redraw.substr(clear));
+    const char* rows[] = {
+        "Corvane Version 0.95", "Pty Universe", "File Functions", "Statistical Functions",
+        "(I)mport Data from Capture", "(B)ase Sector (   7)", "(E)xport Data to text file", "(O)verall Information",
+        "(F)ile Data to disk", "(T)W Libraries", "(N)ew Corvane File", "Displays", "Sub Menus",
+        "(C)omplete Sector Display", "(G)enesis Menu", "(M)odify Data", "(P)ort Menu", "(L)ocate Enemy",
+        "(S)ector Menu", "(Q)uit", "Class 0 ports are in:", "Corvane", "Stargate Alpha is in:",
+        "Written by the Corvane authors",
+    };
+    // In their order on the screen; the blanks inside a row may be sent as cursor moves.
+    std::size_t at = 0;
+    for (std::string_view row : rows) {
+        std::size_t word = 0;
+        while (word < row.size()) {
+            std::size_t end = row.find(' ', word);
+            if (end == std::string_view::npos) end = row.size();
+            if (end > word) {
+                const std::size_t found = text.find(row.substr(word, end - word), at);
+                ASSERT_NE(found, std::string::npos) << "\"" << row << "\" not drawn again:\n" << text;
+                at = found + (end - word);
+            }
+            word = end + 1;
+        }
+    }
+    Leave();
+}
+
+TEST_F(PtyGraphics, CtrlLSendsTheMapAgain) {
+    AskForAMap();
+    term.Send("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
+    ASSERT_TRUE(term.WaitFor("\x1b_Ga=T,"));
+    ASSERT_TRUE(term.WaitFor("\x1b_Gm=0;"));
+    term.Send("\x0c");
+    ASSERT_TRUE(term.WaitFor("\x1b_Ga=d\x1b\\"));
+    ASSERT_TRUE(term.WaitFor("\x1b_Ga=T,f=24,s=640,v=480,c=64,r=24,q=2,m=1;"));
+    ASSERT_TRUE(term.WaitFor("\x1b_Gm=0;"));
+    term.Send("\r");
+    ASSERT_TRUE(term.WaitFor("Sector Maps"));
+    Leave();
+}
+
 struct SixelCase {
     const char* name;
     const char* setting;

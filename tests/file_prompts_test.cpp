@@ -140,5 +140,49 @@ TEST_F(FilePrompts, TabCompletesAtTheFilePrompts) {
     EXPECT_EQ((*started)->u.FileTitle, "Only");
 }
 
+// A second Tab that completes nothing more lists the names that fit below the line, in columns
+// down and then across, and writes the prompt and the line again under them.
+TEST_F(FilePrompts, ASecondTabListsTheNamesThatFit) {
+    for (const char* name : {"monday.cap", "tuesday.cap", "thursday.cap", "wednesday.log"})
+        testing::WriteBytes(name, "   3    4    5\r\n");
+    fs::create_directories("trips");
+    TestApp t("It\t\t", 10);
+    EXPECT_THROW(MainMenu(*t), ScriptExhausted);
+    const Screen& screen = t.console;
+    EXPECT_EQ(screen.RowTextTrimmed(19), "What is the name of the files to be imported?  t");
+    EXPECT_EQ(screen.RowTextTrimmed(20), "thursday.cap  trips/        tuesday.cap");
+    EXPECT_EQ(screen.RowTextTrimmed(21), "What is the name of the files to be imported?  t");
+    EXPECT_EQ(screen.CursorRow(), 21);
+    EXPECT_EQ(screen.CursorColumn(), static_cast<int>(screen.RowTextTrimmed(21).size()) + 1);  // after the "t"
+
+    // Typing goes on on the new line: "h" and Tab complete the name, which is imported.
+    TestApp imported("It\t\th\t\rQy", 10);
+    MainMenu(*imported);
+    EXPECT_TRUE(imported.console.ScriptDone());
+    EXPECT_EQ(imported->u.WarpTable[3].Warp[2], 5);
+    EXPECT_NE(imported.console.Transcript().find("imported?  thursday.cap\n"), std::string::npos);
+
+    // Nothing fits: nothing is listed.
+    TestApp none("Ix\t\t", 10);
+    EXPECT_THROW(MainMenu(*none), ScriptExhausted);
+    EXPECT_EQ(none.console.Transcript().find("thursday"), std::string::npos);
+}
+
+TEST_F(FilePrompts, NamesThatDoNotFitTheWindowAreCounted) {
+    for (int n = 0; n < 300; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03d", n);
+        testing::WriteBytes(name, "");
+    }
+    TestApp t("If\t\t", 10);
+    EXPECT_THROW(MainMenu(*t), ScriptExhausted);
+    const Screen& screen = t.console;
+    // 13 columns of 18 rows fill the 21-row window with the prompt below them.
+    EXPECT_EQ(screen.RowTextTrimmed(2), "f000  f018  f036  f054  f072  f090  f108  f126  f144  f162  f180  f198  f216");
+    EXPECT_EQ(screen.RowTextTrimmed(19), "f017  f035  f053  f071  f089  f107  f125  f143  f161  f179  f197  f215  f233");
+    EXPECT_EQ(screen.RowTextTrimmed(20), "... and 66 more");
+    EXPECT_EQ(screen.RowTextTrimmed(21), "What is the name of the files to be imported?  f");
+}
+
 }  // namespace
 }  // namespace corvane

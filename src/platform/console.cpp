@@ -12,8 +12,13 @@ std::string Console::ReadLine(int maxLength) {
 
 std::optional<std::string> Console::EditLine(const LineOptions& options) {
     std::string line;
+    // The prompt on the cursor's row, to write again below a list of names.
+    std::vector<Cell> prompt;
+    for (int column = WindowLeft(); column < CursorColumn(); ++column) prompt.push_back(At(column, CursorRow()));
+    bool tabbed = false;  // the last key was a Tab
     for (;;) {
         int key = ReadKey();
+        const bool secondTab = std::exchange(tabbed, key == KeyTab);
         if (key == KeyEnter || key == '\n') {
             Write('\n');
             return line;
@@ -39,6 +44,10 @@ std::optional<std::string> Console::EditLine(const LineOptions& options) {
             EraseTyped(line, keep == std::string::npos ? line.size() : line.size() - keep - 1);
         } else if (key == KeyTab && options.complete) {
             std::string completed = options.complete(line);
+            if (completed == line && secondTab && options.candidates) {
+                ListCandidates(options.candidates(line), prompt, line);
+                continue;
+            }
             if (completed == line || completed.size() > static_cast<std::size_t>(std::max(options.maxLength, 0)))
                 continue;
             // What both share stays on the screen; the rest is typed again.
@@ -52,6 +61,45 @@ std::optional<std::string> Console::EditLine(const LineOptions& options) {
             Write(static_cast<char>(key));
         }
     }
+}
+
+// In columns down, then across, as a shell lists them; as many rows as leave the prompt on the
+// window, the last of them saying how many more there are when they do not all fit.
+void Console::ListCandidates(const std::vector<std::string>& names, const std::vector<Cell>& prompt,
+                             const std::string& line) {
+    if (names.empty()) return;
+    const int width = WindowRight() - WindowLeft() + 1;
+    const int maxRows = std::max(1, WindowBottom() - WindowTop() - 1);
+    std::size_t longest = 0;
+    for (const std::string& name : names) longest = std::max(longest, name.size());
+    const int columnWidth = static_cast<int>(longest) + 2;
+    const int columns = std::max(1, (width - 1 + 2) / columnWidth);
+    const int count = static_cast<int>(names.size());
+    int rows = (count + columns - 1) / columns;
+    int shown = count;
+    if (rows > maxRows) {
+        rows = maxRows - 1;
+        shown = rows * columns;
+    }
+    Write('\n');
+    for (int row = 0; row < rows; ++row) {
+        std::string text;
+        for (int column = 0; column < columns; ++column) {
+            const int index = column * rows + row;
+            if (index >= shown) break;
+            text.resize(static_cast<std::size_t>(column * columnWidth), ' ');
+            text += names[static_cast<std::size_t>(index)];
+        }
+        WriteLine(text);
+    }
+    if (shown < count) WriteLine("... and " + std::to_string(count - shown) + " more");
+    const int color = Color();
+    for (const Cell& cell : prompt) {
+        SetColor(cell.color);
+        Write(static_cast<char>(cell.ch));
+    }
+    SetColor(color);
+    Write(line);
 }
 
 void Console::EraseTyped(std::string& line, std::size_t count) {

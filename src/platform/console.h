@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/surface.h"
@@ -28,6 +29,9 @@ struct LineOptions {
     bool escapeCancels = false;
     // Tab: the line so far in, the line to go on with out (the same when nothing fits).
     std::function<std::string(const std::string&)> complete;
+    // A second Tab that completes nothing more: the line so far in, the names it could become out;
+    // they are listed below the line, and the prompt and the line are written again under them.
+    std::function<std::vector<std::string>(const std::string&)> candidates;
 };
 
 // What starting the graphics reports, in the codes the graphics mode keeps: an adapter kind
@@ -95,6 +99,8 @@ protected:
 
 private:
     void EraseBack();
+    // The candidates in columns below the line, then the prompt (as it was shown) and the line again.
+    void ListCandidates(const std::vector<std::string>& names, const std::vector<Cell>& prompt, const std::string& line);
     // Erases the last count characters of line, on the screen too.
     void EraseTyped(std::string& line, std::size_t count);
     bool graphicsDriverRegistered_ = false;

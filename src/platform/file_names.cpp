@@ -103,14 +103,28 @@ std::vector<std::string> NamesStartingWith(const std::string& folder, std::strin
     return names;
 }
 
-std::string CompleteFileName(std::string_view typed) {
+namespace {
+
+// The folder part of a typed name, up to and with its last "/".
+std::string_view FolderPart(std::string_view typed) {
     const std::size_t slash = typed.rfind('/');
-    const std::string head(slash == std::string_view::npos ? std::string_view() : typed.substr(0, slash + 1));
+    return slash == std::string_view::npos ? std::string_view() : typed.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> FileNamesFitting(std::string_view typed) {
+    const std::string_view head = FolderPart(typed);
     const std::string_view tail = typed.substr(head.size());
     const std::string folder = head.empty() ? std::string() : ExpandHome(ScreenToLocale(head));
     std::vector<std::string> shown;
     for (const std::string& name : NamesStartingWith(folder, ScreenToLocale(tail)))
         if (ShowsWhole(name)) shown.push_back(LocaleToScreen(name));
+    return shown;
+}
+
+std::string CompleteFileName(std::string_view typed) {
+    const std::vector<std::string> shown = FileNamesFitting(typed);
     if (shown.empty()) return std::string(typed);
     std::string common = shown.front();
     for (const std::string& name : shown) {
@@ -118,7 +132,7 @@ std::string CompleteFileName(std::string_view typed) {
         while (n < common.size() && n < name.size() && common[n] == name[n]) ++n;
         common.resize(n);
     }
-    return head + common;
+    return std::string(FolderPart(typed)) + common;
 }
 
 }  // namespace corvane

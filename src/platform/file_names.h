@@ -25,6 +25,10 @@ bool ShowsWhole(std::string_view localeText);
 // starting with "." only when the prefix does. Everything here in the locale's encoding.
 std::vector<std::string> NamesStartingWith(const std::string& folder, std::string_view prefix);
 
+// The names in the typed name's folder that it could be completed to, without the folder, as the
+// screen shows them (code page 437; names it cannot show are left out), sorted.
+std::vector<std::string> FileNamesFitting(std::string_view typed);
+
 // Tab at a file prompt: the typed name (code page 437) completed as far as the names in its folder
 // agree: one match whole (a folder with its "/"), several to their common beginning; else as typed.
 std::string CompleteFileName(std::string_view typed);

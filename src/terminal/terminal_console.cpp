@@ -135,6 +135,10 @@ void InstallRestorers() {
 constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// Ctrl-L, as in every full-screen program: the terminal's screen is drawn again whole. The
+// program never sees the key.
+constexpr int kRedrawKey = 12;
+
 constexpr auto kPresentInterval = std::chrono::milliseconds(30);
 // Screen writes between two looks at the clock: a clock read per character written costs more
 // than the character, and a few hundred writes take microseconds.
@@ -168,6 +172,7 @@ private:
     void WaitUntilLargeEnough();
     void AskToGrow(bool waitForIt);
     void FollowResize();
+    void Redraw();
     // The next key as the program sees it, waiting at most timeout (negative: for ever); -1 when
     // none came. Events on the way are handled.
     int NextKey(std::chrono::milliseconds timeout);
@@ -362,6 +367,16 @@ void TerminalConsole::FollowResize() {
     shownVersion_ = ~uint64_t{0};
 }
 
+// Every row at the next Present, after a clear of the terminal's screen; a picture is sent again.
+void TerminalConsole::Redraw() {
+    if (picture_ != nullptr) {
+        pictures_.Show(*picture_);
+        return;
+    }
+    clearok(curscr, TRUE);
+    shownVersion_ = ~uint64_t{0};
+}
+
 void TerminalConsole::WaitUntilLargeEnough() {
     AskToGrow(true);
     while (TooSmall()) {
@@ -426,7 +441,9 @@ int TerminalConsole::NextKey(std::chrono::milliseconds timeout) {
     TerminalInput::Result got = input_->Next(timeout);
     switch (got.event) {
         case TerminalInput::Event::Key:
-            return got.key;
+            if (got.key != kRedrawKey) return got.key;
+            Redraw();
+            return -1;
         case TerminalInput::Event::Interrupt:
             RequestQuit();
             return KeyInterrupt;

@@ -62,6 +62,7 @@ std::optional<std::string> ReadFileNameLine(Console& con, int maxLength, bool es
     options.maxLength = maxLength;
     options.escapeCancels = escapeCancels;
     options.complete = [](const std::string& typed) { return CompleteFileName(typed); };
+    options.candidates = [](const std::string& typed) { return FileNamesFitting(typed); };
     std::optional<std::string> line = con.EditLine(options);
     if (!line) return std::nullopt;
     return ScreenToLocale(*line);
