@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "console_harness.h"
+#include "explored_game.h"
 #include "core/classify.h"
 #include "core/data_file.h"
 #include "generator/capture_writer.h"
@@ -22,18 +23,9 @@
 namespace corvane {
 namespace {
 
-const generator::GameModel& Game() {
-    static const generator::GameModel model = [] {
-        generator::GenerateOptions options;
-        options.exploredShare = 1.0;
-        return generator::GenerateGame(ClassicSectors, 2002, options);
-    }();
-    return model;
-}
-
 // The big ports defined, as the player leaves them with Port Functions key D.
 void FillGame(Universe& u) {
-    generator::FillUniverse(Game(), u, generator::BigPortView::Defined);
+    generator::FillUniverse(ExploredGame(), u, generator::BigPortView::Defined);
     FindBigPorts(u);
 }
 
@@ -94,7 +86,7 @@ BENCHMARK(BM_TraceSpaceLanes)->ArgName("random")->Arg(0)->Arg(1)->Unit(benchmark
 // about 250 KB) into its database: read, classify, back doors, lanes, the progress lines shown.
 void BM_ImportSmallCapture(benchmark::State& state) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "corvane-bench-small.cap";
-    const std::string capture = generator::WriteCapture(Game(), {});
+    const std::string capture = generator::WriteCapture(ExploredGame(), {});
     std::ofstream(path, std::ios::binary) << capture;
     testing::TestApp t("", ClassicSectors);
     t.console.KeepTranscript(false);
@@ -108,7 +100,7 @@ BENCHMARK(BM_ImportSmallCapture)->Unit(benchmark::kMicrosecond);
 // Port Functions key D: the class 0 ports and the Stargate typed in, the big ports found and the
 // lanes traced, menu drawn and left.
 void BM_PortMenuDefineBigPorts(benchmark::State& state) {
-    const generator::GameModel& game = Game();
+    const generator::GameModel& game = ExploredGame();
     const std::string keys = "D" + std::to_string(game.classZero1) + "\r" + std::to_string(game.classZero2) + "\r0\r" +
                              std::to_string(game.starDock) + "\rQ";
     auto universe = std::make_unique<Universe>();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "explored_game.h"
 #include "generator/capture_lines.h"
 #include "generator/capture_writer.h"
 #include "generator/game_model.h"
@@ -24,15 +25,6 @@ namespace {
 
 constexpr std::size_t CaptureSize = 100u << 20;
 
-const generator::GameModel& Game() {
-    static const generator::GameModel model = [] {
-        generator::GenerateOptions options;
-        options.exploredShare = 1.0;
-        return generator::GenerateGame(ClassicSectors, 2002, options);
-    }();
-    return model;
-}
-
 std::string Repeated(const std::string& dump) {
     std::string text;
     text.reserve(CaptureSize + dump.size());
@@ -42,7 +34,7 @@ std::string Repeated(const std::string& dump) {
 
 const std::string& CimOnlyCapture() {
     static const std::string text = [] {
-        const generator::GameModel& m = Game();
+        const generator::GameModel& m = ExploredGame();
         const int width = generator::CimSectorWidth(m.sectorCount);
         std::string dump = ": \r\n";
         for (int s = 1; s <= m.sectorCount; ++s)
@@ -58,7 +50,7 @@ const std::string& CimOnlyCapture() {
 }
 
 const std::string& WholeCapture() {
-    static const std::string text = Repeated(generator::WriteCapture(Game()));
+    static const std::string text = Repeated(generator::WriteCapture(ExploredGame()));
     return text;
 }
 

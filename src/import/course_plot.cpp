@@ -83,10 +83,8 @@ bool CoursePlotReader::Take(const Universe& u, std::string_view line, WarpJoins&
             }
             const bool whole = path_.front() == heading_.from && path_.back() == heading_.to &&
                                (heading_.hops < 0 || path_.size() == static_cast<std::size_t>(heading_.hops) + 1);
-            if (whole) {
+            if (whole)
                 for (std::size_t i = 1; i < path_.size(); ++i) joins.Add(u, path_[i - 1], path_[i]);
-                ++pathsRead;
-            }
             return true;
         }
     }

@@ -35,8 +35,6 @@ public:
     bool Take(const Universe& u, std::string_view line, WarpJoins& joins);
     void Drop() { step_ = Step::Idle; }
 
-    int pathsRead = 0;
-
 private:
     enum class Step { Idle, To, Path, MorePath };
     // Adds the line's sectors to the path; false when the line is no part of a path.

@@ -1,8 +1,9 @@
 #pragma once
-// What the game shows in ordinary play, read beside the CIM reports and the spec'd displays: the
-// sector display, the commerce report, the ether probe's path and course plots. The capture
-// reader hands every line that no CIM test and no other display took; the readers here keep
-// what they need between lines (the sector the player is in, a display or plot under way).
+// What the game shows in ordinary play, read beside the CIM reports and the displays the import
+// always read (deployments, planets, the configuration): the sector display, the commerce report,
+// the ether probe's path and course plots. The capture reader hands on every line that no CIM
+// test and no other display took; the readers here keep what they need between lines (the sector
+// the player is in, a display or plot under way).
 //
 // Nothing is guessed: each text is known by the words the game writes at the start of its line,
 // so a chat line or another player's quoted text, which stand after a prefix of their own, change
