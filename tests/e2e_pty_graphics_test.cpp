@@ -52,6 +52,9 @@ std::string PlainText(const std::string& bytes) {
 
 class FakeTerminal {
 public:
+    // The program's locale: in one without UTF-8 it cannot draw the maps in text cells either.
+    std::string locale = "C.UTF-8";
+
     // Cells of 10 x 20 pixels, as the kernel tells the program unless told not to.
     bool Start(const fs::path& dir, const std::string& graphicsSetting, int columns = 80, int rows = 25,
                bool pixels = true) {
@@ -65,7 +68,7 @@ public:
         if (pid_ == 0) {
             if (chdir(dir.c_str()) != 0) _exit(126);
             setenv("TERM", "xterm", 1);
-            setenv("LANG", "C.UTF-8", 1);
+            setenv("LANG", locale.c_str(), 1);
             if (graphicsSetting.empty())
                 unsetenv("CORVANE_GRAPHICS");
             else
@@ -336,8 +339,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, PtySixel,
                          [](const auto& test) { return std::string(test.param.name); });
 
 // An answer that comes after the wait has given up still never reaches the menu as keys; keys
-// typed while the terminal was asked are kept, in their order.
+// typed while the terminal was asked are kept, in their order. (In a locale without UTF-8, so
+// that no text map stands in for the pictures.)
 TEST_F(PtyGraphics, ALateAnswerIsNotTakenForKeys) {
+    term.locale = "C";
     AskForAMap();
     term.Send("ab");
     ASSERT_TRUE(term.WaitFor("Cannot Detect a Graphics Card."));

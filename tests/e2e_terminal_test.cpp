@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,9 @@
 #include "export_fixture.h"
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
+#include "maps/graphics_mode_screen.h"
+#include "maps/map_drawing.h"
+#include "maps/text_map.h"
 #include "store/data_file_store.h"
 
 namespace corvane {
@@ -70,18 +74,20 @@ CommandResult RunCommand(const std::vector<std::string>& command) {
     return result;
 }
 
-// One cell of the pane as tmux reports it: the character, its foreground (0-15, -1 default), bold.
+// One cell of the pane as tmux reports it: the character, its foreground (0-15, -1 default), bold,
+// and its background (0-255, -1 default).
 struct PaneCell {
     std::string ch;
     int fg = -1;
     bool bold = false;
+    int bg = -1;
 };
 using PaneGrid = std::vector<std::vector<PaneCell>>;
 
 // Reads the SGR sequences of `capture-pane -e`; the attributes carry over from line to line.
 PaneGrid ParseCapture(const std::string& text) {
     PaneGrid grid(1);
-    int fg = -1;
+    int fg = -1, bg = -1;
     bool bold = false;
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -103,14 +109,17 @@ PaneGrid ParseCapture(const std::string& text) {
                 } while (from != std::string::npos);
                 for (std::size_t k = 0; k < params.size(); ++k) {
                     int p = params[k];
-                    if (p == 0) fg = -1, bold = false;
+                    if (p == 0) fg = -1, bg = -1, bold = false;
                     else if (p == 1) bold = true;
                     else if (p == 22) bold = false;
                     else if (p >= 30 && p <= 37) fg = p - 30;
                     else if (p >= 90 && p <= 97) fg = p - 90 + 8;
                     else if (p == 39) fg = -1;
+                    else if (p >= 40 && p <= 47) bg = p - 40;
+                    else if (p >= 100 && p <= 107) bg = p - 100 + 8;
+                    else if (p == 49) bg = -1;
                     else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-                        if (p == 38) fg = params[k + 2];
+                        (p == 38 ? fg : bg) = params[k + 2];
                         k += 2;
                     }
                 }
@@ -118,7 +127,7 @@ PaneGrid ParseCapture(const std::string& text) {
             i = end + 1;
         } else {
             std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            grid.back().push_back({text.substr(i, length), fg, bold});
+            grid.back().push_back({text.substr(i, length), fg, bold, bg});
             i += length;
         }
     }
@@ -1093,8 +1102,9 @@ TEST_F(EndToEnd, AUniverseOf20000SectorsKeepsItsColumns) {
 namespace corvane {
 namespace {
 
-// tmux shows no pixel graphics: the first map request says so once, and the maps are gone after it.
+// Graphics switched off: the first map request says so once, and the maps are gone after it.
 TEST_F(EndToEnd, WithoutPixelGraphicsTheFirstMapSaysWhyAndTheMapsAreOff) {
+    session.SetPrelude("export CORVANE_GRAPHICS=none\n");
     StartOnMainScreen();
     session.Type("S");
     ASSERT_TRUE(session.WaitFor("(S)ector Map")) << session.Capture();
@@ -1131,6 +1141,164 @@ TEST_F(EndToEnd, WithoutPixelGraphicsTheFirstMapSaysWhyAndTheMapsAreOff) {
     EXPECT_EQ(shown.find("Disabled Graphics"), std::string::npos) << shown;
     session.Press("Enter");
     ASSERT_TRUE(session.WaitFor("(Q)uit to Main Menu")) << session.Capture();
+    session.Type("QQ");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+// tmux shows no pixels: the maps come in text cells, here on the demo universe. The test draws the
+// same text map itself and reads every number back from the pane, at its place and in its
+// disc's colours (the 256-colour ones, as TERM says).
+class TextMapInTmux : public EndToEnd {
+protected:
+    void StartOnDemo(int width = 80, int height = 25) {
+        const fs::path demo = fs::path(CORVANE_SOURCE_DIR) / "examples" / "demo.crv";
+        fs::copy_file(demo, session.Dir() / "demo.crv");
+        demo_ = std::make_unique<Universe>();
+        ASSERT_TRUE(ReadDataFile(demo.string(), *demo_).ok());
+        session.SetPrelude("unset COLORTERM CORVANE_GRAPHICS\n");
+        ASSERT_TRUE(session.Start("demo", "screen-256color", width, height));
+        ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+        session.Type("1");
+        session.Press("Enter");
+        ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+        session.Type("S");
+        ASSERT_TRUE(session.WaitFor("(S)ector Map")) << session.Capture();
+    }
+
+    void AskForSectorMap(int centre, int depth) {
+        session.Type("S");
+        ASSERT_TRUE(session.WaitFor("center the map?")) << session.Capture();
+        session.Type(std::to_string(centre));
+        session.Press("Enter");
+        ASSERT_TRUE(session.WaitFor("displayed?")) << session.Capture();
+        session.Type(std::to_string(depth));
+        session.Press("Enter");
+        ASSERT_TRUE(session.WaitFor(std::string(MapEnterPrompt))) << session.Capture();
+    }
+
+    // Every label of the expected map, read from the pane: the digits, and on an explored disc
+    // its fill behind them and the disc's text colour.
+    void ExpectLabelsShown(const TextMap& expected) {
+        const PaneGrid pane = session.CaptureCells();
+        ASSERT_GE(pane.size(), static_cast<std::size_t>(expected.frame.Rows()));
+        EXPECT_EQ(expected.leftOut, 0);
+        for (const TextMapLabel& label : expected.labels) {
+            const std::string number = std::to_string(label.sector);
+            const std::vector<PaneCell>& row = pane[static_cast<std::size_t>(label.row)];
+            ASSERT_GE(row.size(), static_cast<std::size_t>(label.column) + number.size()) << label.sector;
+            std::string shown;
+            for (std::size_t i = 0; i < number.size(); ++i) shown += row[static_cast<std::size_t>(label.column) + i].ch;
+            EXPECT_EQ(shown, number) << "row " << label.row + 1 << ": " << session.Rows()[static_cast<std::size_t>(label.row)];
+            const int portClass = demo_->PortTable[label.sector].PortClass;
+            const PaneCell& digit = row[static_cast<std::size_t>(label.column)];
+            if (WarpCount(*demo_, label.sector) > 0) {
+                EXPECT_EQ(digit.bg, Nearest256(portClass)) << label.sector;
+                EXPECT_EQ(digit.fg, Nearest256(DiscTextColour(portClass))) << label.sector;
+            }
+        }
+    }
+
+    // The sectors within depth warps of centre, walking on from explored sectors only.
+    std::set<int> WithinWarps(int centre, int depth) const {
+        std::set<int> seen = {centre};
+        std::vector<int> frontier = {centre};
+        for (int d = 0; d < depth; ++d) {
+            std::vector<int> next;
+            for (int s : frontier)
+                for (int k = 1; k <= WarpCount(*demo_, s); ++k)
+                    if (int w = demo_->WarpTable[s].Warp[k]; w != 0 && seen.insert(w).second && WarpCount(*demo_, w) > 0)
+                        next.push_back(w);
+            frontier = next;
+        }
+        return seen;
+    }
+
+    std::unique_ptr<Universe> demo_;
+};
+
+TEST_F(TextMapInTmux, SectorMapShowsEveryNumberWithinThreeWarpsAndEnterBringsTheMenuBack) {
+    StartOnDemo();
+    AskForSectorMap(1, 3);
+    const TextMap expected = SectorTextMap(*demo_, 1, 3, 80, 25, MapEnterPrompt);
+    std::set<int> labelled;
+    for (const TextMapLabel& label : expected.labels) labelled.insert(label.sector);
+    EXPECT_EQ(labelled, WithinWarps(1, 3));
+    ExpectLabelsShown(expected);
+    EXPECT_TRUE(session.Rows()[24].ends_with(" Press [ENTER] to continue")) << session.Rows()[24];
+    EXPECT_EQ(session.Capture().find("displayed?"), std::string::npos);
+
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
+    std::vector<std::string> rows = session.Rows();
+    ExpectRow(rows, 1, "                             Sector Functions Menu");
+    ExpectRow(rows, 4, "                 Sector Data                Sector Maps");
+    ExpectRow(rows, 6, "                 (B)ack Door Analysis       (P)ath Map");
+    ExpectRow(rows, 7, "                 (D)ead End Search          (S)ector Map");
+    for (const std::string& row : rows) EXPECT_EQ(row.find("\u2800"), std::string::npos);
+    session.Type("QQ");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+TEST_F(TextMapInTmux, PathMapShowsTheRouteInOrder) {
+    StartOnDemo();
+    auto tables = std::make_unique<SearchTables>();
+    SearchFrom(*demo_, 1, tables->HopTable);
+    int far = 1;
+    for (int s = 1; s <= demo_->SectorCount; ++s)
+        if (tables->HopTable[s] != Unreachable && tables->HopTable[s] > tables->HopTable[far]) far = s;
+    const MapRoute route = TraceMapRoute(*demo_, *tables, 1, far);
+    ASSERT_GE(route.sectors.size(), 5u);
+
+    session.Type("P");
+    ASSERT_TRUE(session.WaitFor("beginning sector")) << session.Capture();
+    session.Type("1");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("destination sector")) << session.Capture();
+    session.Type(std::to_string(far));
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor(std::string(MapEnterPrompt))) << session.Capture();
+    ExpectLabelsShown(PathTextMap(*demo_, route, 80, 25, MapEnterPrompt));
+    // Across the middle row, the route's numbers from left to right.
+    const std::string middle = session.Rows()[12];
+    std::size_t at = 0;
+    for (int s : route.sectors) {
+        const std::string number = "(" + std::to_string(s) + ")";
+        std::size_t found = middle.find(number, at);
+        const std::size_t dead = middle.find("\u00ab" + std::to_string(s) + "\u00bb", at);
+        found = std::min(found, dead);
+        ASSERT_NE(found, std::string::npos) << s << " after column " << at << " in " << middle;
+        at = found + number.size();
+    }
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
+    session.Type("QQ");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
+TEST_F(TextMapInTmux, ALargerWindowGetsTheMapDrawnAgainAcrossTheWholeOfIt) {
+    StartOnDemo();
+    AskForSectorMap(1, 3);
+    ExpectLabelsShown(SectorTextMap(*demo_, 1, 3, 80, 25, MapEnterPrompt));
+    session.Tmux({"resize-window", "-x", "200", "-y", "60"});
+    const std::string corner = std::string(175, ' ') + std::string(MapEnterPrompt);
+    auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until && (session.Rows().size() < 60 || session.Rows()[59] != corner))
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(session.WaitFor(std::string(MapEnterPrompt))) << session.Capture();
+    ASSERT_EQ(session.Rows().size(), 60u);
+    EXPECT_EQ(session.Rows()[59], corner);
+    const TextMap expected = SectorTextMap(*demo_, 1, 3, 200, 60, MapEnterPrompt);
+    ExpectLabelsShown(expected);
+    int left = 200, right = 0, top = 60, bottom = 0;
+    for (const TextMapLabel& label : expected.labels) {
+        left = std::min(left, label.column), right = std::max(right, label.column);
+        top = std::min(top, label.row), bottom = std::max(bottom, label.row);
+    }
+    // The map spreads over the window, not over the corner an 80 x 25 one had.
+    EXPECT_GT(right - left, 80);
+    EXPECT_GT(bottom - top, 25);
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
     session.Type("QQ");
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "console_harness.h"
+#include "maps/graphics_mode_screen.h"
 #include "maps/map_drawing.h"
 #include "maps/map_screen.h"
+#include "maps/text_map.h"
 #include "navigation/sector_menu.h"
 #include "port_fixtures.h"
 #include "screen_rows.h"
@@ -150,6 +152,63 @@ TEST_F(NoGraphicsMenu, FirstMapReportsOnceAndTheKeysThenDoNothing) {
     EXPECT_EQ(CountOf(Transcript(), "What sector should be used to center the map?"), 1);
     EXPECT_EQ(CountOf(Transcript(), "Sector Functions Menu"), 4);
     EXPECT_EQ(CountOf(Transcript(), "(P)ath Map"), 1);
+}
+
+// A display without pixels that shows the text map's characters: the maps come in text cells.
+struct TextMapMenu : MapMenu {
+    TextMapMenu() : MapMenu(GraphicsAdapter::TextCells) {}
+    const CellFrame& Frame() {
+        EXPECT_TRUE(t.console.LastTextMap().has_value());
+        return *t.console.LastTextMap();
+    }
+    static void ExpectSameFrame(const CellFrame& shown, const CellFrame& expected) {
+        ASSERT_EQ(shown.Columns(), expected.Columns());
+        ASSERT_EQ(shown.Rows(), expected.Rows());
+        for (int row = 0; row < expected.Rows(); ++row) {
+            EXPECT_EQ(shown.RowText(row), expected.RowText(row)) << "row " << row;
+            for (int column = 0; column < expected.Columns(); ++column) {
+                EXPECT_EQ(shown.At(column, row).fg, expected.At(column, row).fg) << column << "," << row;
+                EXPECT_EQ(shown.At(column, row).bg, expected.At(column, row).bg) << column << "," << row;
+            }
+        }
+    }
+};
+
+TEST_F(TextMapMenu, SectorMapKeyShowsTheTextMapUntilEnterAndTheMenuComesBack) {
+    Run("s1\r2\rx \rq");
+    EXPECT_EQ(t.console.TextMapsShown(), 1);
+    EXPECT_FALSE(t.console.TextMapShowing());
+    EXPECT_EQ(t.console.PicturesShown(), 0);
+    ExpectSameFrame(Frame(), SectorTextMap(t->u, 1, 2, 80, 25, MapEnterPrompt).frame);
+    EXPECT_EQ(Frame().RowText(24).substr(55), "Press [ENTER] to continue");
+    // The Stargate at the centre: its number on a light blue disc, in black.
+    EXPECT_EQ(Frame().At(38, 12).ch, U'(');
+    EXPECT_EQ(Frame().At(39, 12).ch, U'1');
+    EXPECT_EQ(Frame().At(40, 12).ch, U')');
+    EXPECT_EQ(Frame().At(39, 12).bg, 9);
+    EXPECT_EQ(Frame().At(39, 12).fg, 0);
+    EXPECT_TRUE(t->GraphicsEnabled);
+    EXPECT_EQ(CountOf(Transcript(), "Disabled Graphics"), 0);
+    EXPECT_EQ(CountOf(Transcript(), "Sector Functions Menu"), 2);
+    EXPECT_EQ(CountOf(Transcript(), "(S)ector Map"), 2);
+}
+
+TEST_F(TextMapMenu, PathMapKeyShowsTheRouteAtTheWindowsSize) {
+    t.console.SetTextMapWindow(200, 60);
+    Run("p1\r7\r\rp1\r50\r\rq");
+    EXPECT_EQ(t.console.TextMapsShown(), 2);
+    SearchTables tables;
+    const TextMap unreachable = PathTextMap(t->u, TraceMapRoute(t->u, tables, 1, 50), 200, 60, MapEnterPrompt);
+    ExpectSameFrame(Frame(), unreachable.frame);
+    EXPECT_NE(Frame().RowText(0).find("No route to sector 50."), std::string::npos);
+    EXPECT_EQ(CountOf(Transcript(), "Sector Functions Menu"), 3);
+}
+
+TEST_F(TextMapMenu, ARefusedDepthShowsItsReasonOnTheTextMap) {
+    t.console.Type("\r");
+    SectorMap(*t, 1, 0);
+    EXPECT_TRUE(t.console.ScriptDone());
+    EXPECT_NE(Frame().RowText(0).find("The distance must be 1 or more."), std::string::npos);
 }
 
 }  // namespace

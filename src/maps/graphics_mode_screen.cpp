@@ -9,12 +9,20 @@ namespace {
 // The longest line the wait after the failure report takes in; the rest is ignored like the line.
 constexpr int kIgnoredLineLength = 255;
 
+// Typed keys have nowhere to echo on a map; only ENTER counts.
+void WaitForEnter(Console& con) {
+    for (int key = con.ReadKey(); key != KeyEnter && key != '\n'; key = con.ReadKey()) {
+    }
+}
+
 }  // namespace
 
 void DetectGraphics(App& app) {
     Console& con = app.con;
     app.GraphicsDriver = con.StartGraphics();
-    if (app.GraphicsDriver == GraphicsAdapter::Ega || app.GraphicsDriver == GraphicsAdapter::Vga) return;
+    if (app.GraphicsDriver == GraphicsAdapter::Ega || app.GraphicsDriver == GraphicsAdapter::Vga ||
+        app.GraphicsDriver == GraphicsAdapter::TextCells)
+        return;
 
     app.GraphicsEnabled = false;
     con.WriteLine("Disabled Graphics because Corvane ");
@@ -35,7 +43,7 @@ bool OpenMapScreen(App& app) {
     int height = 0;
     if (app.GraphicsDriver == GraphicsAdapter::Vga) height = 480;
     else if (app.GraphicsDriver == GraphicsAdapter::Ega) height = 350;
-    else return false;
+    else return TextMapMode(app);
     app.MapScreen.emplace(640, height);
     app.MapScreen->SetTextJustify(HJustify::Center, VJustify::Center);
     app.MapScreen->SetColour(15);
@@ -50,13 +58,19 @@ Surface& MapSurface(App& app) {
 void CloseMapScreen(App& app) {
     Surface& surface = MapSurface(app);
     surface.SetTextJustify(HJustify::Right, VJustify::Bottom);
-    surface.OutTextXY(surface.MaxX(), surface.MaxY(), "Press [ENTER] to continue");
+    surface.OutTextXY(surface.MaxX(), surface.MaxY(), MapEnterPrompt);
     app.con.ShowPicture(surface);
-    // Typed keys have nowhere to echo in graphics mode; only ENTER counts.
-    for (int key = app.con.ReadKey(); key != KeyEnter && key != '\n'; key = app.con.ReadKey()) {
-    }
+    WaitForEnter(app.con);
     app.con.RemovePicture();
     app.MapScreen.reset();
+}
+
+bool TextMapMode(const App& app) { return app.GraphicsDriver == GraphicsAdapter::TextCells; }
+
+void ShowTextMapUntilEnter(App& app, const TextMapRenderer& render) {
+    app.con.ShowTextMap(render);
+    WaitForEnter(app.con);
+    app.con.RemoveTextMap();
 }
 
 }  // namespace corvane

@@ -122,6 +122,12 @@ void Console::EraseBack() {
     }
 }
 
+int TextMapAdapter(std::string_view setting, std::string_view codeset, std::string_view term) {
+    if (setting == "none") return GraphicsAdapter::NotFound;
+    const bool shown = setting == "text" ? codeset == "UTF-8" : TextMapCharactersShown(codeset, term);
+    return shown ? GraphicsAdapter::TextCells : GraphicsAdapter::NotFound;
+}
+
 int Console::StartGraphics() {
     int code = DetectGraphicsAdapter();
     if ((code == GraphicsAdapter::Ega || code == GraphicsAdapter::Vga) && !graphicsDriverRegistered_)
@@ -138,6 +144,12 @@ void ScriptedConsole::ShowPicture(const Surface& surface) {
     lastPicture_ = surface;
     pictureShowing_ = true;
     ++picturesShown_;
+}
+
+void ScriptedConsole::ShowTextMap(const TextMapRenderer& render) {
+    lastTextMap_ = render(textMapColumns_, textMapRows_);
+    textMapShowing_ = true;
+    ++textMapsShown_;
 }
 
 void ScriptedConsole::RemovePicture() { pictureShowing_ = false; }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cell_frame.h"
 #include "platform/screen.h"
 #include "platform/surface.h"
 
@@ -43,7 +44,17 @@ constexpr int NotFound = -2;       // no pixel graphics
 constexpr int DriverMissing = -3;  // the built-in driver was never registered
 constexpr int InvalidDriver = -4;
 constexpr int NoMemory = -5;
+// No pixels, but the characters of a text map: the maps are drawn in text cells.
+constexpr int TextCells = 100;
 }  // namespace GraphicsAdapter
+
+// What the maps are drawn with when no pixel protocol answered (or pixels were not asked for):
+// GraphicsAdapter::TextCells where the locale and TERM show the characters, else NotFound. setting
+// is CORVANE_GRAPHICS: "none" never draws them; "text" asks only for a UTF-8 locale.
+int TextMapAdapter(std::string_view setting, std::string_view codeset, std::string_view term);
+
+// Draws a text map for a window of columns x rows; called again when the window changes size.
+using TextMapRenderer = std::function<CellFrame(int columns, int rows)>;
 // Ctrl-C while the menus run: a request to quit (see QuitRequested).
 constexpr int KeyInterrupt = 3;
 
@@ -69,6 +80,9 @@ public:
     virtual void ShowPicture(const Surface&) {}
     // Back to the text screen, drawn again whole.
     virtual void RemovePicture() {}
+    // A text map over the whole window (as large as the window is) until RemoveTextMap.
+    virtual void ShowTextMap(const TextMapRenderer&) {}
+    virtual void RemoveTextMap() {}
     // While on, Ctrl-C is the key KeyInterrupt and a request to quit; off (start-up), it ends the
     // program as SIGTERM does.
     virtual void CatchInterrupts(bool) {}
@@ -131,6 +145,13 @@ public:
     const std::optional<Surface>& LastPicture() const { return lastPicture_; }
     bool PictureShowing() const { return pictureShowing_; }
     int PicturesShown() const { return picturesShown_; }
+    // The window a text map is drawn for (80 x 25 unless set), and the last text map shown.
+    void SetTextMapWindow(int columns, int rows) { textMapColumns_ = columns, textMapRows_ = rows; }
+    void ShowTextMap(const TextMapRenderer& render) override;
+    void RemoveTextMap() override { textMapShowing_ = false; }
+    const std::optional<CellFrame>& LastTextMap() const { return lastTextMap_; }
+    bool TextMapShowing() const { return textMapShowing_; }
+    int TextMapsShown() const { return textMapsShown_; }
     void PressDuringWork(const std::string& keys) { busyKeys_ += keys; }
     bool ScriptDone() const { return position_ >= keys_.size() && busyKeys_.empty(); }
     std::size_t KeysLeft() const { return keys_.size() - position_; }
@@ -147,6 +168,10 @@ private:
     std::optional<Surface> lastPicture_;
     bool pictureShowing_ = false;
     int picturesShown_ = 0;
+    int textMapColumns_ = Width, textMapRows_ = Height;
+    std::optional<CellFrame> lastTextMap_;
+    bool textMapShowing_ = false;
+    int textMapsShown_ = 0;
 };
 
 class ScriptExhausted : public std::runtime_error {

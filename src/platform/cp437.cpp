@@ -48,19 +48,25 @@ int UnicodeToCp437(char32_t c) {
     return -1;
 }
 
-void AppendCp437AsUtf8(std::string& out, unsigned char b) {
-    // Every character of the code page lies below U+10000: three bytes at most.
-    const auto c = static_cast<uint32_t>(Cp437ToUnicode(b));
+void AppendUtf8(std::string& out, char32_t character) {
+    const auto c = static_cast<uint32_t>(character);
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (c >> 6)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
+    } else if (c < 0x10000) {
         out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | ((c >> 18) & 0x07)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
 }
+
+void AppendCp437AsUtf8(std::string& out, unsigned char b) { AppendUtf8(out, Cp437ToUnicode(b)); }
 
 }  // namespace corvane

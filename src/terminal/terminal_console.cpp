@@ -16,12 +16,14 @@
 #include <deque>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/short_terminal.h"
 #include "terminal/terminal_pictures.h"
 #include "terminal/terminal_input.h"
+#include "terminal/terminal_text_map.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // ncurses keeps the screen it began before it found TERM unknown, and has no call that frees it;
@@ -158,6 +160,8 @@ public:
     void Resume() override;
     void ShowPicture(const Surface& surface) override;
     void RemovePicture() override;
+    void ShowTextMap(const TextMapRenderer& render) override;
+    void RemoveTextMap() override;
     void CatchInterrupts(bool on) override { corvane::CatchInterrupts(on); }
 
 protected:
@@ -181,6 +185,7 @@ private:
     void PassLateGraphicsAnswer(bool block);
     void GiveBackKeys(const std::string& keys);
     void WriteLeftOnScreen() const;
+    void DrawTextMap() const;
 
     bool utf8_ = false;
     bool askedToGrow_ = false;
@@ -194,6 +199,8 @@ private:
     int writesUntilClockRead_ = 0;
     TerminalPictures pictures_{STDIN_FILENO, STDOUT_FILENO};
     const Surface* picture_ = nullptr;  // the picture on the screen, if any
+    TextMapRenderer textMap_;           // the text map on the screen, if any
+    ColourDepth colourDepth_ = ColourDepth::None;
 };
 
 TerminalConsole::TerminalConsole() {
@@ -291,6 +298,8 @@ void TerminalConsole::SetUpColors() {
     if (!has_colors()) return;
     start_color();
     anyColors_ = true;
+    const char* colorterm = std::getenv("COLORTERM");
+    colourDepth_ = ChooseColourDepth(COLORS, colorterm ? colorterm : "");
     sixteenColors_ = COLORS >= 16 && COLOR_PAIRS >= 17;
     const int count = sixteenColors_ ? 16 : 8;
     for (int c = 0; c < count; ++c) {
@@ -449,9 +458,10 @@ int TerminalConsole::NextKey(std::chrono::milliseconds timeout) {
             return KeyInterrupt;
         case TerminalInput::Event::Resize:
             FollowResize();
-            if (picture_ != nullptr) {
-                shownVersion_ = Version();  // the picture stays in front; RemovePicture redraws the text
-                pictures_.Show(*picture_);  // refitted to the new window
+            if (picture_ != nullptr || textMap_) {
+                shownVersion_ = Version();  // the map stays in front; its removal redraws the text
+                if (picture_ != nullptr) pictures_.Show(*picture_);  // refitted to the new window
+                else DrawTextMap();                                  // drawn again for it
             }
             return -1;
         case TerminalInput::Event::HangUp:
@@ -511,12 +521,19 @@ void TerminalConsole::Resume() {
 
 // The graphics query's answers are read here, so that none of their bytes is taken for a key; what
 // the user typed meanwhile goes back to the key decoder in its order.
+// Pixels first; where none answer, the text map if the terminal shows its characters.
 int TerminalConsole::DetectGraphicsAdapter() {
     Present();
-    std::string keys;
-    int adapter = pictures_.Detect(keys);
-    GiveBackKeys(keys);
-    return adapter;
+    const char* setting = std::getenv("CORVANE_GRAPHICS");
+    const std::string_view wanted = setting == nullptr ? "" : setting;
+    if (wanted != "text") {
+        std::string keys;
+        int adapter = pictures_.Detect(keys);
+        GiveBackKeys(keys);
+        if (adapter != GraphicsAdapter::NotFound) return adapter;
+    }
+    const char* term = std::getenv("TERM");
+    return TextMapAdapter(wanted, nl_langinfo(CODESET), term == nullptr ? "" : term);
 }
 
 void TerminalConsole::PassLateGraphicsAnswer(bool block) {
@@ -537,6 +554,23 @@ void TerminalConsole::ShowPicture(const Surface& surface) {
 void TerminalConsole::RemovePicture() {
     picture_ = nullptr;
     pictures_.Remove();
+    clearok(curscr, TRUE);
+    shownVersion_ = ~uint64_t{0};
+}
+
+void TerminalConsole::ShowTextMap(const TextMapRenderer& render) {
+    Present();  // as for a picture: no later redraw of the text screen lands on the map
+    textMap_ = render;
+    DrawTextMap();
+}
+
+void TerminalConsole::DrawTextMap() const {
+    WriteToTerminal(STDOUT_FILENO, TextMapBytes(textMap_(COLS, LINES), colourDepth_));
+}
+
+void TerminalConsole::RemoveTextMap() {
+    textMap_ = nullptr;
+    WriteToTerminal(STDOUT_FILENO, kTextMapRemoval);
     clearok(curscr, TRUE);
     shownVersion_ = ~uint64_t{0};
 }

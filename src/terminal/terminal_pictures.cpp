@@ -134,13 +134,13 @@ void TerminalPictures::Remove() {
     WriteAll(bytes);
 }
 
-void TerminalPictures::WriteAll(const std::string& bytes) const {
+void WriteToTerminal(int output, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = write(output_, bytes.data() + done, bytes.size() - done);
+        ssize_t n = write(output, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
-            struct pollfd ready {output_, POLLOUT, 0};
+            struct pollfd ready {output, POLLOUT, 0};
             poll(&ready, 1, 100);
             continue;
         }

@@ -4,15 +4,20 @@
 // terminal backend calls it and gives the keys typed meanwhile back to its own key reader.
 //
 // CORVANE_GRAPHICS in the environment: "none" shows no pictures (the terminal is not asked),
-// "ega" draws the maps at 640 x 350 on a terminal that can show pictures; anything else is VGA.
+// "ega" draws the maps at 640 x 350 on a terminal that can show pictures; anything else is VGA
+// ("text", the maps in text cells, is the console's: it does not ask for pictures at all).
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics_answers.h"
 #include "platform/surface.h"
 
 namespace corvane {
+
+// Writes all of bytes to the terminal, waiting while it is busy; stops when it is gone.
+void WriteToTerminal(int output, std::string_view bytes);
 
 class TerminalPictures {
 public:
@@ -41,7 +46,7 @@ private:
     enum class Protocol { None, Kitty, Sixel };
     // Reads into the reader until it is done or the deadline passes; false at the deadline.
     bool ReadAnswer(std::chrono::steady_clock::time_point deadline, std::string& keys);
-    void WriteAll(const std::string& bytes) const;
+    void WriteAll(const std::string& bytes) const { WriteToTerminal(output_, bytes); }
 
     int input_, output_;
     Protocol protocol_ = Protocol::None;
