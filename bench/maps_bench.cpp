@@ -9,6 +9,7 @@
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
 #include "maps/map_drawing.h"
+#include "maps/text_map.h"
 
 namespace corvane {
 namespace {
@@ -18,6 +19,17 @@ const Universe& Game5000() {
     static const std::unique_ptr<Universe> u = [] {
         auto game = std::make_unique<Universe>();
         Status decoded = DecodeDataFile(generator::DataFileBytes(generator::GenerateGame(ClassicSectors, 2002), "bench"), *game);
+        if (!decoded) std::abort();
+        return game;
+    }();
+    return *u;
+}
+
+// The largest universe a data file holds, as the generator makes it.
+const Universe& Game20000() {
+    static const std::unique_ptr<Universe> u = [] {
+        auto game = std::make_unique<Universe>();
+        Status decoded = DecodeDataFile(generator::DataFileBytes(generator::GenerateGame(MaxSectors, 2002), "bench"), *game);
         if (!decoded) std::abort();
         return game;
     }();
@@ -85,6 +97,34 @@ void BM_RefuseTooDeep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefuseTooDeep)->ArgName("depth")->Arg(30)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The text map of the widest sector map a 20 000-sector game still draws, in windows of 80 x 25
+// and 200 x 60, next to the pixel map of the same depth (its peer, arg 0).
+void BM_TextMapAtTheWorkLimit(benchmark::State& state) {
+    const Universe& u = Game20000();
+    const int centre = BusiestSector(u);
+    int depth = 1;
+    while (SectorMapWork(u, centre, depth + 1) <= SectorMapWorkLimit) ++depth;
+    const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    int labels = 0, leftOut = 0;
+    for (auto _ : state) {
+        if (columns == 0) {
+            Surface surface(640, 480);
+            PrepareMapSurface(surface);
+            benchmark::DoNotOptimize(DrawSectorMap(surface, u, centre, depth));
+        } else {
+            TextMap map = SectorTextMap(u, centre, depth, columns, rows, "Press [ENTER] to continue");
+            labels = static_cast<int>(map.labels.size());
+            leftOut = map.leftOut;
+            benchmark::DoNotOptimize(map.frame.At(0, 0));
+        }
+    }
+    state.counters["depth"] = depth;
+    state.counters["labels"] = labels;
+    state.counters["left_out"] = leftOut;
+}
+BENCHMARK(BM_TextMapAtTheWorkLimit)->ArgNames({"columns", "rows"})->Args({0, 0})->Args({80, 25})->Args({200, 60})
+    ->Unit(benchmark::kMillisecond);
 
 // The trace and the drawing of a path map across the universe.
 void BM_PathMap(benchmark::State& state) {

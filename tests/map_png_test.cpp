@@ -14,6 +14,7 @@
 #include "core/data_file.h"
 #include "map/png_image.h"
 #include "maps/map_drawing.h"
+#include "maps/text_map.h"
 #include "random_universe.h"
 
 namespace corvane {
@@ -84,8 +85,9 @@ struct MapCommand : ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    int Run(const std::string& arguments) {
-        const std::string command = std::string(CORVANE_MAP) + " " + arguments + " >" + (dir / "out").string() +
+    // env: a command of env(1) to run it under, or nothing.
+    int Run(const std::string& arguments, const std::string& env = "") {
+        const std::string command = env + std::string(CORVANE_MAP) + " " + arguments + " >" + (dir / "out").string() +
                                     " 2>" + (dir / "errors").string();
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -136,17 +138,59 @@ TEST_F(MapCommand, BadInputGetsOneLineAndNoFile) {
         {"path " + data + " 999 2 @", 1, "corvane-map: Sector 999 is not explored.\n"},
         {"sector " + (dir / "none.crv").string() + " 1 2 @", 1,
          "corvane-map: File " + (dir / "none.crv").string() + " was not found.\n"},
-        {"sector " + data + " 1 2", 2, "usage: corvane-map sector DATAFILE CENTRE DISTANCE OUT.png [--ega]\n"
-                                       "       corvane-map path DATAFILE FROM TO OUT.png [--ega]\n"},
-        {"circle " + data + " 1 2 @", 2, "usage: corvane-map sector DATAFILE CENTRE DISTANCE OUT.png [--ega]\n"
-                                         "       corvane-map path DATAFILE FROM TO OUT.png [--ega]\n"},
+        {"sector " + data + " 1 2", 2, "usage"},
+        {"circle " + data + " 1 2 @", 2, "usage"},
+        {"sector " + data + " 1 2 --text --size=0x5", 2, "usage"},
+        {"sector " + data + " 1 2 --text --size=80", 2, "usage"},
+        {"sector " + data + " 1 2 --text --color=sometimes", 2, "usage"},
+        {"sector " + data + " 1 2 --text --ega", 2, "usage"},
+        {"sector " + data + " 1 0 --text", 1, "corvane-map: The distance must be 1 or more.\n"},
     };
+    const std::string usage = "usage: corvane-map sector DATAFILE CENTRE DISTANCE OUT.png [--ega]\n"
+                              "       corvane-map path DATAFILE FROM TO OUT.png [--ega]\n"
+                              "       corvane-map sector|path DATAFILE A B --text [--size=COLUMNSxROWS] "
+                              "[--color=auto|always|never]\n";
     for (Case& c : cases) {
+        if (c.message == "usage") c.message = usage;
         const std::size_t at = c.arguments.find('@');
         if (at != std::string::npos) c.arguments.replace(at, 1, Png());
         EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
         EXPECT_EQ(Errors(), c.message) << c.arguments;
         EXPECT_FALSE(std::filesystem::exists(Png())) << c.arguments;
+    }
+}
+
+TEST_F(MapCommand, TextMapOnStandardOutputPlainOrInColour) {
+    struct Case {
+        std::string arguments;
+        int columns, rows;
+        ColourDepth depth;
+    } cases[] = {
+        {"sector " + data + " 1 3 --text --size=100x30", 100, 30, ColourDepth::None},
+        {"sector " + data + " 1 2 --text --color=never", 80, 25, ColourDepth::None},
+        {"sector " + data + " 1 2 --text --color=always", 80, 25, ColourDepth::Palette256},
+        {"path " + data + " 3 500 --text --size=120x40 --color=always", 120, 40, ColourDepth::Palette256},
+    };
+    for (const Case& c : cases) {
+        // A terminal type of 256 colours, and no $COLORTERM to ask for more.
+        ASSERT_EQ(Run(c.arguments, "env -u COLORTERM TERM=xterm-256color "), 0) << c.arguments << ": " << Errors();
+        EXPECT_EQ(Errors(), "");
+        TextMap map(CellFrame(0, 0), {}, 0);
+        if (c.arguments.starts_with("sector")) {
+            map = SectorTextMap(*u, 1, c.arguments.find(" 1 3 ") != std::string::npos ? 3 : 2, c.columns, c.rows);
+        } else {
+            auto tables = std::make_unique<SearchTables>();
+            map = PathTextMap(*u, TraceMapRoute(*u, *tables, 3, 500), c.columns, c.rows);
+        }
+        std::string expected;
+        for (int row = 0; row < c.rows; ++row) {
+            std::string line = EncodeFrameRow(map.frame, row, c.depth);
+            if (c.depth == ColourDepth::None) line.erase(line.find_last_not_of(' ') + 1);
+            expected += line + "\n";
+        }
+        std::vector<uint8_t> out = ReadBytes((dir / "out").string());
+        EXPECT_EQ(std::string(out.begin(), out.end()), expected) << c.arguments;
+        EXPECT_EQ(expected.find('\x1b') != std::string::npos, c.depth != ColourDepth::None);
     }
 }
 

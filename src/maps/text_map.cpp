@@ -114,7 +114,8 @@ struct Offset {
 
 class LabelPlacer {
 public:
-    LabelPlacer(CellFrame& frame) : frame_(frame), taken_(static_cast<std::size_t>(frame.Columns() * frame.Rows()), 0) {
+    explicit LabelPlacer(CellFrame& frame)
+        : frame_(frame), taken_(static_cast<std::size_t>(frame.Columns() * frame.Rows()), 0), failedWidth_(taken_) {
         for (int dy = -kReachRows; dy <= kReachRows; ++dy)
             for (int dx = -kReachColumns; dx <= kReachColumns; ++dx)
                 offsets_.push_back(Offset{dx, dy, dx * dx + 4 * dy * dy});  // a row is twice a column's size
@@ -141,8 +142,10 @@ public:
                                           portClass != 0 ? PortClassName(portClass) : "", look.explored);
         const LabelBlock compact = MakeBlock(number, "", "", look.explored);
         const LabelBlock bare = MakeBlock(number, "", "", false);
+        // The cells only fill up: where a number of this width found no room, no wider one will.
+        uint8_t& failed = FailedWidth(column, row);
+        if (failed != 0 && bare.width >= failed) return false;
         for (const auto& [block, reach] : {std::pair{&full, kFullLabelReach}, std::pair{&compact, -1}, std::pair{&bare, -1}}) {
-            if (reach < 0 && block->width >= failedWidth_) continue;
             const int left = column - (block->width - 1) / 2;
             const int top = row - block->numberLine;
             for (const Offset& o : offsets_) {
@@ -153,16 +156,15 @@ public:
                 map.labels.push_back(TextMapLabel{s, numberColumn, top + o.dy + block->numberLine, o.dx != 0 || o.dy != 0});
                 return true;
             }
-            // The cells only fill up: no later label of this width or wider can fit either.
-            if (reach < 0 && block == &bare) failedWidth_ = std::min(failedWidth_, block->width);
         }
+        failed = static_cast<uint8_t>(bare.width);
         return false;
     }
 
 private:
-    uint8_t& Taken(int column, int row) {
-        return taken_[static_cast<std::size_t>(row * frame_.Columns() + column)];
-    }
+    uint8_t& Taken(int column, int row) { return taken_[Index(column, row)]; }
+    uint8_t& FailedWidth(int column, int row) { return failedWidth_[Index(column, row)]; }
+    std::size_t Index(int column, int row) const { return static_cast<std::size_t>(row * frame_.Columns() + column); }
 
     bool Fits(const LabelBlock& block, int left, int top) {
         if (left < 0 || top < 0 || left + block.width > frame_.Columns() || top + block.Height() > frame_.Rows())
@@ -197,7 +199,7 @@ private:
     CellFrame& frame_;
     std::vector<uint8_t> taken_;
     std::vector<Offset> offsets_;
-    int failedWidth_ = 1 << 20;
+    std::vector<uint8_t> failedWidth_;  // by the cell of a disc: the narrowest number that found no room
 };
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
