@@ -52,8 +52,10 @@ std::string PlainText(const std::string& bytes) {
 
 class FakeTerminal {
 public:
-    // The program's locale: in one without UTF-8 it cannot draw the maps in text cells either.
+    // The program's locale and terminal type: in a locale without UTF-8, or on a terminal whose
+    // font lacks braille, it cannot draw the maps in text cells either.
     std::string locale = "C.UTF-8";
+    std::string type = "xterm";
 
     // Cells of 10 x 20 pixels, as the kernel tells the program unless told not to.
     bool Start(const fs::path& dir, const std::string& graphicsSetting, int columns = 80, int rows = 25,
@@ -67,7 +69,7 @@ public:
         if (pid_ < 0) return false;
         if (pid_ == 0) {
             if (chdir(dir.c_str()) != 0) _exit(126);
-            setenv("TERM", "xterm", 1);
+            setenv("TERM", type.c_str(), 1);
             setenv("LANG", locale.c_str(), 1);
             if (graphicsSetting.empty())
                 unsetenv("CORVANE_GRAPHICS");
@@ -372,6 +374,55 @@ TEST_F(PtyGraphics, GraphicsSwitchedOffAsksTheTerminalNothing) {
     term.Send("\rE");
     ASSERT_TRUE(term.WaitFor("Ether Probe"));
     term.Send("\r");
+    Leave();
+}
+
+// Whether bytes hold a braille character (U+2800..U+28FF: E2 A0..A3 in UTF-8).
+bool HasBraille(const std::string& bytes) {
+    for (std::size_t at = bytes.find('\xe2'); at != std::string::npos && at + 2 < bytes.size(); at = bytes.find('\xe2', at + 1))
+        if (static_cast<unsigned char>(bytes[at + 1]) >= 0xA0 && static_cast<unsigned char>(bytes[at + 1]) <= 0xA3) return true;
+    return false;
+}
+
+// A terminal that answers no picture query: the maps come in text cells where its locale and
+// type show braille; on the Linux console they are off, as without any graphics.
+TEST_F(PtyGraphics, WithoutPicturesTheTextMapOrOnTheLinuxConsoleNoMap) {
+    for (const char* type : {"xterm", "linux"}) {
+        FakeTerminal terminal;
+        terminal.type = type;
+        ASSERT_TRUE(terminal.Start(dir_, ""));
+        ASSERT_TRUE(terminal.WaitFor("last sector"));
+        terminal.Send("7\rSS7\r2\r");
+        ASSERT_TRUE(terminal.WaitFor(kQuery));
+        if (type == std::string("linux")) {
+            ASSERT_TRUE(terminal.WaitFor("Cannot Detect a Graphics Card.")) << type;
+            // The maps are off: S asks nothing, and E opens its own screen.
+            terminal.Send("\rSE");
+            ASSERT_TRUE(terminal.WaitFor("Ether Probe")) << type;
+            terminal.Send("\r");
+        } else {
+            ASSERT_TRUE(terminal.WaitFor("Press [ENTER] to continue")) << type;
+            const std::string map = terminal.Since(0);
+            // The braille of the warp lines, and sector 7 a dead end between guillemets.
+            EXPECT_TRUE(HasBraille(map));
+            EXPECT_NE(map.find("\xc2\xab"), std::string::npos);
+            terminal.Send("\r");
+            ASSERT_TRUE(terminal.WaitFor("Sector Maps")) << type;
+        }
+        terminal.Send("QQ");
+        EXPECT_TRUE(terminal.Ended()) << type;
+    }
+}
+
+TEST_F(PtyGraphics, TextAskedForDrawsTheTextMapWithoutAskingForPictures) {
+    ASSERT_TRUE(term.Start(dir_, "text"));
+    ASSERT_TRUE(term.WaitFor("last sector"));
+    term.Send("7\rSS7\r2\r");
+    ASSERT_TRUE(term.WaitFor("Press [ENTER] to continue"));
+    EXPECT_EQ(term.Since(0).find("\x1b[c"), std::string::npos);
+    EXPECT_TRUE(HasBraille(term.Since(0)));
+    term.Send("\r");
+    ASSERT_TRUE(term.WaitFor("Sector Maps"));
     Leave();
 }
 
