@@ -191,6 +191,7 @@ public:
         if (r.status != 0) return false;
         const std::string made = Format("#{pane_width} x #{pane_height}");
         const std::string asked = std::to_string(width) + " x " + std::to_string(height);
+        if (made.empty()) return false;  // no server to ask: not started after all
         if (made != asked) ADD_FAILURE() << "tmux made " << made << " cells, " << asked << " were asked";
         return made == asked;
     }
