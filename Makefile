@@ -3,7 +3,7 @@ PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev t
 	xterm xvfb x11-apps xdotool xfonts-base kitty libgl1-mesa-dri mandoc man-db
 BENCH_PACKAGES := libbenchmark-dev libboost-graph-dev socat
 FUZZ_PACKAGES := clang
-PACKAGE_PACKAGES := dpkg-dev file
+PACKAGE_PACKAGES := dpkg-dev file lintian
 
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -70,10 +70,11 @@ bench: bench-deps
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-# A Debian package of the same files, in build/.
+# A Debian package of the same files, in build/, checked by lintian (an error fails the target).
 package: all
 	$(call install_missing,$(PACKAGE_PACKAGES))
 	cd build && cpack -G DEB
+	lintian --fail-on error build/corvane_*.deb
 
 # Runs every fuzz target for SECONDS (default 60) over FUZZ_JOBS processes: make fuzz SECONDS=600.
 # TARGETS picks some of them: make fuzz TARGETS="capture_import data_file".

@@ -1,6 +1,6 @@
 #!/bin/sh
 # make install's files: "cmake --install" of the build into a DESTDIR, then the installed program
-# runs and its manual page shows.
+# runs, its manual pages show and its documents are there.
 set -eu
 build=$1
 dest=$2
@@ -13,9 +13,20 @@ for tool in corvane-generate corvane-map; do
 done
 version=$("$bin/corvane" --version </dev/null)
 case $version in "Corvane "*) ;; *) echo "unexpected version text: $version"; exit 1 ;; esac
-page="$dest/usr/local/share/man/man1/corvane.1"
+man="$dest/usr/local/share/man/man1"
+page="$man/corvane.1.gz"
 test -f "$page" || { echo "the manual page was not installed"; exit 1; }
 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "corvane import datafile capture" || {
     echo "the manual page does not show its synopsis"; exit 1; }
+for tool in corvane-generate corvane-map; do
+    if [ -x "$build/$tool" ]; then
+        MANWIDTH=80 man -l "$man/$tool.1.gz" 2>/dev/null | grep -q "^SYNOPSIS" || {
+            echo "the manual page of $tool was not installed or does not show"; exit 1; }
+    fi
+done
+docs="$dest/usr/local/share/doc/corvane"
+for file in copyright README.md.gz changelog.gz; do
+    test -f "$docs/$file" || { echo "$file was not installed in $docs"; exit 1; }
+done
 rm -rf "$dest"
 echo "installed and ran"
