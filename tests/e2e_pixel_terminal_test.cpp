@@ -390,6 +390,7 @@ TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
         << "the picture's " << blockWidth << " x " << blockHeight << " pixels at " << left << "," << top
         << " do not fit the " << kScreenWidth << " x " << kScreenHeight << " screen";
     auto wrongPixels = [&](const Shot& map) {
+        if (map.width < left + blockWidth || map.height < top + blockHeight) return blockWidth * blockHeight;
         int wrong = 0;
         for (int y = 0; y < blockHeight; ++y) {
             for (int x = 0; x < blockWidth; ++x) {
