@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,16 @@ TEST_F(SessionFixture, BuyingAtAPortNamedByThePrompt) {
     // "Equipment  Selling   1180    100%"
     EXPECT_EQ(u().PortTable[286].Amount, P(2500, 1180, 1180));
     EXPECT_EQ(u().PortTable[286].Percent, P(100, 100, 100));
+    // The import's panel tells both: the port the display showed, then the port's report.
+    std::istringstream written(t.console.Transcript());
+    std::vector<std::string> told;
+    bool reading = false;
+    for (std::string line; std::getline(written, line);) {
+        if (line == "Determining Enemy Locations") break;
+        if (reading) told.push_back(line);
+        reading = reading || line == "Negating Limpet Status";
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"New information for Port 286", "New information for Port 286"}));
 }
 
 TEST_F(SessionFixture, AMoveShowsBothSectors) {
