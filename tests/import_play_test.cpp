@@ -539,7 +539,9 @@ TEST_F(PlayFixture, OnlyWholeCoursePlotsAreJoined) {
 TEST_F(PlayFixture, APathsWarpsAreAddedToWhatTheSectorHas) {
     SetWarps(*u, 30, {31, 0, 35});
     SetWarps(*u, 40, {1, 2, 3, 4, 5, 6});
-    Import(Capture({"FM > 30", "  TO > 41", "30 > 32 > 40 > 41", "", "FM > 30", "  TO > 31", "30 > 31"}));
+    const ImportCounts counts =
+        Import(Capture({"FM > 30", "  TO > 41", "30 > 32 > 40 > 41", "", "FM > 30", "  TO > 31", "30 > 31"}));
+    EXPECT_EQ(counts.sectors, 3);   // 30, 32 and 40 were named with a warp
     EXPECT_EQ(u->WarpTable[30].Warp, W({31, 32, 35}));   // the empty slot takes it; 31 is there already
     EXPECT_EQ(u->WarpTable[32].Warp, W({40}));
     EXPECT_EQ(u->WarpTable[40].Warp, W({1, 2, 3, 4, 5, 6}));   // six warps: no room for 41

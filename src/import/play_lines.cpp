@@ -64,7 +64,7 @@ void PlayLines::BreakOff() {
 
 void PlayLines::Finish() {
     BreakOff();
-    joins_.Apply(u_);
+    joinedSectors_ += joins_.Apply(u_);
 }
 
 }  // namespace corvane

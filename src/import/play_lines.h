@@ -37,8 +37,9 @@ public:
     // At the end of the capture: the last display is stored and the paths' warps are added.
     void Finish();
 
-    // Sector displays whose warps were stored, and ports stored (port items and commerce reports).
-    int SectorsStored() const { return display_.warpsStored; }
+    // Sector displays whose warps were stored and sectors that paths gave warps from; ports
+    // stored (port items and commerce reports).
+    int SectorsStored() const { return display_.warpsStored + joinedSectors_; }
     int PortsStored() const { return display_.portsStored + commerce_.reportsStored; }
 
 private:
@@ -53,6 +54,7 @@ private:
     WarpJoins joins_;
     int currentSector_ = 0;   // where the player is, as the last display or prompt said
     int probeSector_ = 0;     // the sector the probe entered last, while its path goes on
+    int joinedSectors_ = 0;
     bool busy_ = false;       // something above is under way
     bool messageNext_ = false;   // the next line that is not blank is a player's message
 };

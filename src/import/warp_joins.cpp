@@ -23,17 +23,18 @@ void WarpJoins::Compact() {
 
 int WarpJoins::Apply(Universe& u) {
     Compact();
-    int added = 0;
+    int sectors = 0;
+    int16_t last = 0;
     for (auto [from, to] : joins_) {
+        if (from != last) ++sectors;   // the joins are in order of their sectors
+        last = from;
         WarpList& warps = u.WarpTable[from];
         if (std::find(warps.Warp.begin(), warps.Warp.end(), to) != warps.Warp.end()) continue;
         int16_t* empty = std::find(warps.Warp.begin(), warps.Warp.end(), int16_t{0});
-        if (empty == warps.Warp.end()) continue;
-        *empty = to;
-        ++added;
+        if (empty != warps.Warp.end()) *empty = to;
     }
     joins_.clear();
-    return added;
+    return sectors;
 }
 
 }  // namespace corvane

@@ -21,7 +21,8 @@ public:
     // over, as a CIM line of theirs would be.
     void Add(const Universe& u, int from, int to);
     // Adds each gathered warp that its sector lacks into the sector's first empty slot (a sector
-    // whose six slots are taken keeps them), then forgets them. Returns the number of warps added.
+    // whose six slots are taken keeps them), then forgets them. Returns the number of sectors that
+    // the paths gave a warp from, whether they had it already or not.
     int Apply(Universe& u);
 
 private:
