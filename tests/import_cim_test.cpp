@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -268,6 +269,153 @@ TEST_F(CimFixture, TheMaskedReadingStoresWhatTheColumnTestsStore) {
     int stored = 0;
     for (int s = 1; s <= 99; ++s) stored += u->WarpTable[s].Warp[1] != 0;
     EXPECT_GT(stored, 50);
+}
+
+
+// The CIM rules written out plainly, column by column from the game's layouts, as the reference for
+// the import's reading: what a line stores, and the progress line of a port.
+namespace plain {
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+char At(const std::string& line, int column) { return column >= 1 && column <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column - 1)] : '\0'; }
+
+// Columns first..last cut at the line's end: blanks, then digits, nothing else.
+bool BlanksThenDigits(const std::string& line, int first, int last) {
+    bool digits = false;
+    for (int c = first; c <= std::min(last, static_cast<int>(line.size())); ++c) {
+        if (At(line, c) == ' ' && digits) return false;
+        if (At(line, c) != ' ' && !Digit(At(line, c))) return false;
+        digits = digits || Digit(At(line, c));
+    }
+    return true;
+}
+
+int Value(const std::string& line, int first, int last) {
+    long long value = 0;
+    for (int c = first; c <= std::min(last, static_cast<int>(line.size())); ++c)
+        if (Digit(At(line, c))) value = std::min<long long>(value * 10 + (At(line, c) - '0'), 32767);
+    return static_cast<int>(value);
+}
+
+bool Storable(const Universe& u, int s) { return s >= 1 && s <= MaxSectors && (s <= u.SectorCount || s <= 5000); }
+
+// Returns what the line was stored as: 'w', 'p' or 0.
+char Read(Universe& u, const std::string& line, std::vector<std::string>& messages) {
+    const int n = static_cast<int>(line.size());
+    const int width = Digit(At(line, 5)) ? 5 : 4;
+    const int stride = width + 1;
+    if (n == 0 || !Digit(At(line, width)) || At(line, width + 2) == '0') return 0;
+    if (!BlanksThenDigits(line, 1, width)) return 0;
+    const int sector = Value(line, 1, width);
+
+    bool warpShape = At(line, 2 * stride) == ' ' || n < 2 * stride;
+    for (char c : line) warpShape = warpShape && (c == ' ' || Digit(c));
+    for (int first = width + 1; warpShape && first <= n; first += stride)
+        warpShape = BlanksThenDigits(line, first, first + stride - 1);
+    if (warpShape) {
+        if (!Storable(u, sector)) return 0;
+        std::vector<int> fields;
+        for (int k = 1; k <= MaxWarps && n > stride * k; ++k) fields.push_back(Value(line, stride * k, stride * k + width));
+        if (std::all_of(fields.begin(), fields.end(), [](int f) { return f == 0; })) return 0;
+        for (std::size_t k = 0; k < fields.size(); ++k) u.WarpTable[sector].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(fields[k]);
+        return 'w';
+    }
+
+    int products = 0;
+    for (int end = width; products < ProductCount; ++products, end += 12) {
+        const bool whole = At(line, end + 1) == ' ' && (At(line, end + 2) == ' ' || At(line, end + 2) == '-') &&
+                           n >= end + 12 && BlanksThenDigits(line, end + 3, end + 7) && Digit(At(line, end + 7)) &&
+                           At(line, end + 8) == ' ' && BlanksThenDigits(line, end + 9, end + 11) &&
+                           Digit(At(line, end + 11)) && At(line, end + 12) == '%';
+        if (!whole) break;
+    }
+    for (int c = width + 12 * products + 1; c <= n; ++c)
+        if (At(line, c) != ' ') return 0;
+    if (products == 0 || !Storable(u, sector)) return 0;
+    messages.push_back("New information for Port " + std::to_string(sector));
+    PortRecord& port = u.PortTable[sector];
+    for (int k = 1; k <= ProductCount; ++k) {
+        const int end = width + 12 * (k - 1);
+        const bool given = k <= products;
+        const int amount = given ? Value(line, end + 3, end + 7) : 0;
+        port.Amount[k] = static_cast<int16_t>(At(line, end + 2) == '-' && given ? -amount : amount);
+        port.Percent[k] = static_cast<int16_t>(given ? Value(line, end + 9, end + 11) : 0);
+    }
+    u.SectorStatusTable[sector].EnemyFlag = 0;
+    return 'p';
+}
+
+}  // namespace plain
+
+// Lines at the edges the reading has: both layouts, numbers of up to ten digits in one field, line
+// lengths around the 64 columns read at once, the sector's bounds, signs and "%" out of place.
+std::vector<std::string> EdgeLines() {
+    std::vector<std::string> lines = {
+        "   1    2    3    4    5    6    7", "    1     2     3     4     5     6     7",
+        "   1 1234567890", "   1    21234567890", "1234567890", "12345 1234567890", "   1    2    345678",
+        "   1    2    3    45", "   1    2    3    4    5    6    7    8    9   10   11   12   13",
+        "   7   32767   99999", "   7    0", "   7         0", "    7     0     0     3",
+        "   2 - 2520 100%    850 100% - 2380 100%", "   2 -1234567890 100%", "   2 - 2520 1000%",
+        "   2 - 2520 100% - 2380 100%   12 100%", "   2 --2520 100%", "   2 - 2520 100%%", "   2 - 2520  100%",
+        "    8 -65535 100%  99999 999%      0   0%", "   3 - 2520 100%    850 100% - 2380 100%",
+        "20000    1", "20001    1", "19999 - 2520 100%", " 5001    7", "0000    7", "   0    7",
+    };
+    // Lengths 60..70: a blank or digit tail on warp and port lines.
+    for (int n = 60; n <= 70; ++n) {
+        std::string warps = "   9   10   11   12   13   14   15";
+        std::string port = "   9 - 2520 100%    850 100% - 2380 100%";
+        lines.push_back(warps + std::string(static_cast<std::size_t>(n) - warps.size(), ' '));
+        lines.push_back(port + std::string(static_cast<std::size_t>(n) - port.size(), ' '));
+        lines.push_back(port + std::string(static_cast<std::size_t>(n) - port.size() - 1, ' ') + "7");
+        lines.push_back(std::string(static_cast<std::size_t>(n) - 4, ' ') + "   9");
+    }
+    return lines;
+}
+
+// Runs of up to ten digits, blanks, signs and "%" in a CIM line's columns.
+std::string RandomNoiseLine(std::mt19937& random) {
+    std::string line = random() % 2 ? "  42" : "   42";
+    for (int k = 0, n = static_cast<int>(random() % 12); k < n; ++k) {
+        switch (random() % 4) {
+            case 0: line += std::string(1 + random() % 10, static_cast<char>('0' + random() % 10)); break;
+            case 1: line += std::string(1 + random() % 5, ' '); break;
+            case 2: line += random() % 2 ? "-" : "%"; break;
+            default: line += std::to_string(random() % 100000); break;
+        }
+    }
+    return line;
+}
+
+TEST_F(CimFixture, TheReadingStoresWhatThePlainRulesStore) {
+    std::mt19937 random(22);
+    std::vector<std::string> lines = EdgeLines();
+    for (int i = 0; i < 30000; ++i) lines.push_back(i % 3 == 0 ? RandomNoiseLine(random) : RandomCimLine(random));
+    for (int sectorCount : {5000, 20000}) {
+        auto reference = std::make_unique<Universe>(), read = std::make_unique<Universe>();
+        reference->SectorCount = read->SectorCount = static_cast<int16_t>(sectorCount);
+        std::vector<std::string> referenceMessages, readMessages;
+        for (const std::string& line : lines) {
+            // What follows a line in the reader's buffer is arbitrary: here, digits, blanks and "%".
+            std::string buffer = line;
+            for (int k = 0; k < 64; ++k) buffer += "0 9%-"[random() % 5];
+            const char expected = plain::Read(*reference, line, referenceMessages);
+            const CimLineKind kind = ReadCimLine(*read, std::string_view(buffer.data(), line.size()),
+                                                 [&](std::string_view m) { readMessages.emplace_back(m); });
+            ASSERT_EQ(kind, expected == 'w' ? CimLineKind::Warps : expected == 'p' ? CimLineKind::Port : CimLineKind::None)
+                << '"' << line << '"';
+            ASSERT_EQ(readMessages, referenceMessages) << '"' << line << '"';
+        }
+        for (int s = 1; s <= sectorCount; ++s) {
+            ASSERT_EQ(read->WarpTable[s], reference->WarpTable[s]) << s;
+            ASSERT_EQ(read->PortTable[s], reference->PortTable[s]) << s;
+            ASSERT_EQ(read->SectorStatusTable[s], reference->SectorStatusTable[s]) << s;
+        }
+        // The made lines must have been read, not only passed over alike.
+        EXPECT_GT(referenceMessages.size(), 2000u);
+        int withWarps = 0;
+        for (int s = 1; s <= 99; ++s) withWarps += reference->WarpTable[s].Warp[1] != 0;
+        EXPECT_GT(withWarps, 50);
+    }
 }
 
 }  // namespace

@@ -38,23 +38,34 @@ bool HasSectorField(std::string_view line, int width) { return IsNumberField(lin
 // Columns 1..64 of a line as bit masks, bit c - 1 for column c; none beyond the line's end.
 constexpr int MaskedColumns = 64;
 
-// The columns holding one of the given characters (digits when c is 0). Reads 64 bytes from
-// the line's start, whatever its length (at most 64).
-uint64_t ColumnsOf(std::string_view line, char c) {
-    uint64_t found = 0;
+struct ColumnMasks {
+    uint64_t digit = 0, blank = 0;
+};
+
+// The digits and blanks among the line's columns, read 16 bytes at a time as far as the line goes
+// (it may end anywhere in the last block: the bytes past it are readable, and dropped).
+ColumnMasks DigitsAndBlanks(std::string_view line) {
+    ColumnMasks m;
+    const int n = static_cast<int>(line.size());
 #if defined(__SSE2__)
-    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), wanted = _mm_set1_epi8(c);
-    for (int i = 0; i < MaskedColumns; i += 16) {
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), blank = _mm_set1_epi8(' ');
+    for (int i = 0; i < n; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
         const __m128i offset = _mm_sub_epi8(bytes, zero);
-        const __m128i hit = c == 0 ? _mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset) : _mm_cmpeq_epi8(bytes, wanted);
-        found |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << i;
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset);
+        m.digit |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << i;
+        m.blank |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank)))) << i;
     }
 #else
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (c == 0 ? line[i] >= '0' && line[i] <= '9' : line[i] == c) found |= uint64_t{1} << i;
+    for (int i = 0; i < n; ++i) {
+        m.digit |= static_cast<uint64_t>(line[i] >= '0' && line[i] <= '9') << i;
+        m.blank |= static_cast<uint64_t>(line[i] == ' ') << i;
+    }
 #endif
-    return found & (line.size() >= MaskedColumns ? ~uint64_t{0} : (uint64_t{1} << line.size()) - 1);
+    const uint64_t inLine = n >= MaskedColumns ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    m.digit &= inLine;
+    m.blank &= inLine;
+    return m;
 }
 
 // Columns first..last (1 <= first <= last <= 64).
@@ -62,38 +73,80 @@ constexpr uint64_t ColumnRange(int first, int last) {
     return (last >= MaskedColumns ? ~uint64_t{0} : (uint64_t{1} << last) - 1) & ~((uint64_t{1} << (first - 1)) - 1);
 }
 
-constexpr bool HasColumn(uint64_t mask, int column) { return column >= 1 && column <= MaskedColumns && (mask >> (column - 1) & 1); }
+constexpr uint64_t Column(int column) { return uint64_t{1} << (column - 1); }
 
 // The columns where a field of a warp line may end in a digit followed by a blank: the sector's
 // last column and each warp field's, at the stride of the layout (width + 1).
 constexpr uint64_t FieldEnds(int width) {
     uint64_t ends = 0;
-    for (int column = width; column <= MaskedColumns; column += width + 1) ends |= uint64_t{1} << (column - 1);
+    for (int column = width; column <= MaskedColumns; column += width + 1) ends |= Column(column);
     return ends;
 }
 
 constexpr uint64_t FieldEndsOf[2] = {FieldEnds(4), FieldEnds(5)};
 
+// The shape of a port line of a layout with its first `products` products whole, as masks: the
+// columns that must be blanks, digits, or either, and those where a digit may not be followed by a
+// blank (inside a number, which ends in its field's last column). The sign and "%" columns are
+// looked at one by one.
+struct PortShape {
+    uint64_t blank = 0, digit = 0, number = 0, digitNotEnding = 0;
+};
+
+constexpr PortShape PortShapeOf(int width, int products) {
+    PortShape shape;
+    shape.number = ColumnRange(1, width);
+    shape.digit = Column(width);
+    shape.digitNotEnding = width > 1 ? ColumnRange(1, width - 1) : 0;
+    for (int k = 0; k < products; ++k) {
+        const int end = width + 12 * k;   // the column before the product's leading blank
+        shape.blank |= Column(end + 1) | Column(end + 8);
+        shape.number |= ColumnRange(end + 3, end + 7) | ColumnRange(end + 9, end + 11);
+        shape.digit |= Column(end + 7) | Column(end + 11);
+        shape.digitNotEnding |= ColumnRange(end + 3, end + 6) | ColumnRange(end + 9, end + 10);
+    }
+    return shape;
+}
+
+constexpr PortShape PortShapes[2][ProductCount + 1] = {
+    {PortShapeOf(4, 0), PortShapeOf(4, 1), PortShapeOf(4, 2), PortShapeOf(4, 3)},
+    {PortShapeOf(5, 0), PortShapeOf(5, 1), PortShapeOf(5, 2), PortShapeOf(5, 3)},
+};
+
+// The number of up to eight characters, blanks then digits, at the top of x as it was read from
+// memory (its first character in the lowest byte), below it only zero bytes. A blank's low four
+// bits are 0, like a leading zero's, so the eight characters are converted as one number.
+int16_t ValueOfTopDigits(uint64_t x) {
+    x = (x & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+    x = (x & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+    const uint64_t value = (x & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
+    return static_cast<int16_t>(std::min<uint64_t>(value, INT16_MAX));
+}
+
+int16_t ValueOfDigits(const char* p, int length) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        return ValueOfTopDigits(x << 8 * (8 - length));
+    } else {
+        int value = 0;
+        for (int i = 0; i < length; ++i)
+            if (p[i] != ' ') value = std::min(value * 10 + (p[i] - '0'), int{INT16_MAX});
+        return static_cast<int16_t>(value);
+    }
+}
+
+// The number in the Length columns from p, blanks then digits; the eight bytes from p are readable.
+template <int Length>
+int16_t FieldValue(const char* p) {
+    static_assert(Length >= 1 && Length <= 8);
+    return ValueOfDigits(p, Length);
+}
+
 // The number in columns [first, last] of a field known to be blanks, then digits; the field may
 // run past the line's end, and reading it may too (it is at most 8 columns).
 int16_t DigitsValue(std::string_view line, int first, int last) {
-    const int length = std::min(last, static_cast<int>(line.size())) - first + 1;
-    const char* p = line.data() + first - 1;
-    uint64_t value = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight characters as one number: the field is moved to the top bytes, so what lies after
-        // it drops out; a blank's low four bits are 0, like a leading zero's.
-        uint64_t x;
-        std::memcpy(&x, p, sizeof x);
-        x <<= 8 * (8 - length);
-        x = (x & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
-        x = (x & 0x00FF00FF00FF00FF) * 6553601 >> 16;
-        value = (x & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
-    } else {
-        for (int i = 0; i < length; ++i)
-            if (p[i] != ' ') value = value * 10 + static_cast<uint64_t>(p[i] - '0');
-    }
-    return static_cast<int16_t>(std::min<uint64_t>(value, INT16_MAX));
+    return ValueOfDigits(line.data() + first - 1, std::min(last, static_cast<int>(line.size())) - first + 1);
 }
 
 // Stores the warp fields of a warp line, each read by value(first, last column), unless the line
@@ -102,17 +155,19 @@ int16_t DigitsValue(std::string_view line, int first, int last) {
 template <typename FieldValue>
 bool StoreWarps(WarpList& warps, std::string_view line, int width, const FieldValue& value) {
     const int stride = width + 1;
-    int16_t fields[MaxWarps + 1] = {};
-    int read = 0;
-    bool namesAWarp = false;
-    for (int k = 1; k <= MaxWarps && line.size() > static_cast<std::size_t>(stride * k); ++k) {
-        fields[k] = value(stride * k, stride * k + width);
-        namesAWarp = namesAWarp || fields[k] != 0;
-        read = k;
+    const int read = std::min(MaxWarps, (static_cast<int>(line.size()) - 1) / stride);
+    // Stored as read and put back when the line names no warp, which is rare: fields gathered
+    // first and copied whole would be read back before their stores have settled.
+    const auto before = warps.Warp.items;
+    int named = 0;
+    for (int k = 1; k <= read; ++k) {
+        const int16_t field = value(stride * k, stride * k + width);
+        warps.Warp.items[static_cast<std::size_t>(k - 1)] = field;
+        named |= field;
     }
-    if (!namesAWarp) return false;
-    for (int k = 1; k <= read; ++k) warps.Warp[k] = fields[k];
-    return true;
+    if (named != 0) return true;
+    warps.Warp.items = before;
+    return false;
 }
 
 void PortSeen(int sector, const ImportProgress& progress) {
@@ -185,7 +240,7 @@ bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progr
     return true;
 }
 
-// The tests above, read off bit masks of the line's columns instead of column by column.
+// The tests above, read off bit masks of the line's digits and blanks instead of column by column.
 CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress) {
     // Most lines of a capture are not CIM lines, and their first columns tell.
     const int n = static_cast<int>(line.size());
@@ -196,56 +251,51 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         if (IsCimPortLine(line) && CimPortLine(u, line, progress)) return CimLineKind::Port;
         return CimLineKind::None;
     }
-    struct {
-        uint64_t digit, blank, dash = 0, percent = 0;
-    } m{ColumnsOf(line, 0), ColumnsOf(line, ' ')};
-    const uint64_t inLine = ColumnRange(1, n);
+    const ColumnMasks m = DigitsAndBlanks(line);
     const uint64_t digitThenBlank = m.digit & (m.blank >> 1);
+    const uint64_t inLine = ColumnRange(1, n);
     const int stride = width + 1;
 
     if ((m.digit | m.blank) == inLine) {
         // A warp line: every digit followed by a blank ends a field, and the second field
         // starts with a blank.
-        if (ColumnChar(line, 2 * stride) != ' ' && n >= 2 * stride) return CimLineKind::None;
+        if (n >= 2 * stride && !(m.blank & Column(2 * stride))) return CimLineKind::None;
         if ((digitThenBlank & ~FieldEndsOf[width - 4]) != 0) return CimLineKind::None;
-        const int sector = DigitsValue(line, 1, width);
+        const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
         if (!IsStorableSector(u, sector)) return CimLineKind::None;
-        const auto digits = [line](int first, int last) { return DigitsValue(line, first, last); };
+        // Every field but a last one cut short by the line's end has the layout's width.
+        const auto digits = [line, width](int first, int last) {
+            if (last > static_cast<int>(line.size())) return DigitsValue(line, first, last);
+            return width == 4 ? FieldValue<5>(line.data() + first - 1) : FieldValue<6>(line.data() + first - 1);
+        };
         return StoreWarps(u.WarpTable[sector], line, width, digits) ? CimLineKind::Warps : CimLineKind::None;
     }
 
-    if (ColumnChar(line, width + 12) != '%') return CimLineKind::None;
-    m.dash = ColumnsOf(line, '-');
-    m.percent = ColumnsOf(line, '%');
-    // Blanks, then digits ending in the last column.
-    const auto numberField = [&](int first, int last) {
-        if (last > n) return false;
-        const uint64_t field = ColumnRange(first, last);
-        return ((m.digit | m.blank) & field) == field && HasColumn(m.digit, last) &&
-               (first == last || (digitThenBlank & ColumnRange(first, last - 1)) == 0);
-    };
-    if (!numberField(1, width)) return CimLineKind::None;
-    int end = width;
-    int whole = 0;
-    for (; whole < ProductCount; ++whole, end += 12) {
-        const bool product = HasColumn(m.blank, end + 1) && (HasColumn(m.blank, end + 2) || HasColumn(m.dash, end + 2)) &&
-                             numberField(end + 3, end + 7) && HasColumn(m.blank, end + 8) &&
-                             numberField(end + 9, end + 11) && HasColumn(m.percent, end + 12);
-        if (!product) break;
+    // A port line ends in the "%" of its last whole product: only blanks follow it.
+    const uint64_t text = inLine & ~m.blank;
+    const int last = MaskedColumns - std::countl_zero(text);
+    const int products = (last - width) / 12;
+    if (products < 1 || products > ProductCount || last != width + 12 * products) return CimLineKind::None;
+    const PortShape& shape = PortShapes[width - 4][products];
+    if ((m.blank & shape.blank) != shape.blank || (m.digit & shape.digit) != shape.digit ||
+        ((m.digit | m.blank) & shape.number) != shape.number || (digitThenBlank & shape.digitNotEnding) != 0)
+        return CimLineKind::None;
+    for (int k = 0; k < products; ++k) {
+        const int sign = line[width + 1 + 12 * k];
+        if ((sign != ' ' && sign != '-') || line[width + 11 + 12 * k] != '%') return CimLineKind::None;
     }
-    if (whole == 0 || (end < n && (m.blank & ColumnRange(end + 1, n)) != ColumnRange(end + 1, n))) return CimLineKind::None;
 
-    const int sector = DigitsValue(line, 1, width);
+    const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
     if (!IsStorableSector(u, sector)) return CimLineKind::None;
     PortSeen(sector, progress);
     PortRecord& port = u.PortTable[sector];
     for (int k = 1; k <= ProductCount; ++k) {
         const int sign = width + 2 + 12 * (k - 1);
         int16_t amount = 0, percent = 0;
-        if (k <= whole) {
-            amount = DigitsValue(line, sign + 1, sign + 5);
-            if (HasColumn(m.dash, sign)) amount = static_cast<int16_t>(-amount);
-            percent = DigitsValue(line, sign + 7, sign + 9);
+        if (k <= products) {
+            amount = FieldValue<5>(line.data() + sign);
+            if (line[sign - 1] == '-') amount = static_cast<int16_t>(-amount);
+            percent = FieldValue<3>(line.data() + sign + 6);
         }
         port.Amount[k] = amount;
         port.Percent[k] = percent;
