@@ -1,10 +1,12 @@
 // Every analysis, listing and file operation on a generated, fully explored game of 20 000
 // sectors, beside the same game size of 5000: Arg sectors picks the game. An analysis must give
 // its lines inside one frame (16 ms); the pair listings 5 and 8 within 100 ms at their usual
-// distances and 500 ms at 256; the import of a whole capture of the game within 20 ms.
+// distances and 500 ms at 256, beside the literal algorithm on 5000 sectors; the import of a
+// whole capture of the game within 20 ms.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "beside_peer.h"
 #include "console_harness.h"
 #include "core/classify.h"
 #include "core/data_file.h"
@@ -21,6 +24,7 @@
 #include "generator/game_model.h"
 #include "import/import_capture_screen.h"
 #include "import/read_capture.h"
+#include "literal_pairs.h"
 #include "maps/map_drawing.h"
 #include "maps/map_layout.h"
 #include "navigation/big_ports.h"
@@ -183,14 +187,12 @@ void BM_CapacityAfterImport(benchmark::State& state) {
 }
 BENCHMARK(BM_CapacityAfterImport)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 
-// Quantities of at least 100, a robbing maximum of 20.
+// Quantities of at least 100, a robbing maximum of 20. The listings within a distance are timed
+// as their screen runs them, below.
 void PairListings(benchmark::internal::Benchmark* b) {
     b->ArgNames({"sectors", "listing", "distance"});
-    for (int sectors : {5000, 20000}) {
+    for (int sectors : {5000, 20000})
         for (char key : {'1', '2', '3', '4', '7', '9'}) b->Args({sectors, key, 0});
-        for (char key : {'5', '8'})
-            for (int distance : {3, 6, 256}) b->Args({sectors, key, distance});
-    }
 }
 
 void BM_CapacityPairs(benchmark::State& state) {
@@ -208,7 +210,9 @@ void BM_CapacityPairs(benchmark::State& state) {
 BENCHMARK(BM_CapacityPairs)->Apply(PairListings)->Unit(benchmark::kMillisecond);
 
 // Listings 5 and 8 as their screen runs them: the rows of one first sector at a time, every row
-// made, none kept (the screen writes them and pages).
+// made, none kept (the screen writes them and pages). On the 5000-sector game the literal
+// algorithm (a full search from every first sector) runs in turns beside it; on 20000 sectors it
+// takes seconds a run, and the scan is timed alone.
 void DistanceListings(benchmark::internal::Benchmark* b) {
     b->ArgNames({"sectors", "listing", "distance"});
     for (int sectors : {5000, 20000})
@@ -221,20 +225,30 @@ void BM_CapacityPairScan(benchmark::State& state) {
     const auto listing = static_cast<PairListing>(state.range(1));
     const PairQuery query{100, static_cast<int>(state.range(2)), 20000};
     std::vector<PairRow> rows;
-    std::size_t listed = 0;
-    for (auto _ : state) {
-        DistancePairScan scan(*g.u, listing, query);
+    std::size_t listed = 0, literal = 0;
+    const auto scan = [&] {
+        DistancePairScan pairs(*g.u, listing, query);
         listed = 0;
         for (int s1 = 1; s1 <= g.u->SectorCount - 1; ++s1) {
             rows.clear();
-            scan.RowsFrom(s1, rows);
+            pairs.RowsFrom(s1, rows);
             listed += rows.size();
             benchmark::DoNotOptimize(rows.data());
+        }
+    };
+    if (state.range(0) <= ClassicSectors) {
+        bench::TimeBesidePeer(state, scan, [&] { literal = testing::LiteralPairs(*g.u, listing, query).size(); });
+        if (literal != listed) state.SkipWithError("the scan and the literal algorithm list different rows");
+    } else {
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            scan();
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
     }
     state.counters["rows"] = static_cast<double>(listed);
 }
-BENCHMARK(BM_CapacityPairScan)->Apply(DistanceListings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CapacityPairScan)->Apply(DistanceListings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole import of one full capture of the game, from the file into a universe of its size,
 // with its progress lines on a console that keeps no transcript.

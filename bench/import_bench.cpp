@@ -1,14 +1,16 @@
 // Capture import throughput on 100 MB of captures of a generated, fully explored 5000-sector game,
-// plain and coloured, beside a memchr count of the same bytes' lines (the floor any line reader
-// stands on):
+// plain and coloured, beside a memchr line loop over the same file (the floor any line reader
+// stands on), the two timed in turns in one run (ratio_min and ratio_median):
 //   - the capture reader alone, and with the parsers, from memory;
 //   - the whole import, file to database with its progress lines, on a console that keeps no
 //     transcript (the library's figure);
 //   - the same through the real terminal console, on a pseudo-terminal whose other end is read
-//     as a terminal emulator would, so every screen update is drawn and sent.
+//     as a terminal emulator would, so every screen update is drawn and sent (key I).
+// bench/import_ratio.sh times `corvane import` itself beside memchr and `wc -l`.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "beside_peer.h"
 #include "console_harness.h"
 #include "generator/capture_writer.h"
 #include "generator/game_model.h"
@@ -69,21 +72,32 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
-void BM_MemchrLines(benchmark::State& state) {
-    const std::string& text = BigCapture(state.range(0) != 0);
+// The lines of a file counted with memchr, read 128 KiB at a time (the block size that reads
+// fastest here; larger blocks spill the cache the copy from the kernel lands in).
+std::size_t MemchrLinesOfFile(const std::string& path) {
+    static char block[1 << 17];
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
     std::size_t lines = 0;
-    for (auto _ : state) {
-        lines = 0;
-        const char* p = text.data();
-        const char* end = p + text.size();
+    for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;) {
+        const char* p = block;
+        const char* end = block + n;
         while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
             ++lines;
             ++p;
         }
-        benchmark::DoNotOptimize(lines);
     }
+    close(fd);
+    return lines;
+}
+
+void BM_MemchrLines(benchmark::State& state) {
+    const bool ansi = state.range(0) != 0;
+    const std::string& path = CaptureFile(ansi);
+    std::size_t lines = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(lines = MemchrLinesOfFile(path));
     state.counters["lines"] = static_cast<double>(lines);
-    SetBytes(state, text.size());
+    SetBytes(state, BigCapture(ansi).size());
 }
 BENCHMARK(BM_MemchrLines)->ArgName("ansi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -121,10 +135,10 @@ void BM_ImportCaptureFile(benchmark::State& state) {
     const std::string& path = CaptureFile(ansi);
     testing::TestApp t("", ClassicSectors);
     t.console.KeepTranscript(false);
-    for (auto _ : state) ImportCapture(*t, path);
+    bench::TimeBesidePeer(state, [&] { ImportCapture(*t, path); }, [&] { benchmark::DoNotOptimize(MemchrLinesOfFile(path)); });
     SetBytes(state, BigCapture(ansi).size());
 }
-BENCHMARK(BM_ImportCaptureFile)->ArgName("ansi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCaptureFile)->ArgName("ansi")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Standard input and output on the slave side of a pseudo-terminal of 80 x 25, the master side
 // read and thrown away by a thread, for as long as the object lives.
@@ -178,11 +192,12 @@ void BM_ImportCaptureTerminal(benchmark::State& state) {
         auto app = MakeApp(*con);
         app->u.SectorCount = ClassicSectors;
         app->u.CurrentSector = 1;
-        for (auto _ : state) ImportCapture(*app, path);
+        bench::TimeBesidePeer(state, [&] { ImportCapture(*app, path); },
+                              [&] { benchmark::DoNotOptimize(MemchrLinesOfFile(path)); });
     }
     SetBytes(state, BigCapture(ansi).size());
 }
-BENCHMARK(BM_ImportCaptureTerminal)->ArgName("ansi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCaptureTerminal)->ArgName("ansi")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane
