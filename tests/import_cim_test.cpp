@@ -400,7 +400,7 @@ TEST_F(CimFixture, TheReadingStoresWhatThePlainRulesStore) {
             for (int k = 0; k < 64; ++k) buffer += "0 9%-"[random() % 5];
             const char expected = plain::Read(*reference, line, referenceMessages);
             const CimLineKind kind = ReadCimLine(*read, std::string_view(buffer.data(), line.size()),
-                                                 [&](std::string_view m) { readMessages.emplace_back(m); });
+                                                 [&](const ImportItem& item) { readMessages.push_back(testing::ProgressLine(item)); });
             ASSERT_EQ(kind, expected == 'w' ? CimLineKind::Warps : expected == 'p' ? CimLineKind::Port : CimLineKind::None)
                 << '"' << line << '"';
             ASSERT_EQ(readMessages, referenceMessages) << '"' << line << '"';
