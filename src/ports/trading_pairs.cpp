@@ -1,6 +1,7 @@
 #include "ports/trading_pairs.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -99,7 +100,7 @@ void AdjacentPairRows(const Universe& u, PairListing listing, int s1, const Pair
 }
 
 DistancePairScan::DistancePairScan(const Universe& u, PairListing listing, const PairQuery& query)
-    : u_(u), listing_(listing), query_(query) {
+    : u_(u), listing_(listing), query_(query), everySecondLists_(query.maxDistance > Unreachable) {
     const std::size_t size = static_cast<std::size_t>(u.SectorCount) + 1;
     secondIndex_.assign(size, -1);
     marks_.assign(2 * size, 0);
@@ -197,11 +198,13 @@ void DistancePairScan::SearchBatch(int s1) {
     for (auto it = std::lower_bound(kind.firsts.begin(), kind.firsts.end(), s1);
          it != kind.firsts.end() && static_cast<int>(kind.batch.size()) < Batch; ++it)
         kind.batch.push_back(*it);
-    kind.distance.assign(kind.batch.size() * width, Unreachable);
-    std::fill(marks_.begin(), marks_.end(), uint64_t{0});
+    if (everySecondLists_) kind.distance.assign(kind.batch.size() * width, Unreachable);
+    unsorted_.clear();
 
     // seen and next side by side: one cache line serves both.
     uint64_t* marks = marks_.data();
+    for (const int s : marked_) marks[2 * s] = 0;
+    marked_.clear();
     uint64_t* frontierBits = frontierBits_.data();
     int16_t* frontier = frontier_.data();
     int16_t* next = next_.data();
@@ -209,10 +212,14 @@ void DistancePairScan::SearchBatch(int s1) {
     const int16_t* warps = warps_.data();
     int16_t* distance = kind.distance.data();
     int frontierSize = 0;
+    // A source lists only the second sectors above its own: the others are not kept.
+    std::array<int, Batch> firstListed{};
     for (std::size_t b = 0; b < kind.batch.size(); ++b) {
         const int s = kind.batch[b];
+        firstListed[b] = static_cast<int>(std::upper_bound(seconds_.begin(), seconds_.end(), s) - seconds_.begin());
         marks[2 * s] = frontierBits[s] = uint64_t{1} << b;
         frontier[frontierSize++] = static_cast<int16_t>(s);
+        marked_.push_back(static_cast<int16_t>(s));
     }
     // Only distances below the maximum can be listed, and the unset ones read as 255.
     const int listable = query_.maxDistance > Unreachable ? Unreachable + 1 : query_.maxDistance;
@@ -232,6 +239,7 @@ void DistancePairScan::SearchBatch(int s1) {
                 nextSize += before == 0 && fresh != 0;
             }
         }
+        marked_.insert(marked_.end(), next, next + nextSize);
         const int16_t wrapped = WrappedDistance(level);
         const bool record = wrapped < listable;
         for (int i = 0; i < nextSize; ++i) {
@@ -241,12 +249,33 @@ void DistancePairScan::SearchBatch(int s1) {
             marks[2 * t + 1] = 0;
             const int j = secondIndex_[static_cast<std::size_t>(t)];
             if (!record || j < 0) continue;
-            for (uint64_t m = fresh; m != 0; m &= m - 1)
-                distance[static_cast<std::size_t>(std::countr_zero(m)) * width + static_cast<std::size_t>(j)] = wrapped;
+            for (uint64_t m = fresh; m != 0; m &= m - 1) {
+                const int b = std::countr_zero(m);
+                if (everySecondLists_)
+                    distance[static_cast<std::size_t>(b) * width + static_cast<std::size_t>(j)] = wrapped;
+                else if (j >= firstListed[static_cast<std::size_t>(b)])
+                    unsorted_.push_back({j, wrapped, static_cast<uint8_t>(b)});
+            }
         }
         std::swap(frontier, next);
         frontierSize = nextSize;
     }
+    if (!everySecondLists_) SortReached(kind);
+}
+
+void DistancePairScan::SortReached(Sources& kind) {
+    const std::size_t sources = kind.batch.size();
+    kind.reachedStart.assign(sources + 1, 0);
+    for (const Reached& r : unsorted_) ++kind.reachedStart[static_cast<std::size_t>(r.source) + 1];
+    for (std::size_t b = 0; b < sources; ++b) kind.reachedStart[b + 1] += kind.reachedStart[b];
+    std::array<std::size_t, Batch> place{};
+    std::copy_n(kind.reachedStart.begin(), sources, place.begin());
+    kind.reached.resize(unsorted_.size());
+    for (const Reached& r : unsorted_) kind.reached[place[r.source]++] = r;
+    for (std::size_t b = 0; b < sources; ++b)
+        std::sort(kind.reached.begin() + static_cast<std::ptrdiff_t>(kind.reachedStart[b]),
+                  kind.reached.begin() + static_cast<std::ptrdiff_t>(kind.reachedStart[b + 1]),
+                  [](const Reached& x, const Reached& y) { return x.second < y.second; });
 }
 
 void DistancePairScan::RowsFrom(int s1, std::vector<PairRow>& rows) {
@@ -260,20 +289,29 @@ void DistancePairScan::RowsFrom(int s1, std::vector<PairRow>& rows) {
         SearchBatch(s1);
         source = kind.batch.begin();
     }
+    const std::size_t b = static_cast<std::size_t>(source - kind.batch.begin());
     const std::size_t width = seconds_.size();
-    const int16_t* distance = kind.distance.data() + static_cast<std::size_t>(source - kind.batch.begin()) * width;
+    const std::size_t from = static_cast<std::size_t>(second - seconds_.begin());
     // The factors of CrossTradeFactor and StealFactor, computed in the same order of operations.
     const PortRecord& first = u_.PortTable[s1];
     const double organicsEquipment = first.Percent[2] * static_cast<double>(first.Percent[3]) / 10000;
     const int equipment = first.Percent[3];
     const bool transwarp = listing_ == PairListing::Transwarp;
-    for (std::size_t j = static_cast<std::size_t>(second - seconds_.begin()); j < width; ++j) {
-        const int16_t d = distance[j];
-        if (d >= query_.maxDistance) continue;
+    const auto add = [&](std::size_t j, int16_t d) {
         const double factor = transwarp ? organicsEquipment * secondPercent2_[j] * secondPercent3_[j] / 10000
                                         : equipment * static_cast<double>(secondPercent3_[j]) / 10000;
         rows.push_back({static_cast<int16_t>(s1), seconds_[j], d, factor});
+    };
+    if (everySecondLists_) {
+        const int16_t* distance = kind.distance.data() + b * width;
+        for (std::size_t j = from; j < width; ++j)
+            if (distance[j] < query_.maxDistance) add(j, distance[j]);
+        return;
     }
+    const auto begin = kind.reached.begin() + static_cast<std::ptrdiff_t>(kind.reachedStart[b]);
+    const auto end = kind.reached.begin() + static_cast<std::ptrdiff_t>(kind.reachedStart[b + 1]);
+    auto it = std::lower_bound(begin, end, from, [](const Reached& r, std::size_t j) { return static_cast<std::size_t>(r.second) < j; });
+    for (; it != end; ++it) add(static_cast<std::size_t>(it->second), it->distance);
 }
 
 std::vector<PairRow> ListPairs(const Universe& u, PairListing listing, const PairQuery& query, int from) {

@@ -57,7 +57,9 @@ void AdjacentPairRows(const Universe& u, PairListing listing, int s1, const Pair
 // Listings 5 and 8 pair every first sector with every higher-numbered sector closer than the
 // maximum distance. Only first sectors that can take the first role are searched from, 64 at a
 // time in one breadth-first pass of bit masks, and only sectors that can take the second role
-// are tested; the distances and rows are those of one full search from every first sector.
+// are tested; the distances and rows are those of one full search from every first sector. Below
+// the distance that lists unreached sectors too, a batch keeps only the second sectors it reached
+// and clears only the marks it set, so a short distance costs what its pairs cost.
 class DistancePairScan {
 public:
     DistancePairScan(const Universe& u, PairListing listing, const PairQuery& query);
@@ -75,17 +77,30 @@ private:
     // to every second-role sector.
     void SearchBatch(int s1);
 
+    // A second-role sector a source reached within the listable distances.
+    struct Reached {
+        int32_t second;     // its place in seconds_
+        int16_t distance;   // its search-table value
+        uint8_t source;     // its source's place in the batch
+    };
+
     // A near source's search-table values are its true distances, so its search can stop at the
     // maximum distance; any other source is searched to the end, where distances wrap past 251.
     struct Sources {
         std::vector<int16_t> firsts;   // first-role sectors of this kind, ascending
         std::vector<int16_t> batch;    // the sources of the current batch
-        std::vector<int16_t> distance; // [source][second], search-table values
+        std::vector<int16_t> distance; // [source][second], search-table values, when every second lists
+        std::vector<Reached> reached;  // otherwise: by source, then by second
+        std::vector<std::size_t> reachedStart;   // [source]: where its reached ones begin; one more at the end
     };
+
+    // Puts the second sectors the batch reached in order: by source, then by second sector.
+    void SortReached(Sources& kind);
 
     const Universe& u_;
     PairListing listing_;
     PairQuery query_;
+    bool everySecondLists_;                   // unreached sectors list too (at 255) below the maximum
     std::vector<int16_t> seconds_;            // sectors that can take the second role, ascending
     std::vector<int16_t> secondPercent2_, secondPercent3_;   // their Organics and Equipment percents
     std::vector<int> secondIndex_;            // by sector: its place in seconds_, or -1
@@ -94,8 +109,10 @@ private:
     std::vector<int> warpStart_;              // the warps inside the universe, packed by sector
     std::vector<int16_t> warps_;
     std::vector<uint64_t> marks_;             // by sector: seen, next level
+    std::vector<int16_t> marked_;             // the sectors whose seen marks the last batch set
     std::vector<uint64_t> frontierBits_;      // by sector
     std::vector<int16_t> frontier_, next_;
+    std::vector<Reached> unsorted_;
 };
 
 // Every row of a listing, first sectors from `from` upward (to SectorCount - 1 for 5 and 8).
