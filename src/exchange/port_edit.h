@@ -9,8 +9,9 @@
 namespace corvane {
 
 // PortClass := portClass (0..10). Each quantity keeps its size and takes the sign of the class's
-// letter for its product: positive for "s" (sells), negative for any other letter (buys), so
-// "sga", "hfs" and class 0 make all three negative.
+// letter for its product: positive for "s" (sells), negative for any other letter (buys). The
+// letters of "sga" and "hfs" count as any other ("sga" sells Fuel Ore, "hfs" Equipment); class 0's
+// blank name makes all three negative.
 void SetPortClass(PortRecord& port, int portClass);
 
 // "b" for a negative quantity, "s" for 0 or more, in product order.
