@@ -22,15 +22,15 @@ std::string Summary(const std::string& capture, const ImportCounts& n) {
            std::to_string(n.deployments) + " deployments, " + std::to_string(n.planets) + " planets read";
 }
 
-// An import nobody watches: its events are counted, and a failed read is kept for the report.
-class CountedImportEvents final : public ImportEvents {
+// An import nobody watches: nothing is shown, a failed read is kept for the report, and the
+// summary comes from the counts the import returns.
+class UnwatchedImportEvents final : public ImportEvents {
 public:
-    void Step(ImportStep) override { ++steps; }
-    void NewInformation(const ImportItem&) override { ++items; }
-    void LaneTraced(SpaceLane) override { ++lanes; }
+    void Step(ImportStep) override {}
+    void NewInformation(const ImportItem&) override {}
+    void LaneTraced(SpaceLane) override {}
     void ReadFailed(const Status& failure) override { readFailure = failure; }
 
-    int steps = 0, items = 0, lanes = 0;
     Status readFailure = Status::Ok();
 };
 
@@ -58,7 +58,7 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
     std::string summaries;
     for (const std::string& capture : captures) {
         std::unique_ptr<CaptureReader> lines;
-        CountedImportEvents events;
+        UnwatchedImportEvents events;
         Status failed = CaptureReader::Open(capture, lines, {}, ws->files());
         ImportCounts counts;
         if (failed) {
