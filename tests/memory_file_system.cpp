@@ -1,5 +1,8 @@
 #include "memory_file_system.h"
 
+#include <sys/types.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -41,8 +44,9 @@ bool MemoryFileSystem::IsNewer(const std::string& path, const std::string& other
 Status MemoryFileSystem::ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit) {
     auto found = files_.find(path);
     if (found == files_.end()) return SystemStatus(ENOENT);
-    if (readsFailAfter) return SystemStatus(EIO);
     const std::string& all = found->second.bytes;
+    if (auto fails = readsFailAfter.find(path); fails != readsFailAfter.end() && fails->second < all.size())
+        return SystemStatus(EIO);
     bytes.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), limit + 1)));
     return Status::Ok();
 }
@@ -73,7 +77,9 @@ std::FILE* MemoryFileSystem::OpenForReading(const std::string& path, Status* why
         if (why != nullptr) *why = SystemStatus(ENOENT);
         return nullptr;
     }
-    auto* open = new OpenFile{found->second.bytes, 0, readsFailAfter};
+    auto fails = readsFailAfter.find(path);
+    auto* open = new OpenFile{found->second.bytes, 0,
+                              fails == readsFailAfter.end() ? std::nullopt : std::optional(fails->second)};
     std::FILE* file = fopencookie(open, "r", cookie_io_functions_t{ReadOpen, nullptr, nullptr, CloseOpen});
     if (file == nullptr) delete open;
     return file;

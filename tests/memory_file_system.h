@@ -21,8 +21,8 @@ public:
     bool diskFull = false;
     bool renameFails = false;
     bool fsyncFails = false;
-    // Reads fail once this many bytes of a file were given (0: at once).
-    std::optional<std::size_t> readsFailAfter;
+    // Reads of the file named fail once this many of its bytes were given (0: at once).
+    std::map<std::string, std::size_t> readsFailAfter;
 
     void Put(const std::string& path, std::string contents);
     void Put(const std::string& path, const std::vector<uint8_t>& bytes);

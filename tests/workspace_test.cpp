@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <sstream>
+
+#include "cli/command_line.h"
+#include "cli/scripted.h"
 #include "console_harness.h"
 #include "core/data_file.h"
 #include "exchange/export_file.h"
@@ -114,7 +118,7 @@ TEST_F(WorkspaceFixture, OneImportTellsItsStepsItemsAndLanesInOrder) {
 TEST_F(WorkspaceFixture, AReadFailureIsToldAndTheImportFinishesOnWhatWasRead) {
     const std::string text = "   8    9\r\n   9   10\r\n";
     files.Put("live.cap", text);
-    files.readsFailAfter = text.size();
+    files.readsFailAfter["live.cap"] = text.size();
     std::unique_ptr<CaptureReader> lines;
     ASSERT_TRUE(CaptureReader::Open("live.cap", lines, {}, files));
     RecordedImportEvents events;
@@ -127,7 +131,7 @@ TEST_F(WorkspaceFixture, AReadFailureIsToldAndTheImportFinishesOnWhatWasRead) {
 
 TEST_F(WorkspaceFixture, ACaptureThatFailsAtOnceIsNotOpened) {
     files.Put("bad.cap", "   8    9\r\n");
-    files.readsFailAfter = 0;
+    files.readsFailAfter["bad.cap"] = 0;
     std::unique_ptr<CaptureReader> lines;
     Status opened = CaptureReader::Open("bad.cap", lines, {}, files);
     EXPECT_TRUE(opened.IsIoError());
@@ -219,7 +223,7 @@ TEST_F(WorkspaceFixture, AFailedExportLeavesNoShortFile) {
 
 TEST_F(WorkspaceFixture, AFileThatCannotBeReadIsRefusedWhole) {
     files.Put("other.crv", RingFile());
-    files.readsFailAfter = 0;
+    files.readsFailAfter["other.crv"] = 0;
     Status opened = ws->Open("other.crv");
     EXPECT_EQ(opened.message(), "File other.crv could not be read: Input/output error.");
     EXPECT_EQ(ws->u.FileName, "game.crv");
@@ -243,6 +247,36 @@ TEST(WorkspaceScreens, FileDataReportsAFullDiskAndQuittingStillWarns) {
     EXPECT_NE(shown.find("Changed have been made, are you sure?"), std::string::npos) << shown;
     const std::vector<uint8_t> ring = RingFile();
     EXPECT_EQ(files.Contents("game.crv"), std::string(ring.begin(), ring.end()));
+}
+
+// corvane import and export on the same files: a failed save or export says why on one line and
+// leaves the files as they were; a capture whose reading fails saves nothing.
+TEST_F(WorkspaceFixture, TheScriptedCommandsLoseNothingOnAFault) {
+    files.Put("cim.cap", std::string("   2    3\r\n   3 - 2520 100%    850 100% - 2380 100%\r\n"));
+    const std::string before = files.Contents("game.crv").value();
+    for (const Fault& f : Faults) {
+        files.*f.fault = true;
+        std::ostringstream out, err;
+        EXPECT_EQ(ScriptedImport("game", {"cim.cap"}, out, err, files), ExitFailure) << f.name;
+        std::ostringstream exportErr;
+        const bool exported = ScriptedExport("cim", "game", "out.cim", exportErr, files) == ExitOk;
+        files.*f.fault = false;
+        EXPECT_EQ(out.str(), "cim.cap: 1 sectors, 1 ports, 0 deployments, 0 planets read\n") << f.name;
+        EXPECT_EQ(err.str(), "corvane: Could not save game.crv: " + f.reason + ".\n") << f.name;
+        EXPECT_EQ(files.Contents("game.crv"), before) << f.name;
+        if (f.fault == &MemoryFileSystem::renameFails) {
+            EXPECT_TRUE(exported) << f.name;   // written in place: no rename to fail
+            files.Remove("out.cim");
+        } else {
+            EXPECT_EQ(exportErr.str(), "corvane: Writing the export file out.cim failed: " + f.reason + ".\n") << f.name;
+            EXPECT_FALSE(files.Exists("out.cim")) << f.name;
+        }
+    }
+    files.readsFailAfter["cim.cap"] = 11;   // the first line, then a failing read
+    std::ostringstream out, err;
+    EXPECT_EQ(ScriptedImport("game", {"cim.cap"}, out, err, files), ExitFailure);
+    EXPECT_EQ(err.str(), "corvane: cim.cap: read error: Input/output error.\ncorvane: nothing was saved.\n");
+    EXPECT_EQ(files.Contents("game.crv"), before);
 }
 
 TEST(StatusMessage, JoinsSubjectAndReasonInOnePlace) {

@@ -37,8 +37,8 @@ public:
 }  // namespace
 
 int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& captures, std::ostream& out,
-                   std::ostream& err) {
-    auto ws = std::make_unique<Workspace>();
+                   std::ostream& err, FileSystem& files) {
+    auto ws = std::make_unique<Workspace>(files);
     // As at start-up: the lanes an import traces run between the big ports this file holds.
     if (Status opened = ws->Open(WithDefaultExtension(dataFile)); !opened) {
         Report(err, dataFile, opened);
@@ -82,8 +82,9 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
     return ExitOk;
 }
 
-int ScriptedExport(const std::string& kind, const std::string& dataFile, const std::string& outFile, std::ostream& err) {
-    auto ws = std::make_unique<Workspace>();
+int ScriptedExport(const std::string& kind, const std::string& dataFile, const std::string& outFile, std::ostream& err,
+                   FileSystem& files) {
+    auto ws = std::make_unique<Workspace>(files);
     Status status = ws->Open(WithDefaultExtension(dataFile));
     if (status)
         status = kind == "cim" ? WriteCimExport(ws->u, outFile, ExportMode::Replace, ws->files())
