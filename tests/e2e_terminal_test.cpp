@@ -1304,6 +1304,21 @@ TEST_F(TextMapInTmux, ALargerWindowGetsTheMapDrawnAgainAcrossTheWholeOfIt) {
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }
 
+TEST_F(TextMapInTmux, AWindowTooSmallForAWhileGetsTheMapBack) {
+    StartOnDemo();
+    AskForSectorMap(1, 2);
+    session.Tmux({"resize-window", "-x", "60", "-y", "20"});
+    ASSERT_TRUE(session.WaitFor("Please enlarge the terminal")) << session.Capture();
+    session.Tmux({"resize-window", "-x", "80", "-y", "25"});
+    ASSERT_TRUE(session.WaitFor(std::string(MapEnterPrompt))) << session.Capture();
+    EXPECT_EQ(session.Capture().find("Please enlarge"), std::string::npos);
+    ExpectLabelsShown(SectorTextMap(*demo_, 1, 2, 80, 25, MapEnterPrompt));
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
+    session.Type("QQ");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
 // Gone, or a zombie: it runs no more either way.
 bool WaitForExit(int pid, std::chrono::milliseconds limit) {
     auto until = std::chrono::steady_clock::now() + limit;

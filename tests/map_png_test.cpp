@@ -162,26 +162,26 @@ TEST_F(MapCommand, BadInputGetsOneLineAndNoFile) {
 
 TEST_F(MapCommand, TextMapOnStandardOutputPlainOrInColour) {
     struct Case {
-        std::string arguments;
+        bool sector;
+        int a, b;  // the centre and the distance, or the route's ends
+        std::string options;
         int columns, rows;
         ColourDepth depth;
     } cases[] = {
-        {"sector " + data + " 1 3 --text --size=100x30", 100, 30, ColourDepth::None},
-        {"sector " + data + " 1 2 --text --color=never", 80, 25, ColourDepth::None},
-        {"sector " + data + " 1 2 --text --color=always", 80, 25, ColourDepth::Palette256},
-        {"path " + data + " 3 500 --text --size=120x40 --color=always", 120, 40, ColourDepth::Palette256},
+        {true, 1, 3, "--size=100x30", 100, 30, ColourDepth::None},
+        {true, 1, 2, "--color=never", 80, 25, ColourDepth::None},
+        {true, 1, 2, "--color=always", 80, 25, ColourDepth::Palette256},
+        {false, 3, 500, "--size=120x40 --color=always", 120, 40, ColourDepth::Palette256},
     };
     for (const Case& c : cases) {
+        const std::string arguments = std::string(c.sector ? "sector " : "path ") + data + " " + std::to_string(c.a) +
+                                      " " + std::to_string(c.b) + " --text " + c.options;
         // A terminal type of 256 colours, and no $COLORTERM to ask for more.
-        ASSERT_EQ(Run(c.arguments, "env -u COLORTERM TERM=xterm-256color "), 0) << c.arguments << ": " << Errors();
+        ASSERT_EQ(Run(arguments, "env -u COLORTERM TERM=xterm-256color "), 0) << arguments << ": " << Errors();
         EXPECT_EQ(Errors(), "");
-        TextMap map(CellFrame(0, 0), {}, 0);
-        if (c.arguments.starts_with("sector")) {
-            map = SectorTextMap(*u, 1, c.arguments.find(" 1 3 ") != std::string::npos ? 3 : 2, c.columns, c.rows);
-        } else {
-            auto tables = std::make_unique<SearchTables>();
-            map = PathTextMap(*u, TraceMapRoute(*u, *tables, 3, 500), c.columns, c.rows);
-        }
+        auto tables = std::make_unique<SearchTables>();
+        const TextMap map = c.sector ? SectorTextMap(*u, c.a, c.b, c.columns, c.rows)
+                                     : PathTextMap(*u, TraceMapRoute(*u, *tables, c.a, c.b), c.columns, c.rows);
         std::string expected;
         for (int row = 0; row < c.rows; ++row) {
             std::string line = EncodeFrameRow(map.frame, row, c.depth);
@@ -189,7 +189,7 @@ TEST_F(MapCommand, TextMapOnStandardOutputPlainOrInColour) {
             expected += line + "\n";
         }
         std::vector<uint8_t> out = ReadBytes((dir / "out").string());
-        EXPECT_EQ(std::string(out.begin(), out.end()), expected) << c.arguments;
+        EXPECT_EQ(std::string(out.begin(), out.end()), expected) << arguments;
         EXPECT_EQ(expected.find('\x1b') != std::string::npos, c.depth != ColourDepth::None);
     }
 }

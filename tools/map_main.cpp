@@ -139,16 +139,15 @@ int main(int argc, char** argv) {
     if (KnownWarpCount(*u, *first) == 0) return Fail("Sector " + std::to_string(*first) + " is not explored.");
 
     if (text) {
-        TextMap map(CellFrame(0, 0), {}, 0);
         if (kind == "sector") {
             Status check = CheckSectorMapDepth(*u, *first, *second);
             if (!check) return Fail(check.message());
-            map = SectorTextMap(*u, *first, *second, text->columns, text->rows);
+            WriteTextMap(SectorTextMap(*u, *first, *second, text->columns, text->rows).frame, text->depth);
         } else {
             auto tables = std::make_unique<SearchTables>();
-            map = PathTextMap(*u, TraceMapRoute(*u, *tables, *first, *second), text->columns, text->rows);
+            const MapRoute route = TraceMapRoute(*u, *tables, *first, *second);
+            WriteTextMap(PathTextMap(*u, route, text->columns, text->rows).frame, text->depth);
         }
-        WriteTextMap(map.frame, text->depth);
         return 0;
     }
 

@@ -186,6 +186,7 @@ private:
     void GiveBackKeys(const std::string& keys);
     void WriteLeftOnScreen() const;
     void DrawTextMap() const;
+    void RedrawMap();
 
     bool utf8_ = false;
     bool askedToGrow_ = false;
@@ -435,7 +436,10 @@ void TerminalConsole::Changed() {
 }
 
 void TerminalConsole::Present() {
-    if (TooSmall()) WaitUntilLargeEnough();
+    if (TooSmall()) {
+        WaitUntilLargeEnough();
+        RedrawMap();  // over the request to enlarge; the text screen stays behind it
+    }
     // One row short, the screen is shown folded (RowsShown); the whole of it is asked for all the same.
     if (LINES < Height) AskToGrow(false);
     lastPresent_ = std::chrono::steady_clock::now();
@@ -458,11 +462,7 @@ int TerminalConsole::NextKey(std::chrono::milliseconds timeout) {
             return KeyInterrupt;
         case TerminalInput::Event::Resize:
             FollowResize();
-            if (picture_ != nullptr || textMap_) {
-                shownVersion_ = Version();  // the map stays in front; its removal redraws the text
-                if (picture_ != nullptr) pictures_.Show(*picture_);  // refitted to the new window
-                else DrawTextMap();                                  // drawn again for it
-            }
+            if (!TooSmall()) RedrawMap();
             return -1;
         case TerminalInput::Event::HangUp:
             HangUp(got.signal);
@@ -556,6 +556,14 @@ void TerminalConsole::RemovePicture() {
     pictures_.Remove();
     clearok(curscr, TRUE);
     shownVersion_ = ~uint64_t{0};
+}
+
+// A map in front stays there, fitted to the window again; its removal redraws the text screen.
+void TerminalConsole::RedrawMap() {
+    if (picture_ == nullptr && !textMap_) return;
+    shownVersion_ = Version();
+    if (picture_ != nullptr) pictures_.Show(*picture_);
+    else DrawTextMap();
 }
 
 void TerminalConsole::ShowTextMap(const TextMapRenderer& render) {
