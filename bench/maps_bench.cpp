@@ -14,25 +14,22 @@
 namespace corvane {
 namespace {
 
-// As a player's data file has it: big ports defined and the major space lanes traced.
+// As a player's data file has it: big ports defined and the major space lanes traced. Made once.
+std::unique_ptr<Universe> GeneratedGame(int sectors) {
+    auto game = std::make_unique<Universe>();
+    Status decoded = DecodeDataFile(generator::DataFileBytes(generator::GenerateGame(sectors, 2002), "bench"), *game);
+    if (!decoded) std::abort();
+    return game;
+}
+
 const Universe& Game5000() {
-    static const std::unique_ptr<Universe> u = [] {
-        auto game = std::make_unique<Universe>();
-        Status decoded = DecodeDataFile(generator::DataFileBytes(generator::GenerateGame(ClassicSectors, 2002), "bench"), *game);
-        if (!decoded) std::abort();
-        return game;
-    }();
+    static const std::unique_ptr<Universe> u = GeneratedGame(ClassicSectors);
     return *u;
 }
 
-// The largest universe a data file holds, as the generator makes it.
+// The largest universe a data file holds.
 const Universe& Game20000() {
-    static const std::unique_ptr<Universe> u = [] {
-        auto game = std::make_unique<Universe>();
-        Status decoded = DecodeDataFile(generator::DataFileBytes(generator::GenerateGame(MaxSectors, 2002), "bench"), *game);
-        if (!decoded) std::abort();
-        return game;
-    }();
+    static const std::unique_ptr<Universe> u = GeneratedGame(MaxSectors);
     return *u;
 }
 

@@ -10,6 +10,7 @@
 #include "console_harness.h"
 #include "maps/map_drawing.h"
 #include "maps/text_map.h"
+#include "random_universe.h"
 
 namespace corvane {
 namespace {
@@ -43,6 +44,13 @@ void ExpectEveryNumberReadable(const TextMap& map, const MapLayout& layout, cons
         for (std::size_t i = 0; i < number.size(); ++i)
             EXPECT_TRUE(cells.insert({label.column + static_cast<int>(i), label.row}).second)
                 << "sector " << label.sector << " shares a cell";
+        // Two numbers never touch: they would read as one.
+        auto digit = [&](int column) {
+            const char32_t ch = map.frame.At(column, label.row).ch;
+            return ch >= U'0' && ch <= U'9';
+        };
+        EXPECT_FALSE(digit(label.column - 1)) << "sector " << label.sector;
+        EXPECT_FALSE(digit(label.column + static_cast<int>(number.size()))) << "sector " << label.sector;
         EXPECT_TRUE(labelled.insert(label.sector).second) << "sector " << label.sector << " twice";
     }
     for (int s = 1; s <= u.SectorCount; ++s) EXPECT_EQ(labelled.count(s), layout.Placed(s) ? 1u : 0u) << s;
@@ -126,6 +134,20 @@ TEST(TextMapLabels, OverlappingDiscsMoveToFreeCellsNearbyTheFirstStaying) {
     }
 }
 
+// A web of a game's density: a hundred discs within three warps crowd an 80 x 25 window, three
+// hundred within four a window of 200 x 60, and every number still stands readable.
+TEST(TextMapLabels, ACrowdedMapStillShowsEveryNumber) {
+    auto u = MakeUniverse(1000);
+    testing::FillRandomUniverse(*u, 7, {.sectorCount = 1000});
+    for (auto [depth, w] : {std::pair{3, Window{80, 25}}, std::pair{4, Window{200, 60}}}) {
+        MapLayout layout;
+        ASSERT_TRUE(LayoutSectorMap(*u, 1, depth, TextMapMaxX(w.columns), TextMapMaxY(w.rows), layout));
+        const TextMap map = SectorTextMap(*u, 1, depth, w.columns, w.rows);
+        ASSERT_GT(map.labels.size(), depth == 3 ? 90u : 280u) << depth;
+        ExpectEveryNumberReadable(map, layout, *u);
+    }
+}
+
 TEST(TextMapLabels, AWindowTooFullCountsTheNumbersItLeftOut) {
     auto u = MakeUniverse(100);
     MapLayout layout;
@@ -180,7 +202,8 @@ TEST(TextMapDiscs, CellsInTheClassColoursWithTheRingAndTheClassName) {
         // The marks above the number and the class name below it, centred on the same block.
         EXPECT_EQ(CellsText(f, label->column, label->row - 1, 2), "Fl") << c.name;
         if (c.portClass != 0) {
-            EXPECT_EQ(CellsText(f, label->column, label->row + 1, 3), PortClassName(c.portClass)) << c.name;
+            EXPECT_NE(CellsText(f, label->column - 1, label->row + 1, 5).find(PortClassName(c.portClass)),
+                      std::string::npos) << c.name;
             EXPECT_EQ(f.At(label->column, label->row + 1).bg, c.fill) << c.name;
             EXPECT_EQ(f.At(label->column, label->row + 1).fg, c.text) << c.name;
         }

@@ -68,16 +68,20 @@ void DrawSectorNode(Surface& surface, const Universe& u, const MapLayout& layout
     surface.SetColour(7);
 }
 
-void DrawMap(Surface& surface, const Universe& u, const MapLayout& layout) {
-    const std::vector<bool> lanes = LaneSectors(u);
+void ForEachMapLine(const Universe& u, const MapLayout& layout, const std::function<void(int, int)>& line) {
     for (int s = 1; s <= u.SectorCount; ++s) {
         if (!layout.Placed(s)) continue;
         const int count = KnownWarpCount(u, s);
         for (int k = 1; k <= count; ++k) {
             const int w = KnownWarp(u, s, k);
-            if (w != 0 && layout.Placed(w)) DrawWarpLine(surface, u, layout, lanes, s, w);
+            if (w != 0 && layout.Placed(w)) line(s, w);
         }
     }
+}
+
+void DrawMap(Surface& surface, const Universe& u, const MapLayout& layout) {
+    const std::vector<bool> lanes = LaneSectors(u);
+    ForEachMapLine(u, layout, [&](int s, int w) { DrawWarpLine(surface, u, layout, lanes, s, w); });
     for (int s = 1; s <= u.SectorCount; ++s) {
         if (layout.Placed(s)) DrawSectorNode(surface, u, layout, s);
     }

@@ -2,6 +2,7 @@
 // Drawing a laid-out map on a Surface: warp lines first, then the sector discs over their ends.
 // The surface is expected as a map screen leaves it: cleared, colour 15, text centred both ways.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ std::string MarkString(const SectorStatus& status);
 
 // The colour of the text on a disc of this port class.
 int DiscTextColour(int portClass);
+
+// Calls line(s, w) for each warp of a placed sector s to a placed sector w: s ascending, then
+// its warp slots in order.
+void ForEachMapLine(const Universe& u, const MapLayout& layout, const std::function<void(int, int)>& line);
 
 // Every line between placed sectors, then every placed sector's disc, both in ascending order.
 void DrawMap(Surface& surface, const Universe& u, const MapLayout& layout);

@@ -21,8 +21,8 @@ constexpr uint8_t kPromptColour = 7;
 // How far a label with its marks and class name may move before only its number is shown.
 constexpr int kFullLabelReach = 8;
 // How far a label is looked for from its disc, in cells: beyond, it would point at nothing.
-constexpr int kReachColumns = 40;
-constexpr int kReachRows = 12;
+constexpr int kReachColumns = 24;
+constexpr int kReachRows = 8;
 
 bool WarpsTo(const Universe& u, int from, int to) {
     for (int k = 1; k <= MaxWarps; ++k)
@@ -34,17 +34,10 @@ bool WarpsTo(const Universe& u, int from, int to) {
 void DrawLines(const Universe& u, const MapLayout& layout, int columns, int rows, CellFrame& frame) {
     Surface dots(columns * DotsAcross, rows * DotsDown);
     const std::vector<bool> lanes = LaneSectors(u);
-    for (int s = 1; s <= u.SectorCount; ++s) {
-        if (!layout.Placed(s)) continue;
-        const int count = KnownWarpCount(u, s);
-        for (int k = 1; k <= count; ++k) {
-            const int w = KnownWarp(u, s, k);
-            if (w == 0 || !layout.Placed(w)) continue;
-            // A warp both ways is the same dots: drawn once, from its lower end.
-            if (w < s && WarpsTo(u, w, s)) continue;
-            DrawWarpLine(dots, u, layout, lanes, s, w);
-        }
-    }
+    ForEachMapLine(u, layout, [&](int s, int w) {
+        // A warp both ways is the same dots: drawn once, from its lower end.
+        if (w > s || !WarpsTo(u, w, s)) DrawWarpLine(dots, u, layout, lanes, s, w);
+    });
     const std::vector<uint8_t>& pixels = dots.Pixels();
     const std::size_t width = static_cast<std::size_t>(dots.Width());
     for (int row = 0; row < rows; ++row) {
@@ -73,6 +66,7 @@ struct LabelBlock {
     std::vector<std::string> lines;
     int numberLine = 0;
     int width = 0;
+    bool ring = false;  // the disc's ring stands beside the number
     int Height() const { return static_cast<int>(lines.size()); }
 };
 
@@ -104,7 +98,9 @@ LabelBlock MakeBlock(const std::string& number, const std::string& marks, const 
     block.lines.push_back(number);
     if (!className.empty()) block.lines.push_back(className);
     for (const std::string& line : block.lines) block.width = std::max(block.width, static_cast<int>(line.size()));
-    if (outline) block.width += 2;
+    // The ring on both sides, or one blank after the number, so that two numbers never touch.
+    block.ring = outline;
+    block.width += outline ? 2 : 1;
     return block;
 }
 
@@ -115,54 +111,70 @@ struct Offset {
 class LabelPlacer {
 public:
     explicit LabelPlacer(CellFrame& frame)
-        : frame_(frame), taken_(static_cast<std::size_t>(frame.Columns() * frame.Rows()), 0), failedWidth_(taken_) {
+        : frame_(frame), freeRun_(static_cast<std::size_t>(frame.Columns() * frame.Rows())),
+          failedWidth_(freeRun_.size(), 0) {
+        for (int r = 0; r < frame.Rows(); ++r)
+            for (int c = 0; c < frame.Columns(); ++c) freeRun_[Index(c, r)] = static_cast<int16_t>(frame.Columns() - c);
         for (int dy = -kReachRows; dy <= kReachRows; ++dy)
             for (int dx = -kReachColumns; dx <= kReachColumns; ++dx)
                 offsets_.push_back(Offset{dx, dy, dx * dx + 4 * dy * dy});  // a row is twice a column's size
         std::stable_sort(offsets_.begin(), offsets_.end(), [](const Offset& a, const Offset& b) { return a.cost < b.cost; });
     }
 
-    void Reserve(int column, int row, int width) {
-        for (int c = column; c < column + width; ++c)
-            if (frame_.Inside(c, row)) Taken(c, row) = 1;
+    // Marks cells from..to-1 of a row as taken.
+    void Take(int row, int from, int to) {
+        if (row < 0 || row >= frame_.Rows()) return;
+        from = std::max(from, 0);
+        to = std::min(to, frame_.Columns());
+        for (int c = from; c < to; ++c) freeRun_[Index(c, row)] = 0;
+        // The free cells before them now run only up to them.
+        for (int c = from - 1; c >= 0 && freeRun_[Index(c, row)] != 0; --c)
+            freeRun_[Index(c, row)] = static_cast<int16_t>(freeRun_[Index(c + 1, row)] + 1);
     }
 
     void Write(int column, int row, const std::string& text, uint8_t colour) {
         for (std::size_t i = 0; i < text.size(); ++i)
             frame_.Put(column + static_cast<int>(i), row, FrameCell{static_cast<unsigned char>(text[i]), colour, 0});
-        Reserve(column, row, static_cast<int>(text.size()));
+        Take(row, column, column + static_cast<int>(text.size()));
     }
 
     // The label of s with its number's middle on (column, row); false when no free cells were found.
+    // Nearby, the whole label (marks, number, class name); further out the number alone, in its
+    // ring where that fits, at the nearest free cells.
     bool Place(const Universe& u, int s, int column, int row, TextMap& map) {
-        const LabelLook look = LookOf(u, s);
         const std::string number = std::to_string(s);
+        // The cells only fill up: where a number of this width found no room, no wider one will.
+        uint8_t& failed = FailedWidth(column, row);
+        if (failed != 0 && static_cast<int>(number.size()) >= failed) return false;
+        const LabelLook look = LookOf(u, s);
         const int portClass = u.PortTable[s].PortClass;
         const LabelBlock full = MakeBlock(number, MarkString(u.SectorStatusTable[s]),
                                           portClass != 0 ? PortClassName(portClass) : "", look.explored);
         const LabelBlock compact = MakeBlock(number, "", "", look.explored);
         const LabelBlock bare = MakeBlock(number, "", "", false);
-        // The cells only fill up: where a number of this width found no room, no wider one will.
-        uint8_t& failed = FailedWidth(column, row);
-        if (failed != 0 && bare.width >= failed) return false;
-        for (const auto& [block, reach] : {std::pair{&full, kFullLabelReach}, std::pair{&compact, -1}, std::pair{&bare, -1}}) {
-            const int left = column - (block->width - 1) / 2;
-            const int top = row - block->numberLine;
-            for (const Offset& o : offsets_) {
-                if (reach >= 0 && o.cost > reach) break;
-                if (!Fits(*block, left + o.dx, top + o.dy)) continue;
-                Draw(*block, look, left + o.dx, top + o.dy);
-                const int numberColumn = left + o.dx + (block->width - static_cast<int>(number.size())) / 2;
-                map.labels.push_back(TextMapLabel{s, numberColumn, top + o.dy + block->numberLine, o.dx != 0 || o.dy != 0});
+        const int digits = static_cast<int>(number.size());
+        auto leftOf = [&](const LabelBlock& block, const Offset& o) {
+            return column - (digits - 1) / 2 - (block.width - digits) / 2 + o.dx;
+        };
+        for (const Offset& o : offsets_) {
+            // Every form covers the bare number's cells: where they are taken, none fits.
+            if (!Fits(bare, leftOf(bare, o), row + o.dy)) continue;
+            for (const LabelBlock* block : {&full, &compact, &bare}) {
+                if (block == &full && o.cost > kFullLabelReach) continue;
+                const int left = leftOf(*block, o);
+                const int top = row - block->numberLine + o.dy;
+                if (!Fits(*block, left, top)) continue;
+                Draw(*block, look, left, top);
+                const int numberColumn = left + (block->width - static_cast<int>(number.size())) / 2;
+                map.labels.push_back(TextMapLabel{s, numberColumn, top + block->numberLine, o.dx != 0 || o.dy != 0});
                 return true;
             }
         }
-        failed = static_cast<uint8_t>(bare.width);
+        failed = static_cast<uint8_t>(number.size());
         return false;
     }
 
 private:
-    uint8_t& Taken(int column, int row) { return taken_[Index(column, row)]; }
     uint8_t& FailedWidth(int column, int row) { return failedWidth_[Index(column, row)]; }
     std::size_t Index(int column, int row) const { return static_cast<std::size_t>(row * frame_.Columns() + column); }
 
@@ -170,8 +182,7 @@ private:
         if (left < 0 || top < 0 || left + block.width > frame_.Columns() || top + block.Height() > frame_.Rows())
             return false;
         for (int r = top; r < top + block.Height(); ++r)
-            for (int c = left; c < left + block.width; ++c)
-                if (Taken(c, r)) return false;
+            if (freeRun_[Index(left, r)] < block.width) return false;
         return true;
     }
 
@@ -184,10 +195,10 @@ private:
                 if (c >= start && c < start + static_cast<int>(text.size()))
                     cell.ch = static_cast<unsigned char>(text[static_cast<std::size_t>(c - start)]);
                 frame_.Put(c, top + line, cell);
-                Taken(c, top + line) = 1;
             }
+            Take(top + line, left, left + block.width);
         }
-        if (!look.explored) return;
+        if (!block.ring) return;
         // The disc's white ring around the number, doubled (as guillemets) for a dead end.
         const int row = top + block.numberLine;
         const int digits = static_cast<int>(block.lines[static_cast<std::size_t>(block.numberLine)].size());
@@ -197,7 +208,7 @@ private:
     }
 
     CellFrame& frame_;
-    std::vector<uint8_t> taken_;
+    std::vector<int16_t> freeRun_;  // by cell: how many free cells start there, running right
     std::vector<Offset> offsets_;
     std::vector<uint8_t> failedWidth_;  // by the cell of a disc: the narrowest number that found no room
 };
