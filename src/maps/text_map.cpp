@@ -18,7 +18,8 @@ constexpr uint8_t kBrailleBit[DotsDown][DotsAcross] = {{0x01, 0x08}, {0x02, 0x10
 constexpr uint8_t kOutlineColour = 15;
 constexpr uint8_t kNoteColour = 15;
 constexpr uint8_t kPromptColour = 7;
-// How far a label with its marks and class name may move before only its number is shown.
+// How far a label with its marks and class name may move before only its number is shown, in the
+// search's measure of distance: columns squared plus four times rows squared.
 constexpr int kFullLabelReach = 8;
 // How far a label is looked for from its disc, in cells: beyond, it would point at nothing.
 constexpr int kReachColumns = 24;
@@ -165,7 +166,7 @@ public:
                 const int top = row - block->numberLine + o.dy;
                 if (!Fits(*block, left, top)) continue;
                 Draw(*block, look, left, top);
-                const int numberColumn = left + (block->width - static_cast<int>(number.size())) / 2;
+                const int numberColumn = left + (block->width - digits) / 2;
                 map.labels.push_back(TextMapLabel{s, numberColumn, top + block->numberLine, o.dx != 0 || o.dy != 0});
                 return true;
             }
