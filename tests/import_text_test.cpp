@@ -232,5 +232,108 @@ TEST(CaptureReader, TheCurrentLineOutlivesTheNextBlock) {
     }
 }
 
+
+// The capture's rules written out in two plain steps, without the reader's stripper: the colour
+// codes dropped from the whole text first, then the kept bytes cut into lines.
+std::string KeptBytes(std::string_view text) {
+    std::string kept;
+    const auto parameter = [](unsigned char c) { return c >= 0x30 && c <= 0x3F; };
+    const auto final = [](unsigned char c) { return c >= 0x40 && c <= 0x7E; };
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\x1b') {
+            kept += text[i++];
+        } else if (i + 1 < text.size() && text[i + 1] == '[') {
+            std::size_t j = i + 2;
+            while (j < text.size() && parameter(static_cast<unsigned char>(text[j]))) ++j;
+            if (j < text.size() && final(static_cast<unsigned char>(text[j]))) ++j;
+            i = j;   // a byte that broke the code off is read again as it is
+        } else {
+            ++i;     // a lone ESC
+        }
+    }
+    return kept;
+}
+
+Lines PlainLines(std::string_view text) {
+    const std::string kept = KeptBytes(text);
+    Lines lines;
+    std::size_t i = 0;
+    bool afterCarriageReturn = false;
+    for (;;) {
+        if (afterCarriageReturn && i < kept.size() && kept[i] == '\n') ++i;   // the LF of a CR LF
+        afterCarriageReturn = false;
+        if (i >= kept.size() || kept[i] == '\x1a') return lines;
+        std::string line;
+        for (; i < kept.size() && kept[i] != '\r' && kept[i] != '\n' && kept[i] != '\x1a'; ++i)
+            if (line.size() < 255) line += kept[i];
+        lines.push_back(line);
+        if (i < kept.size() && kept[i] != '\x1a') afterCarriageReturn = kept[i++] == '\r';
+    }
+}
+
+// Colour codes of every shape a terminal log holds, broken ones and line ends among them.
+std::string RandomColouredCapture(std::mt19937& random, std::size_t size) {
+    static const std::vector<std::string> pieces = {
+        "   7    8", " 2 - 2520 100%", "Command [TL=00:00:00]", "\r\n", "\r", "\n", "\r\x1b[0m\n", "\x1b[1;36m",
+        "\x1b[0m", "\x1b[2~", "\x1b[?25l", "\x1b[?1049h", "\x1b[>0c", "\x1b[=3h", "\x1b[<1;2;3M", "\x1b[12;24H",
+        "\x1b[1;2;3;4;5;6;7;8;9;10;11;12m", "\x1b", "\x1b[", "\x1b[1;", "\x1b\x1b[0m", "\x1b[12\r", "\x1b[5\x1b[m",
+        "\x1b[3\x7f", "\x1b[0 m", "[0m", "~", "?", ";", std::string(1, '\0'), "\t", "\xff\xfe", std::string(270, 'x'),
+        "\x1a"};
+    std::string text;
+    while (text.size() < size) {
+        const std::string& piece = pieces[random() % pieces.size()];
+        if (piece == "\x1a" && random() % 20 != 0) continue;   // an early end, now and then
+        text += piece;
+    }
+    return text;
+}
+
+// Where two readings part: the first line that differs, with its number.
+std::string FirstDifference(const Lines& read, const Lines& expected) {
+    for (std::size_t i = 0; i < std::max(read.size(), expected.size()); ++i) {
+        const std::string a = i < read.size() ? read[i] : "(none)", b = i < expected.size() ? expected[i] : "(none)";
+        if (a != b) return "line " + std::to_string(i) + ": " + testing::PrintToString(a) + " instead of " + testing::PrintToString(b);
+    }
+    return "none";
+}
+
+TEST(CaptureReader, ReadsWhatThePlainRulesRead) {
+    std::mt19937 random(22);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = RandomColouredCapture(random, random() % 500);
+        ASSERT_EQ(ReadAll(text), PlainLines(text)) << testing::PrintToString(text);
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::string text = RandomColouredCapture(random, 700000 + random() % 100000);
+        text.erase(std::remove(text.begin(), text.end(), '\x1a'), text.end());
+        const Lines read = ReadFromFile(text), expected = PlainLines(text);
+        ASSERT_TRUE(read == expected) << i << ", " << FirstDifference(read, expected);
+    }
+}
+
+// A colour code, a coloured line end or a long line cut by the end of a block, at every place.
+TEST(CaptureReader, ReadsAcrossTheBlockEndAtEveryPlace) {
+    constexpr std::size_t block = std::size_t{1} << 18;   // the size the reader reads in
+    const std::string pieces[] = {"\x1b[1;36m", "\x1b[?1049h", "\x1b[2~", "\r\x1b[0m\n", "\r\n", "\x1b[12\r\n",
+                                  "\x1b\x1b[0m", std::string(300, 'y') + "\x1b[0m\r\n"};
+    for (const std::string& piece : pieces) {
+        for (std::size_t cut = 0; cut <= piece.size() && cut <= 20; ++cut) {
+            std::string text;
+            while (text.size() < block - 40) text += "   7    8\r\x1b[0m\n";
+            text += std::string(block - cut - text.size(), 'a');
+            text += piece + "\x1b[1;36m   9\x1b[0;32m   10\r\x1b[0m\n" + piece + "end";
+            const Lines read = ReadFromFile(text), expected = PlainLines(text);
+            ASSERT_TRUE(read == expected) << testing::PrintToString(piece) << " cut " << cut << ", " << FirstDifference(read, expected);
+        }
+    }
+    // The last line has no line end, and the last block is short: past its end lie the bytes of
+    // the block before, text without a line end for as far as a line is read at once.
+    for (std::size_t last = 1; last <= 40; ++last) {
+        std::string text(block - 1, 'a');
+        text += "\n" + std::string(last, '7');
+        ASSERT_EQ(ReadFromFile(text), (Lines{std::string(255, 'a'), std::string(last, '7')})) << last;
+    }
+}
+
 }  // namespace
 }  // namespace corvane

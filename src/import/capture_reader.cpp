@@ -25,10 +25,35 @@ const char* FindControl(const char* p, const char* end, const char* readable) {
         const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes));
         if (low != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(low)), end);
     }
+    // The last 16 bytes read may reach past end into what an earlier block left there.
+    if (p > end) return end;
 #endif
     while (p < end && static_cast<unsigned char>(*p) > LastControl) ++p;
     return p;
 }
+
+bool IsParameter(char c) { return static_cast<unsigned>(c - 0x30) <= 0x0F; }
+
+// Where the parameters of the colour code at p (ESC, "[") end: the first byte after them, which
+// may lie at or past end. The 16 bytes from p are read at once when they lie before readable.
+const char* ParametersEnd(const char* p, const char* end, const char* readable) {
+    const char* q = p + 2;
+#if defined(__SSE2__)
+    if (p + 16 <= readable) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(0x30));
+        const __m128i parameter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x0F)), offset);
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(parameter)) & 0xFFFC;
+        if (other != 0) return p + __builtin_ctz(other);
+        q = p + 16;
+    }
+#endif
+    while (q < end && IsParameter(*q)) ++q;
+    return q;
+}
+
+// The colour reset and LF that servers send after a CR.
+constexpr char ResetAndLineFeed[] = "\x1b[0m\n";
 
 }  // namespace
 
@@ -142,15 +167,20 @@ void CaptureReader::NextSlowly() {
             if (b == Escape) {
                 // ESC, "[", parameters, a final letter; a byte that breaks it off is read next.
                 if (end - p < 2 || p[1] != '[') break;
-                const char* q = p + 2;
-                while (q < end && static_cast<unsigned>(*q - 0x30) <= 0x0F) ++q;
-                if (q == end) break;
+                const char* q = ParametersEnd(p, end, readable);
+                if (q >= end) break;
                 p = static_cast<unsigned>(*q - 0x40) <= 0x3E ? q + 1 : q;
                 continue;
             }
             if (b == '\r') {
-                pos_ = p + 1;
                 length_ = length;
+                constexpr std::size_t reset = sizeof ResetAndLineFeed - 1;
+                if (static_cast<std::size_t>(end - p) > reset && std::memcmp(p + 1, ResetAndLineFeed, reset) == 0) {
+                    pos_ = p + 1 + reset;   // the common line end of a coloured capture, at once
+                    afterCarriageReturn_ = false;
+                    return;
+                }
+                pos_ = p + 1;
                 afterCarriageReturn_ = true;
                 SkipAfterCarriageReturn();
                 return;
@@ -209,9 +239,8 @@ void CaptureReader::SkipAfterCarriageReturn() {
 
 bool CaptureReader::SkipColourCode() {
     if (!ansi_.InText() || end_ - pos_ < 2 || pos_[1] != '[') return false;
-    const char* p = pos_ + 2;
-    while (p < end_ && *p >= 0x30 && *p <= 0x3F) ++p;
-    if (p == end_) return false;   // it goes on in the next block: the stripper takes it from there
+    const char* p = ParametersEnd(pos_, end_, readable_);
+    if (p >= end_) return false;   // it goes on in the next block: the stripper takes it from there
     // A final letter ends it; any other byte breaks it off and is read as the stripper would.
     pos_ = *p >= 0x40 && *p <= 0x7E ? p + 1 : p;
     return true;
