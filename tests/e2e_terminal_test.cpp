@@ -1199,6 +1199,14 @@ protected:
         }
     }
 
+    // ENTER brings the Sector Functions menu back; QQ ends the program.
+    void LeaveTheMapAndQuit() {
+        session.Press("Enter");
+        ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
+        session.Type("QQ");
+        ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    }
+
     // The sectors within depth warps of centre, walking on from explored sectors only.
     std::set<int> WithinWarps(int centre, int depth) const {
         std::set<int> seen = {centre};
@@ -1270,10 +1278,7 @@ TEST_F(TextMapInTmux, PathMapShowsTheRouteInOrder) {
         ASSERT_NE(found, std::string::npos) << s << " after column " << at << " in " << middle;
         at = found + number.size();
     }
-    session.Press("Enter");
-    ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
-    session.Type("QQ");
-    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    LeaveTheMapAndQuit();
 }
 
 TEST_F(TextMapInTmux, ALargerWindowGetsTheMapDrawnAgainAcrossTheWholeOfIt) {
@@ -1281,11 +1286,9 @@ TEST_F(TextMapInTmux, ALargerWindowGetsTheMapDrawnAgainAcrossTheWholeOfIt) {
     AskForSectorMap(1, 3);
     ExpectLabelsShown(SectorTextMap(*demo_, 1, 3, 80, 25, MapEnterPrompt));
     session.Tmux({"resize-window", "-x", "200", "-y", "60"});
+    // The prompt at the new bottom-right corner: the map was drawn again for the window.
     const std::string corner = std::string(175, ' ') + std::string(MapEnterPrompt);
-    auto until = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < until && (session.Rows().size() < 60 || session.Rows()[59] != corner))
-        std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(session.WaitFor(std::string(MapEnterPrompt))) << session.Capture();
+    ASSERT_TRUE(session.WaitFor(corner)) << session.Capture();
     ASSERT_EQ(session.Rows().size(), 60u);
     EXPECT_EQ(session.Rows()[59], corner);
     const TextMap expected = SectorTextMap(*demo_, 1, 3, 200, 60, MapEnterPrompt);
@@ -1298,10 +1301,7 @@ TEST_F(TextMapInTmux, ALargerWindowGetsTheMapDrawnAgainAcrossTheWholeOfIt) {
     // The map spreads over the window, not over the corner an 80 x 25 one had.
     EXPECT_GT(right - left, 80);
     EXPECT_GT(bottom - top, 25);
-    session.Press("Enter");
-    ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
-    session.Type("QQ");
-    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    LeaveTheMapAndQuit();
 }
 
 TEST_F(TextMapInTmux, AWindowTooSmallForAWhileGetsTheMapBack) {
@@ -1313,10 +1313,7 @@ TEST_F(TextMapInTmux, AWindowTooSmallForAWhileGetsTheMapBack) {
     ASSERT_TRUE(session.WaitFor(std::string(MapEnterPrompt))) << session.Capture();
     EXPECT_EQ(session.Capture().find("Please enlarge"), std::string::npos);
     ExpectLabelsShown(SectorTextMap(*demo_, 1, 2, 80, 25, MapEnterPrompt));
-    session.Press("Enter");
-    ASSERT_TRUE(session.WaitFor("(B)ack Door Analysis")) << session.Capture();
-    session.Type("QQ");
-    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    LeaveTheMapAndQuit();
 }
 
 // Gone, or a zombie: it runs no more either way.
