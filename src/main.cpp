@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli/live_commands.h"
+#include "cli/query_commands.h"
 #include "cli/scripted.h"
 #include "home/startup_screen.h"
 #include "terminal/terminal_console.h"
@@ -25,6 +28,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Export:
             return corvane::ScriptedExport(line.operands[0], line.operands[1], line.operands[2], std::cerr);
         case CommandLine::Action::Proxy: return corvane::RunProxyCommand(line.operands, std::cout, std::cerr);
+        case CommandLine::Action::Query:
+            return corvane::RunQueryCommand(line.operands, isatty(STDOUT_FILENO) == 1, std::cout, std::cerr);
         case CommandLine::Action::Run: break;
     }
     auto console = corvane::MakeTerminalConsole();

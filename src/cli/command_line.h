@@ -15,6 +15,7 @@ struct CommandLine {
         Import,   // operands: DATAFILE CAPTURE...
         Export,   // operands: cim|report DATAFILE OUT
         Proxy,    // operands: LISTEN HOST[:PORT] CAPTURE (cli/live_commands.h)
+        Query,    // operands: the query's whole command line (cli/query_commands.h)
         Error,    // error: the message for standard error
     };
     Action action = Action::Run;

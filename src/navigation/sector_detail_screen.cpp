@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock.h"
+#include "navigation/sector_facts.h"
 #include "ui/sector_fields.h"
 
 namespace corvane {
@@ -12,78 +12,51 @@ namespace {
 
 std::string Number(int value) { return std::to_string(value); }
 
-bool IsBusted(const Universe& u, int sector) {
-    for (const BustRecord& bust : u.BustTable)
-        if (bust.Sector == sector) return true;
-    return false;
-}
-
-bool OnSpaceLane(const Universe& u, int sector) {
-    for (const LaneRow& row : u.SpaceLaneTable)
-        for (int16_t s : row)
-            if (s == sector) return true;
-    return false;
-}
-
-// A damaged date may carry a month outside 1..12; it gets no name rather than a bad index.
-const char* MonthName(int month) { return month >= 1 && month <= 12 ? MonthNames[month] : "???"; }
-
-void WritePortSection(App& app, int s) {
+void WritePortSection(App& app, const SectorFacts& facts) {
     Console& con = app.con;
-    const Universe& u = app.u;
-    const PortRecord& port = u.PortTable[s];
+    const std::string s = Number(facts.sector);
     con.SetColor(3);
-    if (port.PortClass == 0) {
-        con.WriteLine("Sector " + Number(s) + " does not have a port.");
+    if (facts.portClass == 0) {
+        con.WriteLine("Sector " + s + " does not have a port.");
         return;
     }
     con.SetColor(7);
-    con.WriteLine("Port in " + Number(s) + " is class " + Number(port.PortClass) + " (" +
-                  PortClassName(port.PortClass) + ").");
-    WritePortLine(app, s);
+    con.WriteLine("Port in " + s + " is class " + Number(facts.portClass) + " (" + PortClassName(facts.portClass) +
+                  ").");
+    WritePortLine(app, facts.sector);
     con.SetColor(15);
-    for (const BustRecord& bust : u.BustTable) {
-        if (bust.Sector != s) continue;
-        DateTime date = UnpackDosDateTime(bust.BustDate);
-        con.WriteLine(std::string("You were busted at this port on ") + MonthName(date.month) + " " +
+    for (const DateTime& date : facts.busts)
+        con.WriteLine(std::string("You were busted at this port on ") + BustMonthName(date.month) + " " +
                       Number(date.day) + ", " + Number(date.year) + ".");
-    }
 }
 
-void WriteNotices(App& app, int s) {
+void WriteNotices(App& app, const SectorFacts& facts) {
     Console& con = app.con;
-    const Universe& u = app.u;
-    const SectorStatus& status = u.SectorStatusTable[s];
-
     con.SetColor(14);
     con.WriteLine();
-    if (status.EnemyFlag == 1 && u.PortTable[s].PortClass < StargateClass && s > LastFederationSector)
-        con.WriteLine("This sector is a likely place for enemy fighters.");
-    if (status.EnemyFlag == 1 && s <= LastFederationSector) con.WriteLine("This sector has a port, but no CIM data found in last import");
+    if (facts.likelyEnemyFighters) con.WriteLine("This sector is a likely place for enemy fighters.");
+    if (facts.portWithoutCimData) con.WriteLine("This sector has a port, but no CIM data found in last import");
 
     con.SetColor(11);
-    if (WarpCount(u, s) == 1) con.WriteLine("This sector is a dead end.");
+    if (facts.deadEnd) con.WriteLine("This sector is a dead end.");
 
     con.SetColor(10);
-    for (const BackDoorEntry& door : u.BackDoorList)
-        if (door.ToSector == s) con.WriteLine("This sector has a back door from " + Number(door.FromSector) + ".");
+    for (int from : facts.backDoorsFrom) con.WriteLine("This sector has a back door from " + Number(from) + ".");
 
     con.SetColor(12);
-    if (status.Fighters > 0) con.WriteLine("This sector has " + Number(status.Fighters) + " deployed fighters.");
-    if (status.ArmidMines > 0) con.WriteLine("This sector has " + Number(status.ArmidMines) + " deployed Armid mines.");
-    if (status.LimpetMines > 0)
-        con.WriteLine("This sector has " + Number(status.LimpetMines) + " deployed Limpet mines.");
+    if (facts.fighters > 0) con.WriteLine("This sector has " + Number(facts.fighters) + " deployed fighters.");
+    if (facts.armidMines > 0) con.WriteLine("This sector has " + Number(facts.armidMines) + " deployed Armid mines.");
+    if (facts.limpetMines > 0)
+        con.WriteLine("This sector has " + Number(facts.limpetMines) + " deployed Limpet mines.");
 
     con.SetColor(9);
-    if (OnSpaceLane(u, s)) con.WriteLine("This sector lies on a Major Space Lane.");
+    if (facts.onSpaceLane) con.WriteLine("This sector lies on a Major Space Lane.");
 
     con.SetColor(13);
-    con.WriteLine("This sector is " + Number(app.search.DistanceTable[s]) + " sectors from your current position.");
+    con.WriteLine("This sector is " + Number(facts.distance) + " sectors from your current position.");
     con.SetColor(10);
-    for (const PlanetRecord& planet : u.PlanetTable)
-        if (planet.Sector == s)
-            con.WriteLine("The planet " + planet.Name + " (L" + Number(planet.CitadelLevel) +
-                          " citadel) is in this sector.");
+    for (const PlanetFact& planet : facts.planets)
+        con.WriteLine("The planet " + planet.name + " (L" + Number(planet.citadelLevel) + " citadel) is in this sector.");
 }
 
 }  // namespace
@@ -91,7 +64,7 @@ void WriteNotices(App& app, int s) {
 void WritePortLine(App& app, int s) {
     Console& con = app.con;
     const Universe& u = app.u;
-    con.SetColor(u.IsSector(s) && IsBusted(u, s) ? 15 : 7);
+    con.SetColor(u.IsSector(s) && IsBustedPort(u, s) ? 15 : 7);
     con.Write("Port ");
     WriteSector(app, s);
     con.Write(": ");
@@ -129,9 +102,7 @@ void WriteWarpLine(App& app, int s) {
         const WarpList& warps = u.WarpTable[s];
         for (int k = 1; k <= WarpCount(warps); ++k) {
             int w = warps.Warp[k];
-            // A hole or a damaged warp is shown as it is stored, as unexplored, and never followed.
-            bool explored = u.IsSector(w) && u.WarpTable[w].Warp[1] != 0;
-            con.SetColor(explored ? 11 : 12);
+            con.SetColor(IsExploredWarp(u, w) ? 11 : 12);
             con.WriteNumber(w);
             con.Write(' ');
         }
@@ -162,8 +133,9 @@ void ShowSectorDetail(App& app, int s) {
         con.SetColor(13);
         con.WriteLine();
         con.WriteLine("Port Information");
-        WritePortSection(app, s);
-        WriteNotices(app, s);
+        const SectorFacts facts = FindSectorFacts(u, app.search.DistanceTable, s);
+        WritePortSection(app, facts);
+        WriteNotices(app, facts);
     }
     con.SetColor(7);
 }

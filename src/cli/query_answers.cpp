@@ -1,0 +1,362 @@
+#include "cli/query_answers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/command_line.h"
+#include "maps/map_layout.h"
+#include "navigation/dead_end_search.h"
+#include "navigation/sector_facts.h"
+#include "ports/trading_pairs.h"
+
+namespace corvane {
+
+namespace {
+
+using nlohmann::json;
+
+// ANSI colours close to the screen's: the palette's numbers as the screens use them.
+enum Ink { Plain = 0, Green = 32, Cyan = 36, Red = 91, Yellow = 93, Magenta = 95, BrightCyan = 96, White = 97 };
+
+class Writer {
+public:
+    Writer(std::ostream& out, bool color) : out_(out), color_(color) {}
+    std::string Paint(const std::string& text, Ink ink) const {
+        if (!color_ || ink == Plain) return text;
+        return "\x1b[" + std::to_string(ink) + "m" + text + "\x1b[0m";
+    }
+    std::string Sector(int s) const { return Paint(std::to_string(s), BrightCyan); }
+    void Line(const std::string& text) { out_ << text << '\n'; }
+
+private:
+    std::ostream& out_;
+    bool color_;
+};
+
+std::string Number(int value) { return std::to_string(value); }
+
+std::string Factor(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+void Fail(std::ostream& err, const std::string& message) { err << "corvane: " << message << "\n"; }
+
+std::string OutsideUniverse(const Universe& u, int s) {
+    return "sector " + Number(s) + " is outside the universe: sectors are numbered 1 to " + Number(u.SectorCount) + ".";
+}
+
+// The first sector asked for that the universe does not hold, or 0.
+int FirstOutside(const Universe& u, const std::vector<int>& sectors) {
+    for (int s : sectors)
+        if (!u.IsSector(s)) return s;
+    return 0;
+}
+
+json ProductsJson(const int amount[], const int percent[]) {
+    json products = json::array();
+    for (int p = 1; p <= ProductCount; ++p)
+        products.push_back({{"product", ProductNames[p]},
+                            {"amount", amount[p]},
+                            {"percent", percent[p]},
+                            {"buys", amount[p] < 0}});
+    return products;
+}
+
+// "F: -820 (45%), O: 1200 (100%), E: -300 (12%)", buying in green and selling in cyan.
+std::string ProductsText(const Writer& w, const int amount[], const int percent[]) {
+    std::string text;
+    for (int p = 1; p <= ProductCount; ++p) {
+        if (p > 1) text += ", ";
+        text += w.Paint(std::string(1, ProductLetters[p]) + ": " + Number(amount[p]) + " (" + Number(percent[p]) + "%)",
+                        amount[p] < 0 ? Green : Cyan);
+    }
+    return text;
+}
+
+// --- route ---
+
+int AnswerRoute(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out, std::ostream& err) {
+    const Universe& u = ws.u;
+    std::vector<int> ends = {r.sectors[0]};
+    if (r.via) ends.push_back(*r.via);
+    ends.push_back(r.sectors[1]);
+    if (int outside = FirstOutside(u, ends)) {
+        Fail(err, OutsideUniverse(u, outside));
+        return ExitFailure;
+    }
+    std::vector<int> sectors = {ends[0]};
+    for (std::size_t k = 1; k < ends.size(); ++k) {
+        const MapRoute leg = TraceMapRoute(u, ws.search, ends[k - 1], ends[k]);
+        if (!leg.reachable) {
+            Fail(err, "No route from " + Number(ends[k - 1]) + " to " + Number(ends[k]) + ".");
+            return ExitFailure;
+        }
+        sectors.insert(sectors.end(), leg.sectors.begin() + 1, leg.sectors.end());
+    }
+    const int length = static_cast<int>(sectors.size()) - 1;
+    if (asJson) {
+        json doc = {{"from", ends.front()}, {"to", ends.back()}, {"length", length}, {"sectors", sectors}};
+        doc["via"] = r.via ? json(*r.via) : json(nullptr);
+        out << doc.dump(2) << '\n';
+        return ExitOk;
+    }
+    w.Line("Route from " + w.Sector(ends.front()) + " to " + w.Sector(ends.back()) +
+           (r.via ? " via " + w.Sector(*r.via) : std::string()) + ": " + Number(length) + " warps");
+    for (int s : sectors) w.Line(w.Sector(s));
+    return ExitOk;
+}
+
+// --- sector ---
+
+json SectorJson(const SectorFacts& f, bool withDistance) {
+    json warps = json::array();
+    for (const WarpFact& warp : f.warps) warps.push_back({{"sector", warp.sector}, {"explored", warp.explored}});
+    json port = nullptr;
+    if (f.explored && f.portClass != 0) {
+        json busts = json::array();
+        for (const DateTime& d : f.busts) {
+            char date[16];
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year, d.month, d.day);
+            busts.push_back(date);
+        }
+        port = {{"class", f.portClass},
+                {"class_name", PortClassName(f.portClass)},
+                {"products", ProductsJson(f.amount, f.percent)},
+                {"busted", busts}};
+    }
+    json planets = json::array();
+    for (const PlanetFact& p : f.planets) planets.push_back({{"name", p.name}, {"citadel_level", p.citadelLevel}});
+    return {{"sector", f.sector},
+            {"explored", f.explored},
+            {"warps", warps},
+            {"port", port},
+            {"likely_enemy_fighters", f.likelyEnemyFighters},
+            {"port_without_cim_data", f.portWithoutCimData},
+            {"dead_end", f.deadEnd},
+            {"back_doors_from", f.backDoorsFrom},
+            {"fighters", f.fighters},
+            {"older_fighters", f.olderFighters},
+            {"armid_mines", f.armidMines},
+            {"limpet_mines", f.limpetMines},
+            {"on_space_lane", f.onSpaceLane},
+            {"distance", withDistance && f.explored ? json(f.distance) : json(nullptr)},
+            {"planets", planets}};
+}
+
+// The sentences of the complete sector display, in its order, one a line.
+void SectorText(Writer& w, const SectorFacts& f, bool withDistance) {
+    const std::string s = Number(f.sector);
+    w.Line(w.Paint("Detailed display for sector " + s + ".", White));
+    if (!f.explored) {
+        w.Line("Sector " + s + " has not been explored.");
+        return;
+    }
+    std::string warps = "Sector " + s + " has outgoing warps to:";
+    for (const WarpFact& warp : f.warps) warps += " " + w.Paint(Number(warp.sector), warp.explored ? BrightCyan : Red);
+    w.Line(warps);
+    if (f.portClass == 0) {
+        w.Line("Sector " + s + " does not have a port.");
+    } else {
+        w.Line("Port in " + s + " is class " + Number(f.portClass) + " (" + PortClassName(f.portClass) + ").");
+        std::string line = "Port " + s + ": " + ProductsText(w, f.amount, f.percent);
+        if (withDistance) line += ", " + w.Paint("D: " + Number(f.distance), Red);
+        if (f.fighters > 0) line += w.Paint(" F", Yellow);
+        if (f.olderFighters) line += w.Paint(" f", Yellow);
+        w.Line(line);
+        for (const DateTime& d : f.busts)
+            w.Line(w.Paint(std::string("You were busted at this port on ") + BustMonthName(d.month) + " " +
+                               Number(d.day) + ", " + Number(d.year) + ".",
+                           White));
+    }
+    if (f.likelyEnemyFighters) w.Line(w.Paint("This sector is a likely place for enemy fighters.", Yellow));
+    if (f.portWithoutCimData) w.Line(w.Paint("This sector has a port, but no CIM data found in last import", Yellow));
+    if (f.deadEnd) w.Line(w.Paint("This sector is a dead end.", BrightCyan));
+    for (int from : f.backDoorsFrom) w.Line(w.Paint("This sector has a back door from " + Number(from) + ".", Green));
+    if (f.fighters > 0) w.Line(w.Paint("This sector has " + Number(f.fighters) + " deployed fighters.", Red));
+    if (f.armidMines > 0) w.Line(w.Paint("This sector has " + Number(f.armidMines) + " deployed Armid mines.", Red));
+    if (f.limpetMines > 0) w.Line(w.Paint("This sector has " + Number(f.limpetMines) + " deployed Limpet mines.", Red));
+    if (f.onSpaceLane) w.Line(w.Paint("This sector lies on a Major Space Lane.", Cyan));
+    if (withDistance)
+        w.Line(w.Paint("This sector is " + Number(f.distance) + " sectors from your current position.", Magenta));
+    for (const PlanetFact& p : f.planets)
+        w.Line(w.Paint("The planet " + p.name + " (L" + Number(p.citadelLevel) + " citadel) is in this sector.", Green));
+}
+
+int AnswerSector(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out, std::ostream& err) {
+    std::vector<int> asked = r.sectors;
+    if (r.from) asked.push_back(*r.from);
+    if (int outside = FirstOutside(ws.u, asked)) {
+        Fail(err, OutsideUniverse(ws.u, outside));
+        return ExitFailure;
+    }
+    if (r.from) ws.SetCurrentSector(static_cast<int16_t>(*r.from));
+    json sectors = json::array();
+    for (std::size_t k = 0; k < r.sectors.size(); ++k) {
+        const SectorFacts facts = FindSectorFacts(ws.u, ws.search.DistanceTable, r.sectors[k]);
+        if (asJson) {
+            sectors.push_back(SectorJson(facts, r.from.has_value()));
+        } else {
+            if (k > 0) w.Line("");
+            SectorText(w, facts, r.from.has_value());
+        }
+    }
+    if (asJson) {
+        json doc = {{"sectors", sectors}};
+        doc["from"] = r.from ? json(*r.from) : json(nullptr);
+        out << doc.dump(2) << '\n';
+    }
+    return ExitOk;
+}
+
+// --- ports ---
+
+struct PortAnswer {
+    int sector;
+    int distance;   // from --near, or -1
+};
+
+bool PortMatches(const QueryRequest& r, const PortRecord& port) {
+    if (port.PortClass == 0) return false;
+    if (r.portClass && port.PortClass != *r.portClass) return false;
+    if (r.buys && !(port.Amount[*r.buys] < 0)) return false;
+    if (r.sells && !(port.Amount[*r.sells] > 0)) return false;
+    return true;
+}
+
+int AnswerPorts(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out, std::ostream& err) {
+    const Universe& u = ws.u;
+    if (r.near && !u.IsSector(*r.near)) {
+        Fail(err, OutsideUniverse(u, *r.near));
+        return ExitFailure;
+    }
+    if (r.near) SearchFrom(u, *r.near, ws.search.HopTable);
+    const SectorTable& hops = ws.search.HopTable;
+    std::vector<PortAnswer> ports;
+    for (int s = 1; s <= u.SectorCount; ++s) {
+        if (!PortMatches(r, u.PortTable[s])) continue;
+        if (!r.near) {
+            ports.push_back({s, -1});
+        } else if (hops[s] != Unreachable && (!r.within || hops[s] <= *r.within)) {
+            ports.push_back({s, hops[s]});
+        }
+    }
+    // Nearest first; the sector numbers order the ports at one distance.
+    std::stable_sort(ports.begin(), ports.end(),
+                     [](const PortAnswer& a, const PortAnswer& b) { return a.distance < b.distance; });
+    json list = json::array();
+    for (const PortAnswer& p : ports) {
+        const PortRecord& port = u.PortTable[p.sector];
+        int amount[ProductCount + 1] = {}, percent[ProductCount + 1] = {};
+        for (int k = 1; k <= ProductCount; ++k) {
+            amount[k] = port.Amount[k];
+            percent[k] = port.Percent[k];
+        }
+        if (asJson) {
+            list.push_back({{"sector", p.sector},
+                            {"class", port.PortClass},
+                            {"class_name", PortClassName(port.PortClass)},
+                            {"products", ProductsJson(amount, percent)},
+                            {"distance", p.distance < 0 ? json(nullptr) : json(p.distance)}});
+            continue;
+        }
+        std::string line = "Port " + w.Sector(p.sector) + " (" + PortClassName(port.PortClass) + "): " +
+                           ProductsText(w, amount, percent);
+        if (p.distance >= 0) line += ", " + w.Paint("D: " + Number(p.distance), Red);
+        w.Line(line);
+    }
+    if (asJson) {
+        json doc = {{"ports", list}};
+        doc["near"] = r.near ? json(*r.near) : json(nullptr);
+        out << doc.dump(2) << '\n';
+    }
+    return ExitOk;
+}
+
+// --- pairs ---
+
+const char* FactorName(PairListing listing) {
+    switch (listing) {
+        case PairListing::Transwarp: return "trade factor";
+        case PairListing::EquipmentTransport: return "steal factor";
+        case PairListing::EquipmentSteal: return "cross steal factor";
+        default: return "cross trade factor";
+    }
+}
+
+int AnswerPairs(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out) {
+    const auto listing = static_cast<PairListing>('0' + r.listing);
+    PairQuery query;
+    query.minQuantity = r.listing <= 5 ? r.minQuantity : 0;
+    query.maxDistance = r.within.value_or(0);
+    query.maxRobbing = r.maxRobbing * 1000L;
+    const std::vector<PairRow> rows = ListPairs(ws.u, listing, query);
+    const bool distance = IsDistanceListing(listing);
+    if (asJson) {
+        json list = json::array();
+        for (const PairRow& row : rows) {
+            json item = {{"first", row.first}, {"second", row.second}, {"factor", row.factor}};
+            item["distance"] = distance ? json(row.distance) : json(nullptr);
+            list.push_back(item);
+        }
+        out << json{{"listing", r.listing}, {"pairs", list}}.dump(2) << '\n';
+        return ExitOk;
+    }
+    for (const PairRow& row : rows) {
+        std::string line = "Ports " + w.Sector(row.first) + " and " + w.Sector(row.second) + " have a " +
+                           FactorName(listing) + " of " + w.Paint(Factor(row.factor), Yellow);
+        if (distance) line += " and are " + w.Paint(Number(row.distance), Magenta) + " sectors apart";
+        w.Line(line + ".");
+    }
+    return ExitOk;
+}
+
+// --- dead ends ---
+
+int AnswerDeadEnds(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out) {
+    const Universe& u = ws.u;
+    json list = json::array();
+    for (const DeadEnd& entry : FindDeadEnds(u, r.minDepth)) {
+        // The listing shows no one-way corridor: it has no door to come back through.
+        if (entry.oneWay) continue;
+        const int portClass = u.PortTable[entry.sector].PortClass;
+        if (asJson) {
+            json item = {{"sector", entry.sector}, {"depth", entry.Depth()}, {"door", entry.junction},
+                         {"corridor", entry.chain}};
+            item["port_class"] = portClass != 0 ? json(PortClassName(portClass)) : json(nullptr);
+            list.push_back(item);
+            continue;
+        }
+        std::string line = "Dead end " + w.Sector(entry.sector);
+        if (portClass != 0) line += std::string(" (") + PortClassName(portClass) + ")";
+        line += ", depth " + Number(entry.Depth()) + ", door " + w.Paint(Number(entry.junction), Yellow) + ": " +
+                Number(entry.sector);
+        for (int16_t c : entry.chain) line += " < " + Number(c);
+        w.Line(line + " < " + w.Paint(Number(entry.junction), Yellow));
+    }
+    if (asJson) out << json{{"min_depth", r.minDepth}, {"dead_ends", list}}.dump(2) << '\n';
+    return ExitOk;
+}
+
+}  // namespace
+
+int AnswerQuery(const QueryRequest& request, Workspace& ws, bool color, std::ostream& out, std::ostream& err) {
+    Writer w(out, color && !request.json);
+    const bool asJson = request.json;
+    switch (request.kind) {
+        case QueryKind::Route: return AnswerRoute(request, ws, w, asJson, out, err);
+        case QueryKind::Sector: return AnswerSector(request, ws, w, asJson, out, err);
+        case QueryKind::Ports: return AnswerPorts(request, ws, w, asJson, out, err);
+        case QueryKind::Pairs: return AnswerPairs(request, ws, w, asJson, out);
+        case QueryKind::DeadEnds: return AnswerDeadEnds(request, ws, w, asJson, out);
+    }
+    return ExitFailure;
+}
+
+}  // namespace corvane
