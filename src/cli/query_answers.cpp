@@ -21,7 +21,18 @@ namespace {
 using nlohmann::json;
 
 // ANSI colours close to the screen's: the palette's numbers as the screens use them.
-enum Ink { Plain = 0, Green = 32, Cyan = 36, Red = 91, Yellow = 93, Magenta = 95, BrightCyan = 96, White = 97 };
+enum Ink {
+    Plain = 0,
+    Green = 32,
+    Cyan = 36,
+    Red = 91,
+    LightGreen = 92,
+    Yellow = 93,
+    LightBlue = 94,
+    Magenta = 95,
+    BrightCyan = 96,
+    White = 97
+};
 
 class Writer {
 public:
@@ -48,15 +59,15 @@ std::string Factor(double value) {
 
 void Fail(std::ostream& err, const std::string& message) { err << "corvane: " << message << "\n"; }
 
-std::string OutsideUniverse(const Universe& u, int s) {
-    return "sector " + Number(s) + " is outside the universe: sectors are numbered 1 to " + Number(u.SectorCount) + ".";
-}
-
-// The first sector asked for that the universe does not hold, or 0.
-int FirstOutside(const Universe& u, const std::vector<int>& sectors) {
-    for (int s : sectors)
-        if (!u.IsSector(s)) return s;
-    return 0;
+// Says so when a sector asked for is not one the universe holds.
+bool AnyOutside(const Universe& u, const std::vector<int>& sectors, std::ostream& err) {
+    for (int s : sectors) {
+        if (u.IsSector(s)) continue;
+        Fail(err, "sector " + Number(s) + " is outside the universe: sectors are numbered 1 to " +
+                      Number(u.SectorCount) + ".");
+        return true;
+    }
+    return false;
 }
 
 json ProductsJson(const int amount[], const int percent[]) {
@@ -87,10 +98,7 @@ int AnswerRoute(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
     std::vector<int> ends = {r.sectors[0]};
     if (r.via) ends.push_back(*r.via);
     ends.push_back(r.sectors[1]);
-    if (int outside = FirstOutside(u, ends)) {
-        Fail(err, OutsideUniverse(u, outside));
-        return ExitFailure;
-    }
+    if (AnyOutside(u, ends, err)) return ExitFailure;
     std::vector<int> sectors = {ends[0]};
     for (std::size_t k = 1; k < ends.size(); ++k) {
         const MapRoute leg = TraceMapRoute(u, ws.search, ends[k - 1], ends[k]);
@@ -178,24 +186,21 @@ void SectorText(Writer& w, const SectorFacts& f, bool withDistance) {
     if (f.likelyEnemyFighters) w.Line(w.Paint("This sector is a likely place for enemy fighters.", Yellow));
     if (f.portWithoutCimData) w.Line(w.Paint("This sector has a port, but no CIM data found in last import", Yellow));
     if (f.deadEnd) w.Line(w.Paint("This sector is a dead end.", BrightCyan));
-    for (int from : f.backDoorsFrom) w.Line(w.Paint("This sector has a back door from " + Number(from) + ".", Green));
+    for (int from : f.backDoorsFrom) w.Line(w.Paint("This sector has a back door from " + Number(from) + ".", LightGreen));
     if (f.fighters > 0) w.Line(w.Paint("This sector has " + Number(f.fighters) + " deployed fighters.", Red));
     if (f.armidMines > 0) w.Line(w.Paint("This sector has " + Number(f.armidMines) + " deployed Armid mines.", Red));
     if (f.limpetMines > 0) w.Line(w.Paint("This sector has " + Number(f.limpetMines) + " deployed Limpet mines.", Red));
-    if (f.onSpaceLane) w.Line(w.Paint("This sector lies on a Major Space Lane.", Cyan));
+    if (f.onSpaceLane) w.Line(w.Paint("This sector lies on a Major Space Lane.", LightBlue));
     if (withDistance)
         w.Line(w.Paint("This sector is " + Number(f.distance) + " sectors from your current position.", Magenta));
     for (const PlanetFact& p : f.planets)
-        w.Line(w.Paint("The planet " + p.name + " (L" + Number(p.citadelLevel) + " citadel) is in this sector.", Green));
+        w.Line(w.Paint("The planet " + p.name + " (L" + Number(p.citadelLevel) + " citadel) is in this sector.", LightGreen));
 }
 
 int AnswerSector(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out, std::ostream& err) {
     std::vector<int> asked = r.sectors;
     if (r.from) asked.push_back(*r.from);
-    if (int outside = FirstOutside(ws.u, asked)) {
-        Fail(err, OutsideUniverse(ws.u, outside));
-        return ExitFailure;
-    }
+    if (AnyOutside(ws.u, asked, err)) return ExitFailure;
     if (r.from) ws.SetCurrentSector(static_cast<int16_t>(*r.from));
     json sectors = json::array();
     for (std::size_t k = 0; k < r.sectors.size(); ++k) {
@@ -232,10 +237,7 @@ bool PortMatches(const QueryRequest& r, const PortRecord& port) {
 
 int AnswerPorts(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out, std::ostream& err) {
     const Universe& u = ws.u;
-    if (r.near && !u.IsSector(*r.near)) {
-        Fail(err, OutsideUniverse(u, *r.near));
-        return ExitFailure;
-    }
+    if (r.near && AnyOutside(u, {*r.near}, err)) return ExitFailure;
     if (r.near) SearchFrom(u, *r.near, ws.search.HopTable);
     const SectorTable& hops = ws.search.HopTable;
     std::vector<PortAnswer> ports;
@@ -281,12 +283,13 @@ int AnswerPorts(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
 
 // --- pairs ---
 
-const char* FactorName(PairListing listing) {
+// The words of the listing's entry line between the two sectors and the figure, as the menu's.
+const char* FactorWords(PairListing listing) {
     switch (listing) {
-        case PairListing::Transwarp: return "trade factor";
-        case PairListing::EquipmentTransport: return "steal factor";
-        case PairListing::EquipmentSteal: return "cross steal factor";
-        default: return "cross trade factor";
+        case PairListing::Transwarp: return " have a trade factor of ";
+        case PairListing::EquipmentTransport: return " have a steal factor of ";
+        case PairListing::EquipmentSteal: return " have a cross steal factor of:  ";
+        default: return " have a cross trade factor of:  ";
     }
 }
 
@@ -309,10 +312,10 @@ int AnswerPairs(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
         return ExitOk;
     }
     for (const PairRow& row : rows) {
-        std::string line = "Ports " + w.Sector(row.first) + " and " + w.Sector(row.second) + " have a " +
-                           FactorName(listing) + " of " + w.Paint(Factor(row.factor), Yellow);
-        if (distance) line += " and are " + w.Paint(Number(row.distance), Magenta) + " sectors apart";
-        w.Line(line + ".");
+        std::string line = "Ports " + w.Sector(row.first) + " and " + w.Sector(row.second) + FactorWords(listing) +
+                           w.Paint(Factor(row.factor), Yellow);
+        if (distance) line += " and are " + w.Paint(Number(row.distance), Magenta) + " sectors apart.";
+        w.Line(line);
     }
     return ExitOk;
 }
