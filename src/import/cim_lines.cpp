@@ -1,6 +1,7 @@
 #include "import/cim_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -49,7 +50,10 @@ ColumnMasks DigitsAndBlanks(std::string_view line) {
     const int n = static_cast<int>(line.size());
 #if defined(__SSE2__)
     const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), blank = _mm_set1_epi8(' ');
-    for (int i = 0; i < n; i += 16) {
+    // Three blocks whatever the length, a fourth for the rare line past 48 columns: a count of
+    // blocks that follows the length would be mispredicted line after line.
+    const int blocks = n > 48 ? 4 : 3;
+    for (int i = 0; i < 16 * blocks; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
         const __m128i offset = _mm_sub_epi8(bytes, zero);
         const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset);
@@ -143,31 +147,26 @@ int16_t FieldValue(const char* p) {
     return ValueOfDigits(p, Length);
 }
 
-// The number in columns [first, last] of a field known to be blanks, then digits; the field may
-// run past the line's end, and reading it may too (it is at most 8 columns).
-int16_t DigitsValue(std::string_view line, int first, int last) {
-    return ValueOfDigits(line.data() + first - 1, std::min(last, static_cast<int>(line.size())) - first + 1);
-}
-
 // Stores the warp fields of a warp line, each read by value(first, last column), unless the line
 // names no warp. The game never reports a sector without warps: a line naming none has only the
 // shape of a warp line, such as a port report's line for a sector without a port ("   5      0").
 template <typename FieldValue>
 bool StoreWarps(WarpList& warps, std::string_view line, int width, const FieldValue& value) {
+    // Every field is read, and only those the line has are kept: a branch on the number of fields
+    // would be mispredicted line after line. value() must take a field past the line's end.
+    const int n = static_cast<int>(line.size());
     const int stride = width + 1;
-    const int read = std::min(MaxWarps, (static_cast<int>(line.size()) - 1) / stride);
-    // Stored as read and put back when the line names no warp, which is rare: fields gathered
-    // first and copied whole would be read back before their stores have settled.
-    const auto before = warps.Warp.items;
+    auto fields = warps.Warp.items;   // the slots past the line's fields keep their values
     int named = 0;
-    for (int k = 1; k <= read; ++k) {
+    for (int k = 1; k <= MaxWarps; ++k) {
         const int16_t field = value(stride * k, stride * k + width);
-        warps.Warp.items[static_cast<std::size_t>(k - 1)] = field;
-        named |= field;
+        const bool given = n > stride * k;
+        fields[static_cast<std::size_t>(k - 1)] = given ? field : fields[static_cast<std::size_t>(k - 1)];
+        named |= given ? field : 0;
     }
-    if (named != 0) return true;
-    warps.Warp.items = before;
-    return false;
+    if (named == 0) return false;
+    warps.Warp.items = fields;
+    return true;
 }
 
 void PortSeen(int sector, const ImportProgress& progress) {
@@ -263,10 +262,10 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         if ((digitThenBlank & ~FieldEndsOf[width - 4]) != 0) return CimLineKind::None;
         const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
         if (!IsStorableSector(u, sector)) return CimLineKind::None;
-        // Every field but a last one cut short by the line's end has the layout's width.
+        // A field cut short by the line's end ends there; one past it is read and not kept.
         const auto digits = [line, width](int first, int last) {
-            if (last > static_cast<int>(line.size())) return DigitsValue(line, first, last);
-            return width == 4 ? FieldValue<5>(line.data() + first - 1) : FieldValue<6>(line.data() + first - 1);
+            const int length = std::clamp(std::min(last, static_cast<int>(line.size())) - first + 1, 1, width + 1);
+            return ValueOfDigits(line.data() + first - 1, length);
         };
         return StoreWarps(u.WarpTable[sector], line, width, digits) ? CimLineKind::Warps : CimLineKind::None;
     }
@@ -293,8 +292,9 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         const int sign = width + 2 + 12 * (k - 1);
         int16_t amount = 0, percent = 0;
         if (k <= products) {
-            amount = FieldValue<5>(line.data() + sign);
-            if (line[sign - 1] == '-') amount = static_cast<int16_t>(-amount);
+            // The sign taken without a branch: it changes from product to product at random.
+            const int negative = -static_cast<int>(line[sign - 1] == '-');
+            amount = static_cast<int16_t>((FieldValue<5>(line.data() + sign) ^ negative) - negative);
             percent = FieldValue<3>(line.data() + sign + 6);
         }
         port.Amount[k] = amount;
