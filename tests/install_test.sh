@@ -24,6 +24,9 @@ for tool in corvane-generate corvane-map; do
             echo "the manual page of $tool was not installed or does not show"; exit 1; }
     fi
 done
+completion="$dest/usr/local/share/bash-completion/completions/corvane"
+test -f "$completion" || { echo "the bash completion was not installed"; exit 1; }
+bash -n "$completion" || { echo "the bash completion does not parse"; exit 1; }
 docs="$dest/usr/local/share/doc/corvane"
 for file in copyright README.md.gz changelog.gz; do
     test -f "$docs/$file" || { echo "$file was not installed in $docs"; exit 1; }

@@ -15,7 +15,8 @@ cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&
 deb=$(ls "$out"/corvane_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$out/contents"
 for file in usr/bin/corvane usr/share/doc/corvane/copyright usr/share/doc/corvane/README.md.gz \
-            usr/share/doc/corvane/changelog.gz usr/share/man/man1/corvane.1.gz; do
+            usr/share/doc/corvane/changelog.gz usr/share/man/man1/corvane.1.gz \
+            usr/share/bash-completion/completions/corvane; do
     grep -qx "$file" "$out/contents" || { echo "$file is not in the package"; cat "$out/contents"; exit 1; }
 done
 for tool in corvane-generate corvane-map; do

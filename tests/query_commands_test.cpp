@@ -257,7 +257,7 @@ TEST(QuerySector, JsonCarriesTheSameFacts) {
     EXPECT_EQ(s17["warps"], json::parse(R"([{"sector": 45, "explored": true}])"));
     EXPECT_EQ(s17["port"]["class"], 3);
     EXPECT_EQ(s17["port"]["class_name"], "sbb");
-    EXPECT_EQ(s17["port"]["products"][0], json::parse(R"({"product": "Fuel Ore", "amount": -820, "percent": 45, "buys": true})"));
+    EXPECT_EQ(s17["port"]["products"][0], json::parse(R"({"product": "fuel_ore", "amount": -820, "percent": 45, "buys": true})"));
     EXPECT_EQ(s17["port"]["products"][1]["amount"], 1200);
     EXPECT_EQ(s17["port"]["products"][2]["percent"], 12);
     EXPECT_EQ(s17["port"]["busted"], json::parse(R"(["1994-03-05", "2001-12-31"])"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,26 @@ private:
 
 std::string Number(int value) { return std::to_string(value); }
 
+// A document of a few fields and one long list, written as it is found: one item a line, so that
+// a listing of thousands of ports is never built whole in memory.
+class JsonList {
+public:
+    JsonList(std::ostream& out, const json& fields, const char* name) : out_(out) {
+        std::string head = fields.dump();
+        head.pop_back();   // the closing brace: the list comes before it
+        out_ << head << (fields.empty() ? "" : ",") << '"' << name << "\":[";
+    }
+    void Add(const json& item) {
+        out_ << (empty_ ? "\n" : ",\n") << item.dump();
+        empty_ = false;
+    }
+    void Finish() { out_ << (empty_ ? "]}\n" : "\n]}\n"); }
+
+private:
+    std::ostream& out_;
+    bool empty_ = true;
+};
+
 std::string Factor(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", value);
@@ -70,13 +91,25 @@ bool AnyOutside(const Universe& u, const std::vector<int>& sectors, std::ostream
     return false;
 }
 
+// The products' names in JSON: plain keys for scripts.
+const char* const ProductKeys[ProductCount + 1] = {"", "fuel_ore", "organics", "equipment"};
+
+// Fills products (an array of three, or anything else, which it replaces) in place: a listing of
+// thousands of ports reuses one item rather than building each anew.
+void SetProductsJson(json& products, const int amount[], const int percent[]) {
+    if (!products.is_array() || products.size() != ProductCount) products = json::array({{}, {}, {}});
+    for (int p = 1; p <= ProductCount; ++p) {
+        json& product = products[static_cast<std::size_t>(p - 1)];
+        product["product"] = ProductKeys[p];
+        product["amount"] = amount[p];
+        product["percent"] = percent[p];
+        product["buys"] = amount[p] < 0;
+    }
+}
+
 json ProductsJson(const int amount[], const int percent[]) {
-    json products = json::array();
-    for (int p = 1; p <= ProductCount; ++p)
-        products.push_back({{"product", ProductNames[p]},
-                            {"amount", amount[p]},
-                            {"percent", percent[p]},
-                            {"buys", amount[p] < 0}});
+    json products;
+    SetProductsJson(products, amount, percent);
     return products;
 }
 
@@ -252,7 +285,9 @@ int AnswerPorts(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
     // Nearest first; the sector numbers order the ports at one distance.
     std::stable_sort(ports.begin(), ports.end(),
                      [](const PortAnswer& a, const PortAnswer& b) { return a.distance < b.distance; });
-    json list = json::array();
+    std::optional<JsonList> list;
+    if (asJson) list.emplace(out, json{{"near", r.near ? json(*r.near) : json(nullptr)}}, "ports");
+    json item;
     for (const PortAnswer& p : ports) {
         const PortRecord& port = u.PortTable[p.sector];
         int amount[ProductCount + 1] = {}, percent[ProductCount + 1] = {};
@@ -261,11 +296,12 @@ int AnswerPorts(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
             percent[k] = port.Percent[k];
         }
         if (asJson) {
-            list.push_back({{"sector", p.sector},
-                            {"class", port.PortClass},
-                            {"class_name", PortClassName(port.PortClass)},
-                            {"products", ProductsJson(amount, percent)},
-                            {"distance", p.distance < 0 ? json(nullptr) : json(p.distance)}});
+            item["sector"] = p.sector;
+            item["class"] = port.PortClass;
+            item["class_name"] = PortClassName(port.PortClass);
+            SetProductsJson(item["products"], amount, percent);
+            item["distance"] = p.distance < 0 ? json(nullptr) : json(p.distance);
+            list->Add(item);
             continue;
         }
         std::string line = "Port " + w.Sector(p.sector) + " (" + PortClassName(port.PortClass) + "): " +
@@ -273,11 +309,7 @@ int AnswerPorts(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
         if (p.distance >= 0) line += ", " + w.Paint("D: " + Number(p.distance), Red);
         w.Line(line);
     }
-    if (asJson) {
-        json doc = {{"ports", list}};
-        doc["near"] = r.near ? json(*r.near) : json(nullptr);
-        out << doc.dump(2) << '\n';
-    }
+    if (list) list->Finish();
     return ExitOk;
 }
 
@@ -302,13 +334,16 @@ int AnswerPairs(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
     const std::vector<PairRow> rows = ListPairs(ws.u, listing, query);
     const bool distance = IsDistanceListing(listing);
     if (asJson) {
-        json list = json::array();
+        JsonList list(out, {{"listing", r.listing}}, "pairs");
+        json item;
         for (const PairRow& row : rows) {
-            json item = {{"first", row.first}, {"second", row.second}, {"factor", row.factor}};
+            item["first"] = row.first;
+            item["second"] = row.second;
+            item["factor"] = row.factor;
             item["distance"] = distance ? json(row.distance) : json(nullptr);
-            list.push_back(item);
+            list.Add(item);
         }
-        out << json{{"listing", r.listing}, {"pairs", list}}.dump(2) << '\n';
+        list.Finish();
         return ExitOk;
     }
     for (const PairRow& row : rows) {
@@ -324,7 +359,8 @@ int AnswerPairs(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
 
 int AnswerDeadEnds(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out) {
     const Universe& u = ws.u;
-    json list = json::array();
+    std::optional<JsonList> list;
+    if (asJson) list.emplace(out, json{{"min_depth", r.minDepth}}, "dead_ends");
     for (const DeadEnd& entry : FindDeadEnds(u, r.minDepth)) {
         // The listing shows no one-way corridor: it has no door to come back through.
         if (entry.oneWay) continue;
@@ -333,7 +369,7 @@ int AnswerDeadEnds(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson,
             json item = {{"sector", entry.sector}, {"depth", entry.Depth()}, {"door", entry.junction},
                          {"corridor", entry.chain}};
             item["port_class"] = portClass != 0 ? json(PortClassName(portClass)) : json(nullptr);
-            list.push_back(item);
+            list->Add(item);
             continue;
         }
         std::string line = "Dead end " + w.Sector(entry.sector);
@@ -343,7 +379,7 @@ int AnswerDeadEnds(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson,
         for (int16_t c : entry.chain) line += " < " + Number(c);
         w.Line(line + " < " + w.Paint(Number(entry.junction), Yellow));
     }
-    if (asJson) out << json{{"min_depth", r.minDepth}, {"dead_ends", list}}.dump(2) << '\n';
+    if (list) list->Finish();
     return ExitOk;
 }
 
