@@ -20,6 +20,7 @@
 #include "home/main_menu.h"
 #include "import/import_capture_screen.h"
 #include "import/read_capture.h"
+#include "recorded_import_events.h"
 #include "test_data.h"
 
 namespace corvane {
@@ -432,6 +433,16 @@ TEST(ProgressLines, LeaveTheScreenThatWritingEveryLineLeaves) {
                 ProgressLines progress(gathered);
                 for (int i = 0; i < count; ++i) {
                     const std::string line = kinds[static_cast<std::size_t>(i * 7 % 6)] + std::to_string(i);
+                    // Now and then an item, worded only if it is written: a port, a planet whose
+                    // name is gone once it has been told.
+                    if (i % 3 == 1) {
+                        std::string name = "Planet " + std::to_string(i);
+                        const ImportItem item = i / 3 % 2 ? ImportItem::Port(i) : ImportItem::Planet(name);
+                        each.WriteLine(testing::ProgressLine(item));
+                        progress.Add(item);
+                        name.assign(name.size(), '?');
+                        continue;
+                    }
                     each.WriteLine(line);
                     progress.Add(line);
                 }

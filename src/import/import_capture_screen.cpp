@@ -11,17 +11,48 @@ namespace corvane {
 ProgressLines::ProgressLines(Console& con)
     : con_(con), rows_(static_cast<std::size_t>(con.WindowBottom() - con.WindowTop() + 1)) {}
 
+ProgressLines::Kept* ProgressLines::Place() {
+    if (pending_ == 0 && (con_.KeepsTranscript() || !Scrolling())) return nullptr;
+    return &kept_[pending_++ % rows_];
+}
+
 void ProgressLines::Add(std::string_view line) {
-    if (pending_ == 0 && (con_.KeepsTranscript() || !Scrolling())) {
+    Kept* kept = Place();
+    if (kept == nullptr) {
         con_.WriteLine(line);
         return;
     }
-    kept_[pending_ % rows_].assign(line);
-    if (++pending_ == Batch) Flush();
+    kept->isItem = false;
+    kept->text.assign(line);
+    if (pending_ == Batch) Flush();
+}
+
+void ProgressLines::Add(const ImportItem& item) {
+    Kept* kept = Place();
+    if (kept == nullptr) {
+        char line[64];
+        con_.WriteLine(ImportItemLine(item, line));
+        return;
+    }
+    kept->isItem = true;
+    kept->item = item;
+    if (item.kind == ImportItem::Kind::Planet) kept->text.assign(item.name);
+    if (pending_ == Batch) Flush();
+}
+
+void ProgressLines::Write(const Kept& kept) {
+    if (!kept.isItem) {
+        con_.WriteLine(kept.text);
+        return;
+    }
+    ImportItem item = kept.item;
+    if (item.kind == ImportItem::Kind::Planet) item.name = kept.text;
+    char line[64];
+    con_.WriteLine(ImportItemLine(item, line));
 }
 
 void ProgressLines::Flush() {
-    for (std::size_t i = pending_ > rows_ ? pending_ - rows_ : 0; i < pending_; ++i) con_.WriteLine(kept_[i % rows_]);
+    for (std::size_t i = pending_ > rows_ ? pending_ - rows_ : 0; i < pending_; ++i) Write(kept_[i % rows_]);
     pending_ = 0;
 }
 
@@ -44,10 +75,7 @@ void PanelImportEvents::Step(ImportStep step) {
     if (step == ImportStep::ReplottingSpaceLanes) con_.WriteLine("Please Wait...");
 }
 
-void PanelImportEvents::NewInformation(const ImportItem& item) {
-    char line[64];
-    progress_.Add(ImportItemLine(item, line));
-}
+void PanelImportEvents::NewInformation(const ImportItem& item) { progress_.Add(item); }
 
 void PanelImportEvents::LaneTraced(SpaceLane lane) {
     progress_.Flush();

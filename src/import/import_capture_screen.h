@@ -35,20 +35,32 @@ std::string_view ImportItemLine(const ImportItem& item, std::span<char, 64> buff
 // have left. A batch ends after 1024 lines, and the import also flushes after each block of the
 // file, so the terminal shows the progress as it comes even where the lines are few. A console
 // that keeps a transcript gets every line. Flush before anything else writes to the console.
+// An item is kept as it came and worded only if it is written.
 class ProgressLines {
 public:
     explicit ProgressLines(Console& con);
     void Add(std::string_view line);
+    void Add(const ImportItem& item);
     void Flush();
 
 private:
     static constexpr std::size_t Batch = 1024;
 
+    // A line, or an item with its planet's name (the item's own is valid only while it is told).
+    struct Kept {
+        bool isItem = false;
+        ImportItem item;
+        std::string text;
+    };
+
     bool Scrolling() const;
+    // The next place for a kept line, or null when the line is to be written now.
+    Kept* Place();
+    void Write(const Kept& kept);
 
     Console& con_;
     const std::size_t rows_;
-    std::array<std::string, Screen::Height> kept_;
+    std::array<Kept, Screen::Height> kept_;
     std::size_t pending_ = 0;
 };
 
