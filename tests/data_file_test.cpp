@@ -41,7 +41,8 @@ void ExpectSameDatabase(const Universe& a, const Universe& b) {
     EXPECT_TRUE(a.BackDoorList == b.BackDoorList);
 }
 
-// Random values in every saved field, the lists included.
+// Random values in every saved field, the lists included: any 16-bit value where the file may hold
+// one, and within range where a value outside it is damage (percentages, sectors of busts and lanes).
 void FillEverything(Universe& u, int sectors, uint32_t seed) {
     testing::RandomUniverseOptions options;
     options.sectorCount = sectors;
@@ -51,11 +52,12 @@ void FillEverything(Universe& u, int sectors, uint32_t seed) {
     for (int s = 1; s <= sectors; ++s) {
         SectorStatus& st = u.SectorStatusTable[s];
         st = {static_cast<uint8_t>(random() % 2), any16(), any16(), any16()};
-        u.PortTable[s].Percent[2] = any16();
+        u.PortTable[s].Percent[2] = static_cast<int16_t>(random() % (LargestPercent + 1));
     }
-    for (BustRecord& b : u.BustTable) b = {any16(), static_cast<uint32_t>(random())};
+    auto anySector = [&] { return static_cast<int16_t>(random() % static_cast<uint32_t>(sectors + 1)); };
+    for (BustRecord& b : u.BustTable) b = {anySector(), static_cast<uint32_t>(random())};
     for (LaneRow& row : u.SpaceLaneTable)
-        for (int16_t& s : row) s = any16();
+        for (int16_t& s : row) s = anySector();
     int i = 0;
     for (PlanetRecord& p : u.PlanetTable) {
         p = {std::string(static_cast<std::size_t>(i % 21), static_cast<char>('A' + i)), any16(), any16(), any16(),
@@ -224,10 +226,74 @@ TEST_F(Refusal, SectorCountOutsideTheUniverse) {
     }
 }
 
-TEST_F(Refusal, PortClassAboveTen) {
+// Damage the layout cannot show is taken out as the file is read, and the first of it named. The
+// file of 3 sectors: ports at 83, warps at 122, statuses at 158, busts at 179, lanes at 515.
+TEST_F(Refusal, DamageInsideIsNamedAndRemoved) {
+    struct Plant {
+        std::size_t offset;
+        int16_t value;
+    };
+    struct Case {
+        std::vector<Plant> plants;
+        int entries;
+        std::string first;
+    } cases[] = {
+        {{{83 + 13 + 12, 11}}, 1, "sector 2 has port class 11"},
+        {{{83 + 13 + 12, 255}}, 1, "sector 2 has port class 255"},
+        {{{83 + 6, 1000}}, 1, "sector 1 has a percentage of 1000"},
+        {{{83 + 26 + 10, -1}}, 1, "sector 3 has a percentage of -1"},
+        {{{122 + 2, 4}}, 1, "sector 1 has a warp to sector 4"},
+        {{{122 + 12 + 10, -1}}, 1, "sector 2 has a warp to sector -1"},
+        {{{122 + 24, 30000}}, 1, "sector 3 has a warp to sector 30000"},
+        {{{515, 1}, {517, 2}, {519, 30000}, {521, 3}}, 1, "space lane 1 passes sector 30000"},
+        {{{515 + 100 * 7 + 98, -1}}, 1, "space lane 8 passes sector -1"},
+        {{{122 + 2, 4}, {122 + 4, -7}, {83 + 12, 200}}, 3, "sector 1 has port class 200"},
+        // Busts keep any sector: the player may enter one by hand.
+        {{{179, -4}, {179 + 6 * 55, 9999}}, 0, ""},
+        // At the edges of the ranges nothing is damaged.
+        {{{122 + 2, 3}, {83 + 6, 999}, {83 + 8, 0}, {515, 3}, {179, 3}}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = file;
+        for (const Plant& p : c.plants) {
+            // A port class is one byte; every other field two.
+            const bool classByte = p.offset < 122 && (p.offset - 83) % 13 == 12;
+            damaged[p.offset] = static_cast<uint8_t>(static_cast<uint16_t>(p.value) & 0xFF);
+            if (!classByte) damaged[p.offset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(p.value) >> 8);
+        }
+        DataFileDamage damage;
+        ASSERT_TRUE(DecodeDataFile(damaged, *target, &damage)) << c.first;
+        EXPECT_EQ(damage.entries, c.entries) << c.first;
+        EXPECT_EQ(damage.first, c.first);
+        // What is left is whole: saved again, it opens without damage.
+        DataFileDamage again;
+        auto reopened = std::make_unique<Universe>();
+        ASSERT_TRUE(DecodeDataFile(EncodeDataFile(*target), *reopened, &again));
+        EXPECT_EQ(again.entries, 0) << c.first;
+        for (int s = 1; s <= 3; ++s) {
+            EXPECT_LE(target->PortTable[s].PortClass, LastPortClass);
+            for (int k = 1; k <= MaxWarps; ++k) EXPECT_LE(target->WarpTable[s].Warp[k], 3) << c.first;
+        }
+    }
+    // The lane is cut before the sector outside, the warp taken out, the rest kept.
     std::vector<uint8_t> damaged = file;
-    damaged[83 + 13 + 12] = 11;
-    ExpectRefused(damaged, "sector 2 has port class 11");
+    for (auto [offset, value] : {std::pair{515, 1}, {517, 2}, {519, 30000}, {521, 3}, {122 + 2, 9}})
+        damaged[offset] = static_cast<uint8_t>(value & 0xFF), damaged[offset + 1] = static_cast<uint8_t>(value >> 8);
+    ASSERT_TRUE(DecodeDataFile(damaged, *target));
+    EXPECT_EQ(target->SpaceLaneTable[1][1], 1);
+    EXPECT_EQ(target->SpaceLaneTable[1][2], 2);
+    EXPECT_EQ(target->SpaceLaneTable[1][3], 0);
+    EXPECT_EQ(target->SpaceLaneTable[1][4], 0);
+    EXPECT_EQ(target->WarpTable[1].Warp[1], 2);
+    EXPECT_EQ(target->WarpTable[1].Warp[2], 0);
+}
+
+TEST(DataFileDamageNote, OneLineNamesTheFileTheFirstDamageAndHowMuch) {
+    EXPECT_EQ(DamageNote("game.crv", {}), "");
+    EXPECT_EQ(DamageNote("game.crv", {1, "sector 12 has a warp to sector 30000"}),
+              "game.crv was damaged: sector 12 has a warp to sector 30000; the damaged entry was removed.");
+    EXPECT_EQ(DamageNote("a/b.crv", {17, "space lane 3 passes sector -1"}),
+              "a/b.crv was damaged: space lane 3 passes sector -1; 17 damaged entries were removed.");
 }
 
 TEST(DataFileNames, DefaultExtension) {
@@ -534,6 +600,24 @@ TEST_F(DataFileDialog, DamagedOrUnreadableFilesAreRefusedAndAskedAgain) {
               "Enter the name of the data file, blank for new:  typo\n"
               "File typo.crv was not found.\n"
               "Enter the name of the data file, blank for new:  good\n");
+}
+
+// A file with damage inside opens without it, says so on one line, and counts as unsaved.
+TEST_F(DataFileDialog, ADamagedFileOpensWithTheDamageNamedAndRemoved) {
+    WriteUniverse("hurt.crv", 20, "hurt");
+    std::vector<uint8_t> bytes = Bytes("hurt.crv");
+    const std::size_t warp = 83 + 13 * 20 + 12 * 4;   // sector 5, warp 1
+    bytes[warp] = 0x30;
+    bytes[warp + 1] = 0x75;   // 30000
+    ASSERT_TRUE(WriteFileAtomically("hurt.crv", bytes));
+    TestApp t("", 100);
+    t->u.FileName = "hurt.crv";
+    OpenDataFile(*t);
+    EXPECT_EQ(t.console.Transcript(),
+              "hurt.crv was damaged: sector 5 has a warp to sector 30000; the damaged entry was removed.\n");
+    EXPECT_EQ(t->u.SectorCount, 20);
+    EXPECT_EQ(t->u.WarpTable[5].Warp[1], 0);
+    EXPECT_EQ(t->u.DirtyFlag, 1);
 }
 
 TEST_F(DataFileDialog, BlankAnswerStartsANewUniverseAndOpensIt) {

@@ -20,9 +20,10 @@ namespace corvane {
 //                        Colonists, CitadelLevel (signed 16), PlanetClass (one character)
 //
 // The file is exactly 1779 + 32 N bytes. A file is refused whole, before anything changes, when
-// its SectorCount lies outside 1..20000, its length is not exactly that, or a PortClass is above
-// 10 (every screen names a port by its class). A title length above 80 or a name length above 20
-// is read as 80 or 20: the characters are there, only the length byte is damaged.
+// its SectorCount lies outside 1..20000 or its length is not exactly that. A title length above 80
+// or a name length above 20 is read as 80 or 20: the characters are there, only the length byte is
+// damaged. Damaged entries inside (a port class above 10, a warp outside the universe) are taken
+// out once the file is read (RemoveDamage, core/data_file_damage.h), and told to the caller.
 
 namespace {
 
@@ -80,16 +81,6 @@ private:
     std::size_t at_ = 0;
 };
 
-// Port classes stand at offset 12 of every 13-byte port record.
-Status CheckPortClasses(const std::vector<uint8_t>& bytes, int n) {
-    for (int s = 1; s <= n; ++s) {
-        int portClass = bytes[HeaderSize + 13u * static_cast<std::size_t>(s - 1) + 12u];
-        if (portClass > LastPortClass)
-            return Status::Corrupt("sector " + std::to_string(s) + " has port class " + std::to_string(portClass));
-    }
-    return Status::Ok();
-}
-
 Status CheckLayout(const std::vector<uint8_t>& bytes) {
     const std::size_t size = bytes.size();
     if (size < HeaderSize) return Status::Corrupt(std::to_string(size) + " bytes, shorter than a header");
@@ -100,7 +91,7 @@ Status CheckLayout(const std::vector<uint8_t>& bytes) {
         return Status::Corrupt("more than " + std::to_string(DataFileSize(MaxSectors)) + " bytes");
     if (size != expected)
         return Status::Corrupt(std::to_string(size) + " bytes, " + std::to_string(expected) + " expected");
-    return CheckPortClasses(bytes, n);
+    return Status::Ok();
 }
 
 }  // namespace
@@ -142,7 +133,7 @@ std::vector<uint8_t> EncodeDataFile(const Universe& u) {
     return out.Take();
 }
 
-Status DecodeDataFile(const std::vector<uint8_t>& bytes, Universe& u) {
+Status DecodeDataFile(const std::vector<uint8_t>& bytes, Universe& u, DataFileDamage* damage) {
     // Every check comes first; after it nothing can fail, so u is either untouched or fully read.
     Status layout = CheckLayout(bytes);
     if (!layout) return layout;
@@ -179,6 +170,8 @@ Status DecodeDataFile(const std::vector<uint8_t>& bytes, Universe& u) {
         p.CitadelLevel = in.I16();
         p.PlanetClass = static_cast<char>(in.U8());
     }
+    const DataFileDamage found = RemoveDamage(u);
+    if (damage != nullptr) *damage = found;
     return Status::Ok();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/status.h"
+#include "core/data_file_damage.h"
 #include "core/universe.h"
 
 namespace corvane {
@@ -16,8 +17,9 @@ constexpr long DataFileSize(int sectorCount) { return 1779L + 32L * sectorCount;
 
 std::vector<uint8_t> EncodeDataFile(const Universe& u);
 // All or nothing: on an error u is left exactly as it was, and the message gives the reason,
-// such as "1874 bytes, 1875 expected".
-Status DecodeDataFile(const std::vector<uint8_t>& bytes, Universe& u);
+// such as "1874 bytes, 1875 expected". A file that is read has its damaged entries removed; what
+// was removed goes to damage when it is given.
+Status DecodeDataFile(const std::vector<uint8_t>& bytes, Universe& u, DataFileDamage* damage = nullptr);
 
 // A typed data-file name: ".crv" appended when its last path part holds no ".", then cut to
 // MaxFileNameLength.

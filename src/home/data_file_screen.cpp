@@ -24,19 +24,24 @@ bool OpenRecoveryFile(App& app, const std::string& name) {
     const int key = app.con.ReadKey();
     app.con.WriteLine();
     if (key != 'Y' && key != 'y') return false;
-    Status read = app.ws.ReadRecoveryFile();
+    std::string damage;
+    Status read = app.ws.ReadRecoveryFile(&damage);
     if (!read) {
         app.con.WriteLine(ShownName(read.message()));
         return false;
     }
+    if (!damage.empty()) app.con.WriteLine(ShownName(damage));
     return true;
 }
 
-// Reads FileName into the database, or says on one line why it cannot.
+// Reads FileName into the database, or says on one line why it cannot. A file whose damage was
+// removed differs from what is on disk: it counts as unsaved.
 bool TryOpen(App& app) {
     if (OpenRecoveryFile(app, app.u.FileName)) return true;
-    Status read = app.ws.ReadDataFile(app.u.FileName);
+    std::string damage;
+    Status read = app.ws.ReadDataFile(app.u.FileName, &damage);
     if (!read) app.con.WriteLine(ShownName(read.message()));
+    if (read && !damage.empty()) app.con.WriteLine(ShownName(damage));
     return read.ok();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/data_file_damage.h"
 
 namespace corvane {
 
@@ -13,12 +14,16 @@ Status SaveDataFile(const Universe& u, FileSystem& files) {
     return files.WriteAtomically(u.FileName, EncodeDataFile(u)).About("Could not save " + u.FileName);
 }
 
-Status ReadDataFile(const std::string& name, Universe& u, FileSystem& files) {
+Status ReadDataFile(const std::string& name, Universe& u, FileSystem& files, std::string* damageNote) {
     if (!files.Exists(name)) return Status::NotFound("").Only("File " + name + " was not found");
     std::vector<uint8_t> bytes;
     Status read = files.ReadWhole(name, bytes, static_cast<std::size_t>(DataFileSize(MaxSectors)));
     if (!read) return read.About("File " + name + " could not be read");
-    return DecodeDataFile(bytes, u).About("File " + name + " is not a Corvane data file");
+    DataFileDamage damage;
+    Status decoded = DecodeDataFile(bytes, u, &damage);
+    if (!decoded) return decoded.About("File " + name + " is not a Corvane data file");
+    if (damageNote != nullptr) *damageNote = DamageNote(name, damage);
+    return Status::Ok();
 }
 
 }  // namespace corvane

@@ -6,19 +6,25 @@
 
 namespace corvane {
 
-Status Workspace::Open(const std::string& fileName) {
-    if (Status read = ReadDataFile(fileName); !read) return read;
+Status Workspace::Open(const std::string& fileName, std::string* damageNote) {
+    if (Status read = ReadDataFile(fileName, damageNote); !read) return read;
     u.FileName = fileName;
     FinishOpening();
     return Status::Ok();
 }
 
-Status Workspace::ReadDataFile(const std::string& fileName) { return corvane::ReadDataFile(fileName, u, files_); }
+Status Workspace::ReadDataFile(const std::string& fileName, std::string* damageNote) {
+    std::string damage;
+    Status read = corvane::ReadDataFile(fileName, u, files_, &damage);
+    if (!damage.empty()) MarkChanged();
+    if (damageNote != nullptr) *damageNote = damage;
+    return read;
+}
 
 bool Workspace::RecoveryFileIsNewer() { return corvane::RecoveryFileIsNewer(u.FileName, files_); }
 
-Status Workspace::ReadRecoveryFile() {
-    Status read = corvane::ReadDataFile(RecoveryFileName(u.FileName), u, files_);
+Status Workspace::ReadRecoveryFile(std::string* damageNote) {
+    Status read = corvane::ReadDataFile(RecoveryFileName(u.FileName), u, files_, damageNote);
     if (read) MarkChanged();
     return read;
 }

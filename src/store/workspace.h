@@ -40,12 +40,14 @@ public:
     // it and rebuilds what a file never holds: the back doors and the big ports. The dialogs that
     // may read a recovery file or start a new universe instead read through ReadDataFile and
     // ReadRecoveryFile and end with FinishOpening.
-    Status Open(const std::string& fileName);
-    Status ReadDataFile(const std::string& fileName);
+    // A file read with damage inside has it removed and counts as unsaved: it differs from the
+    // disk. The line that tells of the damage goes to damageNote (empty for a whole file).
+    Status Open(const std::string& fileName, std::string* damageNote = nullptr);
+    Status ReadDataFile(const std::string& fileName, std::string* damageNote = nullptr);
     // The recovery file of FileName holds work newer than the file itself.
     bool RecoveryFileIsNewer();
     // Reads the recovery file of FileName in place of the file; the work counts as unsaved.
-    Status ReadRecoveryFile();
+    Status ReadRecoveryFile(std::string* damageNote = nullptr);
     void FinishOpening();
 
     // A capture's import: the negation, the reading, then the derived data. Import does all three
