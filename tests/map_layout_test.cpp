@@ -312,12 +312,16 @@ TEST(PathMapLayout, SideExitsAlternateAboveAndBelow) {
 TEST(PathMapLayout, TenSectorRouteSpacedByFifteen) {
     auto u = MakeUniverse(20);
     for (int s = 1; s <= 10; ++s) SetWarps(*u, s, {s + 1});
+    // Two warps are no junction either: 5's way on and its second warp, and 10's two.
+    SetWarps(*u, 5, {6, 15});
+    SetWarps(*u, 10, {11, 12});
     SearchTables tables;
     MapRoute route = TraceMapRoute(*u, tables, 1, 10);
     ASSERT_EQ(route.sectors.size(), 10u);
     std::vector<Expected> expected;
     for (int k = 1; k <= 10; ++k) expected.push_back({k, {30 + 60 * (k - 1), 239}, {30 + 60 * (k - 1), 174}});
-    // Sector 10's warp to 11 is no side exit: a route sector with at most 2 warps shows none.
+    // Sector 10's warps to 11 and 12 and sector 5's to 15 are no side exits: a route sector with at
+    // most 2 warps shows none.
     ExpectPathMap(*u, route, expected);
 }
 
@@ -354,6 +358,35 @@ TEST(PathMapLayout, FromEqualToIsOneSectorWithItsExits) {
                    {7, {50, 144}, {50, 105}}});
 }
 
+// The spacing is maxX / (4 n + 1): on a screen 640 wide a route of 160 sectors would put every
+// sector in column 0. It shows the start alone and says why, in one line.
+TEST(PathMapLayout, ARouteTooLongToDrawShowsTheStartAloneAndSaysSo) {
+    struct Case {
+        int sectors;
+        bool fits;
+    } cases[] = {{6, true}, {159, true}, {160, false}, {240, false}};
+    for (const Case& c : cases) {
+        auto u = MakeUniverse(c.sectors);
+        for (int s = 1; s < c.sectors; ++s) SetWarps(*u, s, {s + 1});
+        SearchTables tables;
+        MapRoute route = TraceMapRoute(*u, tables, 1, c.sectors);
+        ASSERT_EQ(route.sectors.size(), static_cast<std::size_t>(c.sectors));
+        for (Screen screen : {Vga, Ega}) {
+            EXPECT_EQ(PathMapFits(route, screen.maxX), c.fits) << c.sectors;
+            EXPECT_EQ(PathMapLine(route, screen.maxX),
+                      c.fits ? "" : "The route to sector " + std::to_string(c.sectors) + " is too long to draw.");
+        }
+        if (c.fits) {
+            // The last sector of the route in a column of its own, right of the one before.
+            MapLayout layout;
+            LayoutPathMap(*u, route, Vga.maxX, Vga.maxY, layout);
+            EXPECT_GT(layout.MapPosition[c.sectors].X, layout.MapPosition[c.sectors - 1].X) << c.sectors;
+        } else {
+            ExpectPathMap(*u, route, {{1, {50, 239}, {50, 174}}});
+        }
+    }
+}
+
 TEST(PathMapLayout, NoRouteShowsTheStartAlone) {
     auto u = MakeUniverse(20);
     SetWarps(*u, 1, {2, 3, 4});
@@ -364,6 +397,7 @@ TEST(PathMapLayout, NoRouteShowsTheStartAlone) {
         EXPECT_FALSE(route.reachable) << to;
         EXPECT_EQ(route.sectors, (std::vector<int>{1})) << to;
         EXPECT_EQ(NoRouteLine(route), "No route to sector " + std::to_string(to) + ".");
+        EXPECT_EQ(PathMapLine(route, Vga.maxX), "No route to sector " + std::to_string(to) + ".");
         ExpectPathMap(*u, route, {{1, {50, 239}, {50, 174}}});
     }
 }

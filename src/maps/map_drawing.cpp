@@ -102,7 +102,7 @@ void DrawPathMap(Surface& surface, const Universe& u, const MapRoute& route) {
     MapLayout layout;
     LayoutPathMap(u, route, surface.MaxX(), surface.MaxY(), layout);
     DrawMap(surface, u, layout);
-    const std::string noRoute = NoRouteLine(route);
+    const std::string noRoute = PathMapLine(route, surface.MaxX());
     if (!noRoute.empty()) {
         surface.SetColour(15);
         surface.OutTextXY(surface.MaxX() / 2, surface.TextHeight("A"), noRoute);

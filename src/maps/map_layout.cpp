@@ -143,16 +143,27 @@ MapRoute TraceMapRoute(const Universe& u, SearchTables& tables, int from, int to
     return route;
 }
 
+namespace {
+
+int PathSpacing(int sectors, int maxX) { return sectors < 6 ? maxX / 25 : maxX / (4 * sectors + 1); }
+
+}  // namespace
+
+bool PathMapFits(const MapRoute& route, int maxX) {
+    return PathSpacing(static_cast<int>(route.sectors.size()), maxX) > 0;
+}
+
 void LayoutPathMap(const Universe& u, const MapRoute& route, int maxX, int maxY, MapLayout& layout) {
     layout.Clear();
-    const int n = static_cast<int>(route.sectors.size());
-    const int spacing = n < 6 ? maxX / 25 : maxX / (4 * n + 1);
+    const bool fits = PathMapFits(route, maxX);
+    const int n = fits ? static_cast<int>(route.sectors.size()) : std::min<int>(1, static_cast<int>(route.sectors.size()));
+    const int spacing = PathSpacing(n, maxX);
     const int yc = maxY / 2;
     for (int k = 1; k <= n; ++k) {
         layout.MapPosition[route.sectors[static_cast<std::size_t>(k - 1)]] =
             MapPoint{static_cast<int16_t>((4 * k - 2) * spacing), static_cast<int16_t>(yc)};
     }
-    if (!route.reachable) return;
+    if (!route.reachable || !fits) return;
     for (int p : route.sectors) {
         const int count = KnownWarpCount(u, p);
         if (count <= 2) continue;
@@ -171,6 +182,12 @@ void LayoutPathMap(const Universe& u, const MapRoute& route, int maxX, int maxY,
 std::string NoRouteLine(const MapRoute& route) {
     if (route.reachable) return "";
     return "No route to sector " + std::to_string(route.destination) + ".";
+}
+
+std::string PathMapLine(const MapRoute& route, int maxX) {
+    if (!route.reachable) return NoRouteLine(route);
+    if (!PathMapFits(route, maxX)) return "The route to sector " + std::to_string(route.destination) + " is too long to draw.";
+    return "";
 }
 
 }  // namespace corvane

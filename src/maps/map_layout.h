@@ -60,11 +60,18 @@ struct MapRoute {
 // Traces one shortest route (leaving HopTable as the trace leaves it).
 MapRoute TraceMapRoute(const Universe& u, SearchTables& tables, int from, int to);
 
+// Whether the route's sectors get columns of their own across a screen maxX wide: a route of
+// about 160 sectors or more would put them all in one.
+bool PathMapFits(const MapRoute& route, int maxX);
+
 // The route across the middle of the screen, and the side exits of its junctions above and below.
-// An unreachable route shows its start sector alone, without side exits.
+// An unreachable route, or one that does not fit, shows its start sector alone, without side exits.
 void LayoutPathMap(const Universe& u, const MapRoute& route, int maxX, int maxY, MapLayout& layout);
 
 // "No route to sector D." for a route that cannot be drawn; empty for one that can.
 std::string NoRouteLine(const MapRoute& route);
+// The line at the top of the path map: NoRouteLine, or "The route to sector D is too long to
+// draw." for a route that does not fit; empty when the map shows the whole route.
+std::string PathMapLine(const MapRoute& route, int maxX);
 
 }  // namespace corvane
