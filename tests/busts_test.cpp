@@ -136,19 +136,21 @@ TEST(BustedPortMenu, ListsInSlotOrderAndClears) {
 TEST(BustedPortMenu, DirtyFlagRules) {
     struct Case {
         std::string keys;
-        int dirty;
+        int dirty, cleared;
     } cases[] = {
-        {"L\rQ", 0},      // listing changes nothing
-        {"XQ", 0},        // an unknown key only redraws
-        {"C123\rQ", 1},   // clearing a port that is not there still marks the data changed
-        {"E\rQ", 1},      // an empty entry records nothing, but counts as an edit
-        {"C\rQ", 1},
+        {"L\rQ", 0, 0},      // listing changes nothing
+        {"XQ", 0, 0},        // an unknown key only redraws
+        {"C123\rQ", 1, 0},   // clearing a port that is not there still marks the data changed
+        {"E\rQ", 1, 0},      // an empty entry records nothing, but counts as an edit
+        {"C\rQ", 1, 0},      // a blank answer clears none of the free slots
+        {"E5\rC5\rQ", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         TestApp t(c.keys);
         BustedPortMenu(*t);
         EXPECT_EQ(t->u.DirtyFlag, c.dirty);
+        EXPECT_EQ(CountOf(t.console.Transcript(), "Bust Cleared."), c.cleared);
         EXPECT_EQ(t->u.BustTable[1].Sector, 0);
     }
 }

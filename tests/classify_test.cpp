@@ -33,6 +33,8 @@ TEST_F(ClassifyFixture, ClassesFollowTheSignsOfTheAmounts) {
         {-500, 1, 20, 4, 4},       // bs: too short, class kept
         {-1, 0, 1, 3, 3},          // no letters: never back to "no port"
         {-1, 0, 1, 0, 0},
+        {-1, 300, 20, 4, 4},       // -1 and 1 beside two real amounts: still too short
+        {-300, 1, -20, 2, 2},
         {-2, -2, 2, 0, 1},         // magnitude 2 is enough
         {2, 2, 2, 8, 7},
         {-9, -9, -9, 1, 8},

@@ -289,6 +289,25 @@ TEST(ScriptedConsole, OnlyKeysPressedDuringWorkAreSeenWaiting) {
     EXPECT_EQ(console.ReadKey(), 'l');
 }
 
+// The code page as the PC shows it, written out glyph by glyph (the high half as Python's cp437
+// codec gives it), so that a wrong entry in the program's table is seen, not only a
+// self-consistent one.
+TEST(CodePage437, EveryByteShowsItsGlyph) {
+    const std::u32string low = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+    const std::u32string high =
+        U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+        U"áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+        U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+        U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+    ASSERT_EQ(low.size(), 32u);
+    ASSERT_EQ(high.size(), 128u);
+    for (int b = 0; b < 32; ++b) EXPECT_EQ(Cp437ToUnicode(static_cast<unsigned char>(b)), low[static_cast<std::size_t>(b)]) << b;
+    for (int b = 32; b < 127; ++b) EXPECT_EQ(Cp437ToUnicode(static_cast<unsigned char>(b)), static_cast<char32_t>(b)) << b;
+    EXPECT_EQ(Cp437ToUnicode(127), U'⌂');
+    for (int b = 128; b < 256; ++b)
+        EXPECT_EQ(Cp437ToUnicode(static_cast<unsigned char>(b)), high[static_cast<std::size_t>(b - 128)]) << b;
+}
+
 TEST(CodePage437, HighBytesMapToTheirCharactersAndBack) {
     EXPECT_EQ(Cp437ToUnicode(0xC4), U'\u2500');
     EXPECT_EQ(Cp437ToUnicode(0xB3), U'\u2502');

@@ -239,6 +239,9 @@ TEST(PairListings, AdjacentListingsListTwoWayPairsOnceOrTwice) {
     SetPort(u, 1, {-100, -100, -100});
     EXPECT_EQ(pairs(PairListing::EquipmentSteal), (P{{1, 2}, {2, 1}}));
     EXPECT_EQ(pairs(PairListing::CreditRobbing, 11000), (P{{1, 2}}));
+    SetWarps(u, 1, {1, 2, 3});  // a self-warp is no pair
+    EXPECT_EQ(pairs(PairListing::CreditRobbing, 11000), (P{{1, 2}}));
+    SetWarps(u, 1, {2, 3});
     SetWarps(u, 2, {1, 1});  // a duplicated warp back lists the pair again
     EXPECT_EQ(pairs(PairListing::CreditRobbing, 11000), (P{{1, 2}, {1, 2}}));
     u.PortTable[2].PortClass = 10;
