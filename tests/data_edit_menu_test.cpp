@@ -237,7 +237,7 @@ TEST_F(DataEditMenu, PortQuantitiesOfASectorWithoutAPort) {
 }
 
 TEST_F(DataEditMenu, PortPercentages) {
-    Start("8" "12\r" "50\r" "x\r" "-5\r");
+    Start("8" "12\r" "50\r" "x\r" "-5\r" "1000\r" "100\r");
     SetPort(u(), 12, {-820, 1200, -300}, {45, 100, 12}, 2);
     RunUntilKeysRunOut();
     EXPECT_EQ(testing::Rows(t->console),
@@ -251,15 +251,20 @@ TEST_F(DataEditMenu, PortPercentages) {
               "Port is currently has:  100% of Oganics\n"
               "Enter the new percentage:  x\n"
               "Invalid Numerical Entry.  Please try again.  -5\n"
+              "Percentages are 0 to 100.\n"
+              "Enter the new percentage:  1000\n"
+              "Percentages are 0 to 100.\n"
+              "Enter the new percentage:  100\n"
               "\n"
               "Port is currently has:  12% of Equipment\n"
               "Enter the new percentage:\n");
-    // Nothing is stored before the last answer; then every answer is, as typed.
+    // Nothing is stored before the last answer. A percentage the game cannot show is asked again:
+    // the CIM export has three columns for it.
     EXPECT_EQ(Percents(12), (std::array<int, 3>{45, 100, 12}));
-    Start("8" "12\r" "50\r" "x\r" "-5\r" "\r" "Q");
+    Start("8" "12\r" "50\r" "x\r" "-5\r" "1000\r" "100\r" "\r" "Q");
     SetPort(u(), 12, {-820, 1200, -300}, {45, 100, 12}, 2);
     Run();
-    EXPECT_EQ(Percents(12), (std::array<int, 3>{50, -5, 0}));
+    EXPECT_EQ(Percents(12), (std::array<int, 3>{50, 100, 0}));
     EXPECT_EQ(Amounts(12), (std::array<int, 3>{-820, 1200, -300}));
 
     // Without a port: back to the menu at once, nothing asked.

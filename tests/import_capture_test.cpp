@@ -21,6 +21,7 @@
 #include "import/import_capture_screen.h"
 #include "import/read_capture.h"
 #include "recorded_import_events.h"
+#include "screen_rows.h"
 #include "test_data.h"
 
 namespace corvane {
@@ -29,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TestApp;
 using testing::FixturePath;
+using testing::CountOf;
 
 struct ImportFixture : ::testing::Test {
     ImportFixture() : t("", 5000) {}
@@ -193,13 +195,25 @@ TEST_F(ImportFixture, AnEmptyCaptureUnconfirmsEverything) {
     EXPECT_EQ(u().SectorStatusTable[12], (SectorStatus{0, -3, 0, 0}));
 }
 
+// Sectors beyond the universe are another game's: nothing of them is stored, not even a warp to
+// one, and the import says once how far the capture reaches.
 TEST_F(ImportFixture, ACaptureOfALargerGameIntoATinyUniverse) {
     const generator::GameModel model = generator::GenerateGame(20, 3);
     const std::string file = WriteFile("tiny.cap", generator::WriteCapture(model, {.ansi = true}));
+    // The capture's largest sector: the last explored one or a warp of one.
+    int largest = 0;
+    for (int s = 1; s <= model.sectorCount; ++s)
+        for (int w : model[s].explored ? model[s].warps : std::vector<int>{})
+            largest = std::max({largest, s, w});
     for (int sectors : {1, 2}) {
-        TestApp tiny("", sectors);
+        TestApp tiny("\r", sectors);
         ImportCapture(*tiny, file);   // sectors, warps and the Stargate beyond the universe are never followed
-        EXPECT_EQ(tiny->u.WarpTable[2].Warp[1], model[2].warps.front()) << sectors;
+        EXPECT_TRUE(tiny.console.ScriptDone());
+        const std::string note = "This capture names sectors up to " + std::to_string(largest) + "; the universe has " +
+                                 std::to_string(sectors) + ".";
+        EXPECT_EQ(CountOf(tiny.console.Transcript(), note + "\nPress [ENTER] to continue"), 1) << sectors;
+        for (int s = 1; s <= sectors; ++s)
+            for (int k = 1; k <= MaxWarps; ++k) EXPECT_LE(tiny->u.WarpTable[s].Warp[k], sectors) << s;
         EXPECT_EQ(tiny.console.WindowBottom(), 21);
     }
 }
@@ -210,12 +224,24 @@ TEST_F(ImportFixture, BadLinesAreSkippedOrClamped) {
                            " 32767         99999", std::string(50000, '7'), std::string(3000, ' ') + "   9   10"};
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
+    t.console.Type("\r");
     ImportCapture(*t, WriteFile("bad.cap", text));   // an index outside a table would abort here
-    EXPECT_EQ(u().WarpTable[5].Warp[1], 32767);
-    EXPECT_EQ(u().PortTable[6].Amount[1], -32767);
+    EXPECT_TRUE(t.console.ScriptDone());
+    // 99999 is clamped to 32767, which lies beyond the universe: no warp.
+    EXPECT_EQ(u().WarpTable[5], WarpList{});
+    EXPECT_EQ(u().PortTable[6].Amount[1], -32768);
     EXPECT_EQ(u().PortTable[6].Amount[2], 32767);
     EXPECT_EQ(u().WarpTable[9], WarpList{});
+    EXPECT_EQ(CountOf(t.console.Transcript(), "This capture names sectors up to 32767; the universe has 5000.\n"), 1);
     EXPECT_EQ(t.console.WindowBottom(), 21);
+}
+
+// A capture that names no sector beyond the universe says nothing of it, right up to its last.
+TEST_F(ImportFixture, TheLastSectorOfTheUniverseIsNoOtherGames) {
+    ImportCapture(*t, WriteFile("edge.cap", "5000 4999    1\r\n4999 5000\r\n"));
+    EXPECT_EQ(u().WarpTable[5000].Warp[1], 4999);
+    EXPECT_EQ(u().WarpTable[4999].Warp[1], 5000);
+    EXPECT_EQ(CountOf(t.console.Transcript(), "This capture names"), 0);
 }
 
 TEST_F(ImportFixture, BinaryNoiseIsPassedOverAndCtrlZEndsTheFile) {
@@ -255,18 +281,25 @@ TEST_F(ImportFixture, ImportingTwiceGivesWhatImportingOnceGave) {
 // The captures recorded from real games of 20 000 sectors, compared with what their text shows.
 TEST_F(ImportFixture, RealCimWarpReportOfALargeGame) {
     std::string path = FixturePath("cim-warps-twist.txt");
+    t.console.Type("\r");
     ImportCapture(*t, path);
-    // Read the report independently: numbers split at blanks, not by columns.
+    // Read the report independently: numbers split at blanks, not by columns; a warp beyond the
+    // universe is none, in its slot.
     std::ifstream in(path);
-    int stored = 0;
+    int stored = 0, largest = 0;
     std::vector<bool> listed(ClassicSectors + 1);
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         int sector;
-        if (!(fields >> sector) || sector > ClassicSectors) continue;
-        listed[static_cast<std::size_t>(sector)] = true;
+        if (!(fields >> sector)) continue;
+        largest = std::max(largest, sector);
         WarpList expected;
-        for (int k = 1, w; fields >> w; ++k) expected.Warp[k] = static_cast<int16_t>(w);
+        for (int k = 1, w; fields >> w; ++k) {
+            largest = std::max(largest, w);
+            expected.Warp[k] = static_cast<int16_t>(w <= ClassicSectors ? w : 0);
+        }
+        if (sector > ClassicSectors) continue;
+        listed[static_cast<std::size_t>(sector)] = true;
         EXPECT_EQ(u().WarpTable[sector], expected) << sector;
         ++stored;
     }
@@ -276,7 +309,11 @@ TEST_F(ImportFixture, RealCimWarpReportOfALargeGame) {
             ASSERT_EQ(u().WarpTable[s], WarpList{}) << s;
         }
     }
-    EXPECT_EQ(u().WarpTable[3].Warp[5], 12952);
+    EXPECT_EQ(u().WarpTable[3].Warp[5], 0);
+    EXPECT_EQ(CountOf(t.console.Transcript(), "This capture names sectors up to " + std::to_string(largest) +
+                                                  "; the universe has 5000.\nPress [ENTER] to continue"),
+              1);
+    EXPECT_TRUE(t.console.ScriptDone());
 }
 
 // The same reports imported into a universe of their own size: every sector they name is stored,
@@ -353,8 +390,10 @@ TEST(ImportLargeUniverse, RealReportsOfAGameOf20000SectorsStoreEverySector) {
 }
 
 TEST_F(ImportFixture, RealCimReportsWithTheWideLayout) {
+    t.console.Type("\r\r");   // both reports name sectors beyond the universe
     ImportCapture(*t, FixturePath("cim-warps-wide.txt"));
     ImportCapture(*t, FixturePath("cim-ports-wide.txt"));
+    EXPECT_TRUE(t.console.ScriptDone());
     auto warps = [&](std::initializer_list<int> w) {
         WarpList list;
         int k = 1;
@@ -376,6 +415,7 @@ TEST_F(ImportFixture, RealFighterDisplays) {
     for (const char* name : {"fighters-plain.txt", "fighters-ansi.txt"}) {
         u().SectorStatusTable[77].Fighters = 5;
         u().SectorStatusTable[821].Fighters = 5;
+        t.console.Type("\r");   // the display names sector 6821, beyond the universe
         ImportCapture(*t, FixturePath(name));
         EXPECT_EQ(u().SectorStatusTable[77].Fighters, 1) << name;
         EXPECT_EQ(u().SectorStatusTable[821].Fighters, -5) << name;   // 6821 is not read as 821

@@ -76,6 +76,8 @@ TEST_F(CimFixture, WarpLinesStoreTheirFieldsAndKeepTheRest) {
     u->WarpTable[4].Warp.Fill(99);
     u->WarpTable[7].Warp.Fill(99);
     u->WarpTable[10].Warp.Fill(99);
+    u->WarpTable[11].Warp.Fill(99);
+    u->WarpTable[12].Warp.Fill(99);
     Import("   1    2    3    4    5    6    7    8    9");   // no more than six fields
     Import("   3   11   12   13");
     Import("   7    8");
@@ -86,6 +88,12 @@ TEST_F(CimFixture, WarpLinesStoreTheirFieldsAndKeepTheRest) {
     EXPECT_EQ(Warps(7), (std::vector<int>{8, 99, 99, 99, 99, 99}));
     EXPECT_EQ(Warps(4), (std::vector<int>{1, 3, 5, 1594, 99, 99}));
     EXPECT_EQ(Warps(10), (std::vector<int>{2, 9, 3523, 99, 99, 99}));
+    // A warp beyond the universe (5000 sectors) is none, in its slot; a line of such warps alone
+    // names no warp.
+    Import("  11   12 5001    4");
+    Import("  12 5001 9999");
+    EXPECT_EQ(Warps(11), (std::vector<int>{12, 0, 4, 99, 99, 99}));
+    EXPECT_EQ(Warps(12), std::vector<int>(6, 99));
 }
 
 TEST_F(CimFixture, WarpFieldsWithoutANumberStoreZero) {
@@ -121,14 +129,14 @@ TEST_F(CimFixture, SectorsOutsideTheTablesAreSkipped) {
     EXPECT_EQ(Warps(1295), std::vector<int>(6, 0));
 }
 
-// A sector is stored when it is one of the universe's, or lies within the 5000 sectors that any
-// universe could always fill; above both, or above 20000, it belongs to another game.
+// A sector is stored when it is one of the universe's; above, it belongs to another game, and the
+// largest such sector is noted for the line that says so.
 TEST_F(CimFixture, WhichSectorsAreStoredFollowsTheUniverseSize) {
     struct Case {
         int sectorCount, sector;
         bool stored;
     } cases[] = {
-        {100, 100, true},      {100, 4999, true},     {100, 5000, true},     {100, 5001, false},
+        {100, 100, true},      {100, 101, false},     {100, 4999, false},    {100, 5001, false},
         {5000, 5000, true},    {5000, 5001, false},   {8000, 7999, true},    {8000, 8000, true},
         {8000, 8001, false},   {8000, 12000, false},  {12000, 12000, true},  {12000, 12001, false},
         {20000, 19987, true},  {20000, 20000, true},  {20000, 20001, false}, {20000, 32767, false},
@@ -145,12 +153,14 @@ TEST_F(CimFixture, WhichSectorsAreStoredFollowsTheUniverseSize) {
         std::vector<std::string> seen;
         const auto progress = [&](const ImportItem& item) { seen.push_back(testing::ProgressLine(item)); };
         // The masked reading looks 64 bytes past a line's start, as a capture reader's line allows.
+        SectorsOutside outside;
         const auto masked = [&](const std::string& line) {
             const std::string buffer = line + std::string(80, '\0');
-            return ReadCimLine(*u, std::string_view(buffer.data(), line.size()), progress);
+            return ReadCimLine(*u, std::string_view(buffer.data(), line.size()), progress, &outside);
         };
         EXPECT_EQ(masked(warpLine) == CimLineKind::Warps, c.stored) << c.sectorCount << " " << warpLine;
         EXPECT_EQ(masked(portLine) == CimLineKind::Port, c.stored) << c.sectorCount << " " << portLine;
+        EXPECT_EQ(outside.largest, c.stored ? 0 : std::min(c.sector, 32767)) << c.sectorCount << " " << c.sector;
         EXPECT_TRUE(IsCimWarpLine(warpLine) && IsCimPortLine(portLine)) << c.sector;
         EXPECT_EQ(CimWarpLine(*u, warpLine), c.stored) << warpLine;
         EXPECT_EQ(CimPortLine(*u, portLine, progress), c.stored) << portLine;
@@ -173,7 +183,9 @@ TEST_F(CimFixture, PortLinesStoreAmountsWithTheirSignsAndPercents) {
         {"  12   1000  50% - 1840  70%    300   9%", 12, {1000, -1840, 300}, {50, 70, 9}},
         // Five-digit amounts start right after the sign column.
         {"  13 -12000  50%  20000  70% -  300  10%", 13, {-12000, 20000, -300}, {50, 70, 10}},
-        {"  14 -65530  50%  65530  70%      0   0%", 14, {-32767, 32767, 0}, {50, 70, 0}},
+        {"  14 -65530  50%  65530  70%      0   0%", 14, {-32768, 32767, 0}, {50, 70, 0}},
+        // The ends of the tables, as the CIM export writes them.
+        {"  16 -32768 999%  32767   0%      1 100%", 16, {-32768, 32767, 1}, {999, 0, 100}},
         {"    8   2460 100% -  920 100% - 1390 100%", 8, {2460, -920, -1390}, {100, 100, 100}},
         {"    9 -12345  99%  23456  98% -  999  97%", 9, {-12345, 23456, -999}, {99, 98, 97}},
         {"   15   1000  50%", 15, {1000, 0, 0}, {50, 0, 0}},

@@ -97,7 +97,8 @@ TEST(ImportRoundTrip, AnImportGivesBackTheGeneratedGame) {
 }
 
 // A game far larger than a universe of 5000 sectors: the sectors above 5000 are passed over, and
-// of those below, each is filled from its own lines only, whichever layout the lines have.
+// of those below, each is filled from its own lines only, whichever layout the lines have; a warp
+// to a sector above 5000 is stored as none, in its slot.
 TEST(ImportRoundTrip, ALargeGameKeepsItsFirstFiveThousandSectors) {
     GameModel model = GenerateGame(20000, 77);
     ScriptedConsole console;
@@ -108,9 +109,10 @@ TEST(ImportRoundTrip, ALargeGameKeepsItsFirstFiveThousandSectors) {
     ASSERT_GT(beyondTables, 10000);
     for (int s = 1; s <= ClassicSectors; ++s) {
         const GameSector& sector = model[s];
-        int count = WarpCount(app->u, s);
-        ASSERT_EQ(count, sector.explored ? static_cast<int>(sector.warps.size()) : 0) << s;
-        for (int k = 1; k <= count; ++k) ASSERT_EQ(app->u.WarpTable[s].Warp[k], sector.warps[k - 1]) << s;
+        WarpList expected;
+        for (std::size_t k = 0; sector.explored && k < sector.warps.size(); ++k)
+            expected.Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(sector.warps[k] <= ClassicSectors ? sector.warps[k] : 0);
+        ASSERT_EQ(app->u.WarpTable[s], expected) << s;
         ASSERT_EQ(app->u.SectorStatusTable[s].Fighters, sector.fighters) << s;
     }
     int planetsInTables = 0;

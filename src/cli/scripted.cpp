@@ -34,13 +34,22 @@ public:
     Status readFailure = Status::Ok();
 };
 
+// Opens the data file as start-up does; damage the file held is said on err, and what was read
+// without it is used.
+Status OpenForScript(Workspace& ws, const std::string& dataFile, std::ostream& err) {
+    std::string damage;
+    Status opened = ws.Open(WithDefaultExtension(dataFile), &damage);
+    if (!damage.empty()) err << "corvane: " << damage << "\n";
+    return opened;
+}
+
 }  // namespace
 
 int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& captures, std::ostream& out,
                    std::ostream& err, FileSystem& files) {
     auto ws = std::make_unique<Workspace>(files);
     // As at start-up: the lanes an import traces run between the big ports this file holds.
-    if (Status opened = ws->Open(WithDefaultExtension(dataFile)); !opened) {
+    if (Status opened = OpenForScript(*ws, dataFile, err); !opened) {
         Report(err, dataFile, opened);
         return ExitFailure;
     }
@@ -71,6 +80,8 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
             err << "corvane: nothing was saved.\n";
             return ExitFailure;
         }
+        if (const std::string note = OutsideSectorsNote(ws->u, counts); !note.empty())
+            err << "corvane: " << capture << ": " << note << "\n";
         summaries += Summary(capture, counts) + "\n";
     }
     Status saved = ws->Save();
@@ -85,7 +96,7 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
 int ScriptedExport(const std::string& kind, const std::string& dataFile, const std::string& outFile, std::ostream& err,
                    FileSystem& files) {
     auto ws = std::make_unique<Workspace>(files);
-    Status status = ws->Open(WithDefaultExtension(dataFile));
+    Status status = OpenForScript(*ws, dataFile, err);
     if (status)
         status = kind == "cim" ? WriteCimExport(ws->u, outFile, ExportMode::Replace, ws->files())
                                : WriteVerboseReport(ws->u, outFile, ExportMode::Replace, {}, ws->files());

@@ -12,8 +12,7 @@ namespace corvane {
 // Today's servers make universes of up to 20 000 sectors; a sector number still fits the 16-bit
 // fields of the data file.
 constexpr int MaxSectors = 20000;
-// The largest universe of the first tables. A capture may fill sectors above SectorCount up to
-// here, as it always could; the game writes a sector in 4 columns up to 9999 sectors.
+// The largest universe of the first tables; the game writes a sector in 4 columns up to 9999 sectors.
 constexpr int ClassicSectors = 5000;
 constexpr int MaxWarps = 6;
 constexpr int MaxBackDoors = 100;
@@ -28,6 +27,8 @@ constexpr int MaxPlanetNameLength = 20;
 
 // Products are numbered 1 Fuel Ore, 2 Organics, 3 Equipment.
 constexpr int ProductCount = 3;
+// A port's percentages lie in 0..LargestPercent: the CIM port report has three digits for them.
+constexpr int LargestPercent = 999;
 
 // Port classes: 0 no port; 1..8 the trading ports, which ClassifyPorts derives from the amounts;
 // 9 and 10 are entered by hand and never derived.

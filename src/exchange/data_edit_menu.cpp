@@ -1,5 +1,6 @@
 #include "exchange/data_edit_menu.h"
 
+#include <cstdint>
 #include <string>
 
 #include "exchange/port_edit.h"
@@ -45,8 +46,18 @@ std::optional<int16_t> ReadInRange(App& app, std::string_view prompt, int first,
 // Each dialog edits a copy and stores it once every prompt is answered: ESC at any prompt leaves
 // the data as it was, and returns false.
 
+// What a product's value may be: its range and the line that asks again outside it.
+struct ProductRange {
+    int first, last;
+    std::string_view reason;
+};
+// Any amount; a percentage the game can show, which the CIM export writes in its three columns.
+constexpr ProductRange AnyAmount{INT16_MIN, INT16_MAX, {}};
+constexpr ProductRange Percentages{0, 100, "Percentages are 0 to 100."};
+
 // Per product: its current value, then the new one.
-bool EditProducts(App& app, Table<int16_t, ProductCount>& values, std::string_view unit, std::string_view prompt) {
+bool EditProducts(App& app, Table<int16_t, ProductCount>& values, std::string_view unit, std::string_view prompt,
+                  const ProductRange& range) {
     Console& con = app.con;
     Table<int16_t, ProductCount> edited = values;
     for (int k = 1; k <= ProductCount; ++k) {
@@ -55,8 +66,7 @@ bool EditProducts(App& app, Table<int16_t, ProductCount>& values, std::string_vi
         con.WriteNumber(edited[k]);
         con.Write(unit);
         con.WriteLine(ProductNames[k]);
-        con.Write(prompt);
-        const std::optional<int16_t> value = ReadNumberOrEscape(app);
+        const std::optional<int16_t> value = ReadInRange(app, prompt, range.first, range.last, range.reason);
         if (!value) return false;
         edited[k] = *value;
     }
@@ -153,7 +163,7 @@ bool ChangePortQuantities(App& app) {
         return true;
     }
     con.WriteLine("Enter negative if buying, positive if selling.");
-    if (!EditProducts(app, port.Amount, " of ", "Enter the new amount:  ")) return false;
+    if (!EditProducts(app, port.Amount, " of ", "Enter the new amount:  ", AnyAmount)) return false;
     ClassFromQuantities(port);
     return true;
 }
@@ -163,7 +173,7 @@ bool ChangePortPercentages(App& app) {
     if (!sector) return false;
     PortRecord& port = app.u.PortTable[*sector];
     if (port.PortClass == 0) return true;
-    return EditProducts(app, port.Percent, "% of ", "Enter the new percentage:  ");
+    return EditProducts(app, port.Percent, "% of ", "Enter the new percentage:  ", Percentages);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "exchange/export_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+
+#include "core/known_warps.h"
 
 namespace corvane {
 
@@ -25,17 +28,17 @@ void AppendLine(std::string& out, std::string_view text = {}) {
 }
 
 // CIM warp report: the sector in W columns, then each slot up to the last used one in W + 1. W is
-// the universe's sector width, 4 up to 9999 sectors and 5 from 10 000, as the game writes it.
+// the universe's sector width, 4 up to 9999 sectors and 5 from 10 000, as the game writes it. Only
+// the universe's sectors fit their columns, so a damaged warp is written as none.
 void AppendWarpLine(std::string& out, const Universe& u, int s, int width) {
     AppendNumber(out, s, width);
-    const WarpList& warps = u.WarpTable[s];
-    for (int k = 1; k <= WarpCount(warps); ++k) AppendNumber(out, warps.Warp[k], width + 1);
+    for (int k = 1; k <= KnownWarpCount(u, s); ++k) AppendNumber(out, KnownWarp(u, s, k), width + 1);
     out += LineEnd;
 }
 
 // CIM port report. The sector in W columns; per product: " -" when the port buys, the amount's
-// size in 5 columns, the percent in 4 and "%". A sector without a port gives its number and a 0
-// in 7 columns.
+// size in 5 columns, the percent in 4 and "%" (the percent kept to the three digits an import reads).
+// A sector without a port gives its number and a 0 in 7 columns.
 void AppendPortLine(std::string& out, const Universe& u, int s, int width) {
     const PortRecord& port = u.PortTable[s];
     AppendNumber(out, s, width);
@@ -45,7 +48,7 @@ void AppendPortLine(std::string& out, const Universe& u, int s, int width) {
         for (int k = 1; k <= ProductCount; ++k) {
             out += port.Amount[k] < 0 ? " -" : "  ";
             AppendNumber(out, std::abs(int{port.Amount[k]}), 5);
-            AppendNumber(out, port.Percent[k], 4);
+            AppendNumber(out, std::clamp<int>(port.Percent[k], 0, LargestPercent), 4);
             out += '%';
         }
     }

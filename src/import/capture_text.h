@@ -46,11 +46,17 @@ inline bool Contains(std::string_view line, std::string_view text) {
     return false;
 }
 
-// A sector number that a capture may store: one of the universe's sectors or, as the first tables
-// allowed, any sector up to 5000 (it is kept, though neither shown nor saved). A sector above
-// both, or above the tables, belongs to another game and is skipped.
-inline bool IsStorableSector(const Universe& u, int sector) {
-    return sector >= 1 && sector <= MaxSectors && (sector <= u.SectorCount || sector <= ClassicSectors);
+// The largest sector a capture named beyond the universe: a capture of a larger game, said once.
+struct SectorsOutside {
+    int largest = 0;
+    void Note(int sector) { largest = std::max(largest, sector); }
+};
+
+// A sector number that a capture may store: one of the universe's. A larger one belongs to another
+// game and nothing of it is stored; it is noted where the caller asks.
+inline bool IsStorableSector(const Universe& u, int sector, SectorsOutside* outside = nullptr) {
+    if (sector > u.SectorCount && outside != nullptr) outside->Note(sector);
+    return sector >= 1 && sector <= MaxSectors && sector <= u.SectorCount;
 }
 
 // Leading blanks are skipped; then an optional sign and decimal digits (or "$" and hexadecimal

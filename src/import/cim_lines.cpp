@@ -120,11 +120,29 @@ constexpr PortShape PortShapes[2][ProductCount + 1] = {
 // The number of up to eight characters, blanks then digits, at the top of x as it was read from
 // memory (its first character in the lowest byte), below it only zero bytes. A blank's low four
 // bits are 0, like a leading zero's, so the eight characters are converted as one number.
-int16_t ValueOfTopDigits(uint64_t x) {
+uint64_t NumberOfTopDigits(uint64_t x) {
     x = (x & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
     x = (x & 0x00FF00FF00FF00FF) * 6553601 >> 16;
-    const uint64_t value = (x & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
-    return static_cast<int16_t>(std::min<uint64_t>(value, INT16_MAX));
+    return (x & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
+}
+
+int16_t ValueOfTopDigits(uint64_t x) { return static_cast<int16_t>(std::min<uint64_t>(NumberOfTopDigits(x), INT16_MAX)); }
+
+// A port's amount from the five columns of its size, the eight bytes from p readable. A buying
+// port may hold a size of 32768, which a selling one cannot: the size is negated before it is
+// clamped. negative is 0 or -1; the sign is taken without a branch.
+int16_t AmountOfDigits(const char* p, int negative) {
+    uint64_t size = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        size = NumberOfTopDigits(x << 24);
+    } else {
+        for (int i = 0; i < 5; ++i)
+            if (p[i] != ' ') size = size * 10 + static_cast<uint64_t>(p[i] - '0');
+    }
+    const int clamped = static_cast<int>(std::min<uint64_t>(size, static_cast<uint64_t>(INT16_MAX - negative)));
+    return static_cast<int16_t>((clamped ^ negative) - negative);
 }
 
 int16_t ValueOfDigits(const char* p, int length) {
@@ -150,23 +168,42 @@ int16_t FieldValue(const char* p) {
 // Stores the warp fields of a warp line, each read by value(first, last column), unless the line
 // names no warp. The game never reports a sector without warps: a line naming none has only the
 // shape of a warp line, such as a port report's line for a sector without a port ("   5      0").
+//
+// A warp beyond the universe is another game's: it is noted and kept as none. The line of a sector
+// beyond the universe stores nothing, but the sectors it names are noted too.
 template <typename FieldValue>
-bool StoreWarps(WarpList& warps, std::string_view line, int width, const FieldValue& value) {
+bool StoreWarps(Universe& u, int sector, std::string_view line, int width, const FieldValue& value,
+                SectorsOutside* outside) {
+    const bool storable = IsStorableSector(u, sector, outside);
+    if (!storable && (sector < 1 || outside == nullptr)) return false;
     // Every field is read, and only those the line has are kept: a branch on the number of fields
     // would be mispredicted line after line. value() must take a field past the line's end.
     const int n = static_cast<int>(line.size());
     const int stride = width + 1;
-    auto fields = warps.Warp.items;   // the slots past the line's fields keep their values
+    // The slots past the line's fields keep their values.
+    auto fields = storable ? u.WarpTable[sector].Warp.items : decltype(u.WarpTable[1].Warp.items){};
     int named = 0;
     for (int k = 1; k <= MaxWarps; ++k) {
-        const int16_t field = value(stride * k, stride * k + width);
+        int16_t field = value(stride * k, stride * k + width);
         const bool given = n > stride * k;
+        if (given && field > u.SectorCount) {
+            if (outside != nullptr) outside->Note(field);
+            field = 0;
+        }
         fields[static_cast<std::size_t>(k - 1)] = given ? field : fields[static_cast<std::size_t>(k - 1)];
         named |= given ? field : 0;
     }
-    if (named == 0) return false;
-    warps.Warp.items = fields;
+    if (named == 0 || !storable) return false;
+    u.WarpTable[sector].Warp.items = fields;
     return true;
+}
+
+// A buying port's amount from the digits of its size, as AmountOfDigits gives it.
+int16_t BuyingAmount(std::string_view digits) {
+    int size = 0;
+    for (char c : digits)
+        if (c >= '0' && c <= '9') size = std::min(size * 10 + (c - '0'), 99999);
+    return static_cast<int16_t>(std::max(-size, int{INT16_MIN}));
 }
 
 void PortSeen(int sector, const ImportProgress& progress) {
@@ -212,27 +249,25 @@ bool IsCimPortLine(std::string_view line) {
     return end > width && IsBlankFrom(line, end + 1);
 }
 
-bool CimWarpLine(Universe& u, std::string_view line) {
+bool CimWarpLine(Universe& u, std::string_view line, SectorsOutside* outside) {
     const int width = CimSectorWidth(line);
     const int sector = ParseNumber(Field(line, 1, width));
-    if (!IsStorableSector(u, sector)) return false;
-    return StoreWarps(u.WarpTable[sector], line, width,
-                      [line](int first, int last) { return ParseNumber(Field(line, first, last)); });
+    return StoreWarps(u, sector, line, width,
+                      [line](int first, int last) { return ParseNumber(Field(line, first, last)); }, outside);
 }
 
-bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress) {
+bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside) {
     const int width = CimSectorWidth(line);
     const int sector = ParseNumber(Field(line, 1, width));
-    if (!IsStorableSector(u, sector)) return false;
+    if (!IsStorableSector(u, sector, outside)) return false;
     PortSeen(sector, progress);
 
     PortRecord& port = u.PortTable[sector];
     const int shift = width - 4;
     for (int k = 1; k <= ProductCount; ++k) {
         const int sign = 6 + shift + 12 * (k - 1);
-        int amount = ParseNumber(Field(line, sign + 1, sign + 5));
-        if (ColumnChar(line, sign) == '-') amount = -amount;
-        port.Amount[k] = static_cast<int16_t>(amount);
+        const std::string_view size = Field(line, sign + 1, sign + 5);
+        port.Amount[k] = ColumnChar(line, sign) == '-' ? BuyingAmount(size) : ParseNumber(size);
         port.Percent[k] = ParseNumber(Field(line, sign + 7, sign + 9));
     }
     u.SectorStatusTable[sector].EnemyFlag = 0;
@@ -240,14 +275,14 @@ bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progr
 }
 
 // The tests above, read off bit masks of the line's digits and blanks instead of column by column.
-CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress) {
+CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside) {
     // Most lines of a capture are not CIM lines, and their first columns tell.
     const int n = static_cast<int>(line.size());
     const int width = CimSectorWidth(line);
     if (!IsDigitAt(line, width) || ColumnChar(line, width + 2) == '0') return CimLineKind::None;
     if (n > MaskedColumns) {
-        if (IsCimWarpLine(line) && CimWarpLine(u, line)) return CimLineKind::Warps;
-        if (IsCimPortLine(line) && CimPortLine(u, line, progress)) return CimLineKind::Port;
+        if (IsCimWarpLine(line) && CimWarpLine(u, line, outside)) return CimLineKind::Warps;
+        if (IsCimPortLine(line) && CimPortLine(u, line, progress, outside)) return CimLineKind::Port;
         return CimLineKind::None;
     }
     const ColumnMasks m = DigitsAndBlanks(line);
@@ -261,13 +296,12 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         if (n >= 2 * stride && !(m.blank & Column(2 * stride))) return CimLineKind::None;
         if ((digitThenBlank & ~FieldEndsOf[width - 4]) != 0) return CimLineKind::None;
         const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
-        if (!IsStorableSector(u, sector)) return CimLineKind::None;
         // A field cut short by the line's end ends there; one past it is read and not kept.
         const auto digits = [line, width](int first, int last) {
             const int length = std::clamp(std::min(last, static_cast<int>(line.size())) - first + 1, 1, width + 1);
             return ValueOfDigits(line.data() + first - 1, length);
         };
-        return StoreWarps(u.WarpTable[sector], line, width, digits) ? CimLineKind::Warps : CimLineKind::None;
+        return StoreWarps(u, sector, line, width, digits, outside) ? CimLineKind::Warps : CimLineKind::None;
     }
 
     // A port line ends in the "%" of its last whole product: only blanks follow it.
@@ -285,7 +319,7 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
     }
 
     const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
-    if (!IsStorableSector(u, sector)) return CimLineKind::None;
+    if (!IsStorableSector(u, sector, outside)) return CimLineKind::None;
     PortSeen(sector, progress);
     PortRecord& port = u.PortTable[sector];
     for (int k = 1; k <= ProductCount; ++k) {
@@ -294,7 +328,7 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         if (k <= products) {
             // The sign taken without a branch: it changes from product to product at random.
             const int negative = -static_cast<int>(line[sign - 1] == '-');
-            amount = static_cast<int16_t>((FieldValue<5>(line.data() + sign) ^ negative) - negative);
+            amount = AmountOfDigits(line.data() + sign, negative);
             percent = FieldValue<3>(line.data() + sign + 6);
         }
         port.Amount[k] = amount;

@@ -41,14 +41,17 @@ enum class CimLineKind { None, Warps, Port };
 // a warp line goes to CimWarpLine, a port line to CimPortLine, any other line is passed over. The
 // line must be followed by readable bytes up to 64 past its first character, as a CaptureReader
 // line is, so that it can be looked at 16 bytes at a time.
-CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress);
+// Sectors beyond the universe, the line's own or its warps', are noted in outside when given.
+CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress,
+                        SectorsOutside* outside = nullptr);
 
-// Stores the warps the line gives; slots beyond the fields it has keep their values. A line whose
-// fields are all 0 or blank names no warp and changes nothing. False when nothing was stored (that,
-// or a sector outside the tables).
-bool CimWarpLine(Universe& u, std::string_view line);
+// Stores the warps the line gives; slots beyond the fields it has keep their values. A warp to a
+// sector beyond the universe is stored as 0. A line whose fields are all 0, blank or beyond the
+// universe names no warp and changes nothing. False when nothing was stored (that, or a sector
+// outside the universe).
+bool CimWarpLine(Universe& u, std::string_view line, SectorsOutside* outside = nullptr);
 // Stores the amounts and percents of the three products and marks the port as seen (EnemyFlag 0).
-// False when the sector lies outside the tables and nothing was stored.
-bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress);
+// False when the sector lies outside the universe and nothing was stored.
+bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside = nullptr);
 
 }  // namespace corvane

@@ -133,7 +133,11 @@ void ImportCapture(App& app, const std::string& fileName) {
         return true;
     };
     if (Status opened = CaptureReader::Open(fileName, lines, keyPressed, app.ws.files()); opened) {
-        ImportLines(app, *lines);
+        const ImportCounts counts = ImportLines(app, *lines);
+        if (const std::string note = OutsideSectorsNote(app.u, counts); !note.empty()) {
+            con.WriteLine(note);
+            PressEnterToContinue(con, EnterPrompt::Bare);
+        }
     } else if (opened.IsCancelled()) {
         // given up at a key: nothing to say, nothing imported
     } else {

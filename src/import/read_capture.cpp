@@ -52,6 +52,7 @@ bool MayHoldSectionMarker(std::string_view line) {
 
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
     ImportCounts counts;
+    SectorsOutside outside;
     PlayLines play(u, progress);
     const auto count = [&](CimLineKind kind) {
         if (kind == CimLineKind::Warps) ++counts.sectors;
@@ -68,7 +69,7 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
     // read first, and the marker tests are made only on a line that is no CIM line.
     while (!lines.Ended()) {
         lines.Next();
-        const CimLineKind kind = ReadCimLine(u, lines.Line(), progress);
+        const CimLineKind kind = ReadCimLine(u, lines.Line(), progress, &outside);
         if (kind != CimLineKind::None || !MayHoldSectionMarker(lines.Line())) {
             count(kind);
             continue;
@@ -80,31 +81,38 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
         };
         if (Contains(lines.Line(), " Planet Scan ")) {
             section();
-            counts.planets += PlanetScanSection(u, lines, progress);
+            counts.planets += PlanetScanSection(u, lines, progress, &outside);
         }
         if (Contains(lines.Line(), " Mine ")) {
             section();
-            counts.deployments += DeployedSection(u, lines, DeployedKind::ArmidMines);
+            counts.deployments += DeployedSection(u, lines, DeployedKind::ArmidMines, &outside);
         }
         if (Contains(lines.Line(), "Deployed  Limpet ")) {
             section();
-            counts.deployments += DeployedSection(u, lines, DeployedKind::LimpetMines);
+            counts.deployments += DeployedSection(u, lines, DeployedKind::LimpetMines, &outside);
         }
         if (Contains(lines.Line(), " Fighter ")) {
             section();
-            counts.deployments += DeployedSection(u, lines, DeployedKind::Fighters);
+            counts.deployments += DeployedSection(u, lines, DeployedKind::Fighters, &outside);
         }
         if (Contains(lines.Line(), " Configuration ")) {
             section();
-            StatusSection(u, lines);
+            StatusSection(u, lines, &outside);
         }
         // The line a section ended on may be a CIM line; the line that started none was read.
-        count(sectionRead ? ReadCimLine(u, lines.Line(), progress) : CimLineKind::None);
+        count(sectionRead ? ReadCimLine(u, lines.Line(), progress, &outside) : CimLineKind::None);
     }
     play.Finish();
     counts.sectors += play.SectorsStored();
     counts.ports += play.PortsStored();
+    counts.largestOutsideSector = outside.largest;
     return counts;
+}
+
+std::string OutsideSectorsNote(const Universe& u, const ImportCounts& counts) {
+    if (counts.largestOutsideSector == 0) return {};
+    return "This capture names sectors up to " + std::to_string(counts.largestOutsideSector) + "; the universe has " +
+           std::to_string(u.SectorCount) + ".";
 }
 
 }  // namespace corvane

@@ -18,9 +18,14 @@ struct ImportCounts {
     int ports = 0;
     int deployments = 0;
     int planets = 0;
+    int largestOutsideSector = 0;   // the largest sector named beyond the universe, 0 for none
 };
 
 // Reads every line of the capture and hands what it recognises to the section and line parsers.
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress);
+
+// The line that tells of a capture of a larger game ("This capture names sectors up to 19987; the
+// universe has 1000."), or an empty text.
+std::string OutsideSectorsNote(const Universe& u, const ImportCounts& counts);
 
 }  // namespace corvane

@@ -60,12 +60,12 @@ int16_t ClampToInt16(long long value) { return static_cast<int16_t>(std::clamp<l
 
 }  // namespace
 
-int DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind) {
+int DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind, SectorsOutside* outside) {
     int stored = 0;
     ReadSection(lines, EndMarkerOf(kind), [&](std::string_view line) {
         if (!IsDigitAt(line, 6)) return;
         int sector = SectorOfDisplayLine(line);
-        if (!IsStorableSector(u, sector)) return;
+        if (!IsStorableSector(u, sector, outside)) return;
         std::string_view field = Field(line, 14, 18);
         int16_t count = Contains(field, "T") ? ParseNumber(ExpandThousands(field)) : ParseNumber(field);
         DeployedCount(u.SectorStatusTable[sector], kind) = count;
@@ -74,13 +74,13 @@ int DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind) {
     return stored;
 }
 
-int PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
+int PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& progress, SectorsOutside* outside) {
     int stored = 0;
     ReadSection(lines, "ommand [TL=", [&](std::string_view line) {
         if (!IsDigitAt(line, 6)) return;
         int sector = SectorOfDisplayLine(line);
         int slot = 0;
-        if (IsStorableSector(u, sector)) {
+        if (IsStorableSector(u, sector, outside)) {
             std::string_view name = TrimTrailingBlanks(Field(line, 10, 29));
             if (progress) progress(ImportItem::Planet(name));
             slot = FindPlanetSlot(u, name);
@@ -103,11 +103,11 @@ int PlanetScanSection(Universe& u, CaptureReader& lines, const ImportProgress& p
     return stored;
 }
 
-void StatusSection(Universe& u, CaptureReader& lines) {
+void StatusSection(Universe& u, CaptureReader& lines, SectorsOutside* outside) {
     ReadSection(lines, "Command", [&](std::string_view line) {
         if (Contains(line, "StarDock")) {
             int sector = ParseNumber(Field(line, 44, ColumnOf(line, ".") - 1));
-            if (IsStorableSector(u, sector)) u.BigPorts.SgaSector = static_cast<int16_t>(sector);
+            if (IsStorableSector(u, sector, outside)) u.BigPorts.SgaSector = static_cast<int16_t>(sector);
         }
         if (Contains(line, "running for"))
             u.GameStatus.DaysRunning = ParseNumber(Field(line, 41, ColumnOf(line, "days") - 2));
