@@ -414,7 +414,7 @@ TEST_F(PlayFixture, SectorsOutsideTheUniverseAreSkipped) {
                     "The shortest path (3 hops, 6 turns) from sector 1 to sector 3 is:", "1 > 7000 > 2 > 3"}));
     EXPECT_EQ(u->WarpTable[7000].Warp, W({}));
     EXPECT_EQ(Port(7000), PortRecord{});
-    EXPECT_EQ(u->WarpTable[4].Warp, W({7000, 5}));   // a warp is stored as the game showed it
+    EXPECT_EQ(u->WarpTable[4].Warp, W({0, 5}));   // a warp beyond the universe is none, in its slot
     EXPECT_EQ(u->WarpTable[1].Warp, W({}));
     EXPECT_EQ(u->WarpTable[2].Warp, W({3}));
     EXPECT_EQ(messages, std::vector<std::string>{});

@@ -98,7 +98,11 @@ void StoreShownPort(Universe& u, int sector, const ShownPort& shown) {
 
 void StoreShownWarps(Universe& u, int sector, const ShownWarps& warps) {
     if (!IsStorableSector(u, sector)) return;
-    for (int k = 1; k <= warps.count; ++k) u.WarpTable[sector].Warp[k] = static_cast<int16_t>(warps.warp[k - 1]);
+    // A warp beyond the universe is another game's: none, in its slot, as in a CIM line.
+    for (int k = 1; k <= warps.count; ++k) {
+        const int warp = warps.warp[k - 1];
+        u.WarpTable[sector].Warp[k] = static_cast<int16_t>(IsStorableSector(u, warp) ? warp : 0);
+    }
 }
 
 void SectorDisplayReader::Start(Universe& u, int sector) {
