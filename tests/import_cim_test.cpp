@@ -302,14 +302,15 @@ bool BlanksThenDigits(const std::string& line, int first, int last) {
     return true;
 }
 
-int Value(const std::string& line, int first, int last) {
+// The digits' number, at most limit.
+int Value(const std::string& line, int first, int last, long long limit = 32767) {
     long long value = 0;
     for (int c = first; c <= std::min(last, static_cast<int>(line.size())); ++c)
-        if (Digit(At(line, c))) value = std::min<long long>(value * 10 + (At(line, c) - '0'), 32767);
+        if (Digit(At(line, c))) value = std::min<long long>(value * 10 + (At(line, c) - '0'), limit);
     return static_cast<int>(value);
 }
 
-bool Storable(const Universe& u, int s) { return s >= 1 && s <= MaxSectors && (s <= u.SectorCount || s <= 5000); }
+bool Storable(const Universe& u, int s) { return s >= 1 && s <= u.SectorCount; }
 
 // Returns what the line was stored as: 'w', 'p' or 0.
 char Read(Universe& u, const std::string& line, std::vector<std::string>& messages) {
@@ -327,7 +328,11 @@ char Read(Universe& u, const std::string& line, std::vector<std::string>& messag
     if (warpShape) {
         if (!Storable(u, sector)) return 0;
         std::vector<int> fields;
-        for (int k = 1; k <= MaxWarps && n > stride * k; ++k) fields.push_back(Value(line, stride * k, stride * k + width));
+        // A warp beyond the universe is none.
+        for (int k = 1; k <= MaxWarps && n > stride * k; ++k) {
+            const int warp = Value(line, stride * k, stride * k + width);
+            fields.push_back(warp <= u.SectorCount ? warp : 0);
+        }
         if (std::all_of(fields.begin(), fields.end(), [](int f) { return f == 0; })) return 0;
         for (std::size_t k = 0; k < fields.size(); ++k) u.WarpTable[sector].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(fields[k]);
         return 'w';
@@ -349,8 +354,9 @@ char Read(Universe& u, const std::string& line, std::vector<std::string>& messag
     for (int k = 1; k <= ProductCount; ++k) {
         const int end = width + 12 * (k - 1);
         const bool given = k <= products;
-        const int amount = given ? Value(line, end + 3, end + 7) : 0;
-        port.Amount[k] = static_cast<int16_t>(At(line, end + 2) == '-' && given ? -amount : amount);
+        const int size = given ? Value(line, end + 3, end + 7, 99999) : 0;
+        const int amount = At(line, end + 2) == '-' && given ? -size : size;
+        port.Amount[k] = static_cast<int16_t>(std::clamp(amount, -32768, 32767));
         port.Percent[k] = static_cast<int16_t>(given ? Value(line, end + 9, end + 11) : 0);
     }
     u.SectorStatusTable[sector].EnemyFlag = 0;
