@@ -8,6 +8,7 @@
 #include "cli/live_commands.h"
 #include "cli/query_commands.h"
 #include "cli/scripted.h"
+#include "follow/follow_screen.h"
 #include "home/startup_screen.h"
 #include "terminal/terminal_console.h"
 #include "ui/app.h"
@@ -30,9 +31,16 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Proxy: return corvane::RunProxyCommand(line.operands, std::cout, std::cerr);
         case CommandLine::Action::Query:
             return corvane::RunQueryCommand(line.operands, isatty(STDOUT_FILENO) == 1, std::cout, std::cerr);
+        case CommandLine::Action::ImportFollow:
+            return corvane::RunImportFollowCommand(line.operands, std::cout, std::cerr);
+        case CommandLine::Action::Follow:
         case CommandLine::Action::Run: break;
     }
     auto console = corvane::MakeTerminalConsole();
     auto app = corvane::MakeApp(*console);
+    if (line.action == CommandLine::Action::Follow) {
+        corvane::FollowCaptureScreen following(*app, line.operands[0]);
+        return corvane::RunCorvane(*app, {line.operands.begin() + 1, line.operands.end()});
+    }
     return corvane::RunCorvane(*app, line.operands);
 }

@@ -58,4 +58,22 @@ inline ProgramResult RunProgram(const std::vector<std::string>& command, const s
     return result;
 }
 
+// Starts a program (a path, no shell) that the caller waits for or ends: standard input from
+// /dev/null, standard output and error into files of their own. Returns the process, or -1.
+inline pid_t SpawnProgram(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath) {
+    std::vector<std::string> args = command;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 }  // namespace corvane::testing

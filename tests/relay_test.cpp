@@ -8,8 +8,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fcntl.h>
-
 #include <fstream>
 #include <sstream>
 #include <iterator>
@@ -406,30 +404,13 @@ TEST_F(RelayTest, TheCommandEndsAtStartWhenItCannotListenOrWriteTheCapture) {
     EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "game.cap"));
 }
 
-// Starts the program with its output into files; the caller ends it.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) {
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 TEST_F(RelayTest, TheCommandSaysWhatHappensAndEndsCleanlyOnASignal) {
     const std::string screen = ReadFile(FixturePath("fighters-ansi.txt"));
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         LoopbackGameServer server({NEGOTIATION + screen}, 0);
         const std::string out = (scratch_.Path() / "out").string(), err = (scratch_.Path() / "err").string();
-        const pid_t pid = Spawn({CORVANE_BINARY, "proxy", "--listen", "127.0.0.1:0", "127.0.0.1:" + std::to_string(server.Port()),
+        const pid_t pid = SpawnProgram({CORVANE_BINARY, "proxy", "--listen", "127.0.0.1:0", "127.0.0.1:" + std::to_string(server.Port()),
                                  CapturePath()}, out, err);
         ASSERT_GT(pid, 0);
         // The port the system chose is in the first line.

@@ -58,6 +58,7 @@ TEST(ShellCompletion, OffersWhatFitsWhereItIsTyped) {
         {{"corvane", "p"}, "proxy ports pairs"},
         {{"corvane", "ports", "ga"}, "game.crv"},
         {{"corvane", "ports", "game.crv", "--"}, "--buys --sells --class --near --within --json --color --help"},
+        {{"corvane", "import", "--"}, "--follow --help"},
         {{"corvane", "ports", "game.crv", "--sells", "o"}, "organics"},
         {{"corvane", "ports", "game.crv", "--class", "s"}, "sbb ssb sbs sss sga"},
         {{"corvane", "route", "game.crv", "--v"}, "--via"},

@@ -16,6 +16,8 @@ struct CommandLine {
         Export,   // operands: cim|report DATAFILE OUT
         Proxy,    // operands: LISTEN HOST[:PORT] CAPTURE (cli/live_commands.h)
         Query,    // operands: the query's whole command line (cli/query_commands.h)
+        Follow,   // the screens, following operands[0]; the rest as the program's parameters
+        ImportFollow,  // operands: DATAFILE CAPTURE
         Error,    // error: the message for standard error
     };
     Action action = Action::Run;

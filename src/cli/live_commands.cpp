@@ -1,10 +1,16 @@
 #include "cli/live_commands.h"
 
+#include <chrono>
 #include <memory>
 
+#include "core/data_file.h"
+#include "follow/capture_follower.h"
+#include "platform/sockets.h"
 #include "platform/stop_request.h"
 #include "relay/endpoints.h"
 #include "relay/relay.h"
+#include "store/recovery.h"
+#include "store/workspace.h"
 
 namespace corvane {
 
@@ -54,22 +60,53 @@ bool AsksForHelp(const std::vector<std::string>& args) {
     return false;
 }
 
+// The operands after the first count arguments, "--" taken out; an option among them is an error.
+std::optional<CommandLine> Operands(const std::vector<std::string>& args, std::size_t skip, CommandLine::Action action,
+                                    std::size_t least, std::size_t most, const std::string& usage) {
+    CommandLine line;
+    line.action = action;
+    bool afterOptions = false;
+    for (std::size_t i = skip; i < args.size(); ++i) {
+        if (!afterOptions && args[i] == "--") afterOptions = true;
+        else if (!afterOptions && args[i].size() > 1 && args[i][0] == '-' && args[i].find('?') == std::string::npos)
+            return UsageError("unknown option '" + args[i] + "'");
+        else line.operands.push_back(args[i]);
+    }
+    if (line.operands.size() < least || line.operands.size() > most) return UsageError(usage);
+    return line;
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseLiveCommand(const std::vector<std::string>& args) {
-    if (args.empty() || args[0] != "proxy") return std::nullopt;
+    const bool proxy = !args.empty() && args[0] == "proxy";
+    const bool follow = !args.empty() && args[0] == "--follow";
+    const bool importFollow = args.size() > 1 && args[0] == "import" && args[1] == "--follow";
+    if (!proxy && !follow && !importFollow) return std::nullopt;
     if (AsksForHelp(args)) {
         CommandLine help;
         help.action = CommandLine::Action::Help;
         return help;
     }
-    return ParseProxy(args);
+    if (proxy) return ParseProxy(args);
+    if (follow)
+        return Operands(args, 1, CommandLine::Action::Follow, 1, 2, "--follow needs a capture, and takes a data file");
+    return Operands(args, 2, CommandLine::Action::ImportFollow, 2, 2, "import --follow needs a data file and a capture");
 }
 
-std::string LiveUsageLines() { return "       corvane proxy [--listen [ADDRESS:]PORT] HOST[:PORT] CAPTURE\n"; }
+std::string LiveUsageLines() {
+    return "       corvane --follow CAPTURE [DATAFILE]\n"
+           "       corvane import --follow DATAFILE CAPTURE\n"
+           "       corvane proxy [--listen [ADDRESS:]PORT] HOST[:PORT] CAPTURE\n";
+}
 
 std::string LiveUsageText() {
-    return "  proxy            relay a telnet client to the game at HOST (port 23 unless given)\n"
+    return "  --follow CAPTURE the screens as ever, and while they wait for a key what CAPTURE gains\n"
+           "                   from now on is imported; the game's command prompt in it sets the\n"
+           "                   current sector.\n"
+           "  import --follow  the same without a terminal: saves DATAFILE after news, at most once\n"
+           "                   a second, until SIGINT or SIGTERM; a line per save.\n"
+           "  proxy            relay a telnet client to the game at HOST (port 23 unless given)\n"
            "                   and append what the game shows to CAPTURE, telnet commands left\n"
            "                   out; one client at a time, until SIGINT or SIGTERM.\n"
            "  --listen [ADDRESS:]PORT\n"
@@ -92,6 +129,73 @@ int RunProxyCommand(const std::vector<std::string>& operands, std::ostream& out,
                            [&err](const std::string& line) { err << line << "\n" << std::flush; }};
     relay->Run(stop.Fd(), messages);
     return ExitOk;
+}
+
+namespace {
+
+// A followed import nobody watches.
+class UnwatchedImportEvents final : public ImportEvents {
+    void Step(ImportStep) override {}
+    void NewInformation(const ImportItem&) override {}
+    void LaneTraced(SpaceLane) override {}
+    void ReadFailed(const Status&) override {}
+};
+
+// How often the capture is looked at: news is read within this time.
+constexpr int LookInterval = 20;   // milliseconds
+
+std::string LinesRead(std::uint64_t lines) { return std::to_string(lines) + (lines == 1 ? " line" : " lines"); }
+
+}  // namespace
+
+int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
+    auto ws = std::make_unique<Workspace>();
+    const std::string dataFile = WithDefaultExtension(operands[0]);
+    if (Status opened = ws->Open(dataFile); !opened) {
+        err << "corvane: " << (opened.subject().empty() ? dataFile + ": " : "") << opened.message() << "\n";
+        return ExitFailure;
+    }
+    if (ws->RecoveryFileIsNewer()) {
+        err << "corvane: " << RecoveryFileName(dataFile) << " holds changes to " << dataFile
+            << " that were not saved; open " << dataFile << " in Corvane first.\n";
+        return ExitFailure;
+    }
+    StopRequest stop;
+    StopOnSignals signals(stop);
+    UnwatchedImportEvents events;
+    CaptureFollower follower(*ws, operands[1], events);
+    follower.StartAtEnd();
+    out << "Following " << operands[1] << " into " << dataFile << " from its end; SIGINT or SIGTERM ends.\n" << std::flush;
+
+    using Clock = std::chrono::steady_clock;
+    auto lastSave = Clock::now() - std::chrono::seconds(1);
+    std::string lastFailure;
+    bool failed = false;
+    const auto save = [&] {
+        const Status saved = ws->Save();
+        failed = !saved;
+        if (saved) {
+            out << "Saved " << dataFile << ": " << LinesRead(follower.LinesRead()) << " read from " << operands[1] << ".\n"
+                << std::flush;
+        } else {
+            err << "corvane: " << saved.message() << "\n" << std::flush;
+        }
+        lastSave = Clock::now();
+    };
+    std::vector<bool> ready;
+    for (;;) {
+        WaitReadable({stop.Fd()}, LookInterval, ready);
+        const CaptureFollower::Look look = follower.Poll();
+        // A capture that cannot be read is told once, and followed on: it may come back.
+        const std::string failure = look.status ? "" : look.status.message();
+        if (failure != lastFailure && !failure.empty()) err << "corvane: " << operands[1] << ": " << failure << "\n" << std::flush;
+        lastFailure = failure;
+        if (stop.Requested()) break;
+        if (ws->HasUnsavedWork() && Clock::now() - lastSave >= std::chrono::seconds(1)) save();
+    }
+    follower.Finish();
+    if (ws->HasUnsavedWork()) save();
+    return failed ? ExitFailure : ExitOk;
 }
 
 }  // namespace corvane

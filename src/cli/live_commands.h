@@ -10,9 +10,11 @@
 
 namespace corvane {
 
-// "proxy [--listen [ADDRESS:]PORT] HOST[:PORT] CAPTURE". Empty when args are no live-play
-// command; otherwise the command, or its usage error. Operands of Proxy: the address to listen
-// on, the game's address, the capture.
+// "proxy [--listen [ADDRESS:]PORT] HOST[:PORT] CAPTURE", "--follow CAPTURE [DATAFILE]" and
+// "import --follow DATAFILE CAPTURE". Empty when args are no live-play command; otherwise the
+// command, or its usage error. Operands of Proxy: the address to listen on, the game's address,
+// the capture; of Follow: the capture, then the program's parameters; of ImportFollow: the data
+// file and the capture.
 std::optional<CommandLine> ParseLiveCommand(const std::vector<std::string>& args);
 
 // The usage lines of the live-play commands, and their explanations, for --help.
@@ -21,5 +23,10 @@ std::string LiveUsageText();
 
 // Runs the relay until SIGINT or SIGTERM: events on out, failures on err, one line each.
 int RunProxyCommand(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err);
+
+// Follows the capture into the data file until SIGINT or SIGTERM, from the capture's present
+// end: saves atomically after news, at most once a second and once more at the end, with a line
+// on out for each save; failures on err.
+int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err);
 
 }  // namespace corvane

@@ -136,7 +136,9 @@ void MainMenu(App& app) {
             Quit(app);
             continue;
         }
+        app.RedrawMenu = [&app] { MainScreen(app); };
         app.MenuKey = static_cast<char>(app.con.ReadKey());
+        app.RedrawMenu = nullptr;
         if (app.MenuKey == KeyInterrupt) {
             Quit(app);
             continue;

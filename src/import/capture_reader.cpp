@@ -62,11 +62,15 @@ CaptureReader::CaptureReader(std::string_view text)
 
 CaptureReader::CaptureReader(std::FILE* file) : file_(file), block_(new char[BlockSize + LineSlack]()) {}
 
+CaptureReader::CaptureReader(BlockSource source)
+    : source_(std::move(source)), block_(new char[BlockSize + LineSlack]()) {}
+
 CaptureReader::~CaptureReader() { Close(); }
 
 void CaptureReader::Close() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
+    source_ = nullptr;
     pos_ = end_ = readable_ = nullptr;
 }
 
@@ -90,13 +94,13 @@ Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureR
 }
 
 bool CaptureReader::Refill() {
-    if (file_ == nullptr || !readStatus_) return false;
+    if ((file_ == nullptr && !source_) || !readStatus_) return false;
     // The current line may lie in the block about to be overwritten: it stays the current line.
     if (lineData_ != line_) {
         std::memcpy(line_, lineData_, length_);
         lineData_ = line_;
     }
-    std::size_t n = ReadBlock(file_, block_.get(), BlockSize, readStatus_);
+    std::size_t n = source_ ? source_(block_.get(), BlockSize) : ReadBlock(file_, block_.get(), BlockSize, readStatus_);
     if (n == 0) return false;
     pos_ = block_.get();
     end_ = pos_ + n;

@@ -26,6 +26,10 @@ public:
     explicit CaptureReader(std::string_view text);
     // Reads a file already open for reading, and closes it when done.
     explicit CaptureReader(std::FILE* file);
+    // Reads the text that source gives as it comes (a capture that grows while it is read):
+    // source fills at most size bytes and returns how many, waiting for them if need be; 0 ends.
+    using BlockSource = std::function<std::size_t(char* buffer, std::size_t size)>;
+    explicit CaptureReader(BlockSource source);
     // Opens a file and reads its first block, so a directory or an unreadable file fails here,
     // before anything was imported. A regular file or a pipe is read; a file that cannot be opened
     // or a directory gives the message "File not found.", a device or another special file
@@ -79,6 +83,7 @@ private:
 
     std::function<void()> onBlock_;
     std::FILE* file_ = nullptr;
+    BlockSource source_;
     std::unique_ptr<char[]> block_;   // BlockSize bytes, then LineSlack spare ones
     const char* pos_ = nullptr;
     const char* end_ = nullptr;

@@ -161,6 +161,7 @@ int ScriptedConsole::ReadKey() {
         if (key == KeyInterrupt) RequestQuit();
         return key;
     }
+    RunWaitingWork();
     if (position_ >= keys_.size())
         throw ScriptExhausted("scripted console: the keys ran out; the screen was:\n" + Text());
     int key = static_cast<unsigned char>(keys_[position_++]);

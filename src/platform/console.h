@@ -92,6 +92,13 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
 
+    // Work for the time the program waits for a key (following a capture): ReadKey runs it about
+    // every WaitingWorkInterval while no key comes, on the program's own thread. It may draw.
+    static constexpr int WaitingWorkInterval = 20;   // milliseconds
+    void SetWaitingWork(std::function<void()> work) { waitingWork_ = std::move(work); }
+    // The terminal window's title; control characters are shown as "?".
+    virtual void SetTitle(const std::string&) {}
+
     // Runs when the program must end at once (a hang-up, SIGTERM, the terminal gone), after the
     // terminal was given back: it keeps the unsaved work.
     void SetHangUpHandler(std::function<void()> handler) { hangUp_ = std::move(handler); }
@@ -107,6 +114,10 @@ protected:
     virtual int DetectGraphicsAdapter() { return GraphicsAdapter::NotFound; }
 
 protected:
+    bool HasWaitingWork() const { return static_cast<bool>(waitingWork_); }
+    void RunWaitingWork() {
+        if (waitingWork_) waitingWork_();
+    }
     void RunHangUpHandler() {
         if (auto handler = std::exchange(hangUp_, nullptr)) handler();
     }
@@ -121,6 +132,7 @@ private:
 
     bool quitRequested_ = false;
     std::function<void()> hangUp_;
+    std::function<void()> waitingWork_;
 };
 
 // Keys come from a script; when it runs out the test fails at once instead of hanging. A '\x03' in
@@ -129,6 +141,8 @@ class ScriptedConsole : public Console {
 public:
     explicit ScriptedConsole(std::string keys = {}) : keys_(std::move(keys)) {}
 
+    // The waiting work runs once before each key of the script (and before it runs out), as if
+    // the key came a moment later.
     int ReadKey() override;
     // Only keys queued with PressDuringWork are seen as waiting, so a listing that polls for
     // an abort key does not swallow the keys meant for its later prompts.
@@ -153,6 +167,8 @@ public:
     bool TextMapShowing() const { return textMapShowing_; }
     int TextMapsShown() const { return textMapsShown_; }
     void PressDuringWork(const std::string& keys) { busyKeys_ += keys; }
+    void SetTitle(const std::string& title) override { title_ = title; }
+    const std::string& Title() const { return title_; }
     bool ScriptDone() const { return position_ >= keys_.size() && busyKeys_.empty(); }
     std::size_t KeysLeft() const { return keys_.size() - position_; }
 
@@ -172,6 +188,7 @@ private:
     std::optional<CellFrame> lastTextMap_;
     bool textMapShowing_ = false;
     int textMapsShown_ = 0;
+    std::string title_;
 };
 
 class ScriptExhausted : public std::runtime_error {

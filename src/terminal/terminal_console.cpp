@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/short_terminal.h"
 #include "terminal/terminal_pictures.h"
 #include "terminal/terminal_input.h"
@@ -156,6 +157,7 @@ public:
     int ReadKey() override;
     bool KeyPressed() override;
     void Present() override;
+    void SetTitle(const std::string& title) override;
     void Suspend() override;
     void Resume() override;
     void ShowPicture(const Surface& surface) override;
@@ -489,9 +491,17 @@ int TerminalConsole::ReadKey() {
             queued_.pop_front();
             return key;
         }
-        int key = NextKey(std::chrono::milliseconds(-1));
+        int key = NextKey(std::chrono::milliseconds(HasWaitingWork() ? WaitingWorkInterval : -1));
         if (key >= 0) return key;
+        RunWaitingWork();
     }
+}
+
+void TerminalConsole::SetTitle(const std::string& title) {
+    std::string request = "\033]2;";
+    for (char c : title) request.push_back(static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c);
+    request += "\007";
+    (void)WriteAll(STDOUT_FILENO, request.data(), request.size());
 }
 
 bool TerminalConsole::KeyPressed() {

@@ -31,6 +31,8 @@ struct App {
     bool GraphicsEnabled = true;
     int GraphicsDriver = 0;
     std::optional<Surface> MapScreen;  // while a map is drawn (graphics mode)
+    // The menu waiting for a key, drawing itself again when a followed capture brought news.
+    std::function<void()> RedrawMenu;
     std::function<DateTime()> Now = SystemNow;
 };
 
