@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/dos_colours.h"
 #include "platform/surface.h"
 
 namespace corvane {
@@ -11,9 +12,6 @@ namespace corvane {
 namespace {
 
 const FrameCell kBlank{};
-
-// The ANSI colour number of each palette index: the PC counts blue as 1, ANSI counts red.
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The six levels of each axis of xterm's colour cube.
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
@@ -28,7 +26,7 @@ void AppendColour(std::string& out, bool background, int index, ColourDepth dept
     switch (depth) {
         case ColourDepth::Sixteen: {
             const int base = background ? (index >= 8 ? 100 : 40) : (index >= 8 ? 90 : 30);
-            out += std::to_string(base + kAnsi[index & 7]);
+            out += std::to_string(base + TerminalColourNumber(index));
             break;
         }
         case ColourDepth::Palette256:

@@ -14,129 +14,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_colours.h"
 #include "platform/files.h"
 #include "platform/short_terminal.h"
 #include "terminal/terminal_pictures.h"
 #include "terminal/terminal_input.h"
+#include "terminal/terminal_restore.h"
 #include "terminal/terminal_text_map.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// ncurses keeps the screen it began before it found TERM unknown, and has no call that frees it;
-// LeakSanitizer would report it at every such refusal.
-extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-#endif
 
 namespace corvane {
 
 namespace {
 
-// Curses state is per process, and the signal and exit handlers need to reach it.
-bool gCursesActive = false;
-std::terminate_handler gPreviousTerminate = nullptr;
-
-// While curses owns the terminal, what is written to stderr (a failed check, a sanitizer report)
-// would land on the screen and vanish with it; it is kept in a file and shown once curses ended.
-int gHeldStderr = -1;    // the terminal's stderr while it is held back, else -1
-int gStderrBuffer = -1;  // the unnamed file that collects it
-
-void HoldStderr() {
-    if (gHeldStderr >= 0 || !isatty(STDERR_FILENO)) return;
-    if (gStderrBuffer < 0) {
-        std::FILE* file = std::tmpfile();
-        if (file == nullptr) return;
-        gStderrBuffer = dup(fileno(file));
-        std::fclose(file);
-        if (gStderrBuffer < 0) return;
-    }
-    if (ftruncate(gStderrBuffer, 0) != 0) return;
-    lseek(gStderrBuffer, 0, SEEK_SET);
-    gHeldStderr = dup(STDERR_FILENO);
-    if (gHeldStderr >= 0) dup2(gStderrBuffer, STDERR_FILENO);
-}
-
-// Only async-signal-safe calls: this also runs in the signal handler.
-void ReleaseStderr() {
-    if (gHeldStderr < 0) return;
-    dup2(gHeldStderr, STDERR_FILENO);
-    close(gHeldStderr);
-    gHeldStderr = -1;
-    lseek(gStderrBuffer, 0, SEEK_SET);
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(gStderrBuffer, buffer, sizeof buffer)) > 0)
-        if (write(STDERR_FILENO, buffer, static_cast<std::size_t>(got)) != got) break;
-}
-
-void EndCurses() {
-    if (!gCursesActive) return;
-    gCursesActive = false;
-    endwin();
-    ReleaseStderr();
-}
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
-struct sigaction gPreviousActions[NSIG];
-
-// Puts the terminal back, then lets the signal do what it would have done without us. Ctrl-C at
-// the menus, and a first SIGTERM or SIGHUP, are handed to the main flow instead: it can save.
-void OnFatalSignal(int signal) {
-    if (DeferTermination(signal)) return;
-    EndCurses();
-    sigaction(signal, &gPreviousActions[signal], nullptr);
-    // A fault repeats by itself when the handler returns; the others are raised again.
-    if (signal != SIGSEGV && signal != SIGBUS && signal != SIGFPE) raise(signal);
-}
-
-// Ends the program as the signal does when nothing catches it, even one that was ignored.
-[[noreturn]] void EndBySignal(int signal) {
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    sigset_t unblocked;
-    sigemptyset(&unblocked);
-    sigaddset(&unblocked, signal);
-    sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
-    raise(signal);
-    _exit(128 + signal);
-}
-
-void OnTerminate() {
-    EndCurses();
-    if (gPreviousTerminate) gPreviousTerminate();
-    std::abort();
-}
-
-void InstallRestorers() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    std::atexit(EndCurses);
-    gPreviousTerminate = std::set_terminate(OnTerminate);
-    for (int signal : kFatalSignals) {
-        struct sigaction& previous = gPreviousActions[signal];
-        sigaction(signal, nullptr, &previous);
-        if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;  // e.g. nohup
-        struct sigaction action {};
-        action.sa_handler = OnFatalSignal;
-        sigemptyset(&action.sa_mask);
-        // A signal taken over by the main flow must not break off a write to the terminal; the
-        // wait for input wakes through its pipe all the same.
-        action.sa_flags = SA_RESTART;
-        sigaction(signal, &action, nullptr);
-    }
-}
-
-// The PC's colour numbers in curses' order: DOS 1 is blue, curses 1 is red.
-constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Curses numbers its colours as the ANSI codes do.
+static_assert(COLOR_RED == TerminalColourNumber(ColourNumber(DosColour::Red)) &&
+              COLOR_BLUE == TerminalColourNumber(ColourNumber(DosColour::Blue)));
 
 // Ctrl-L, as in every full-screen program: the terminal's screen is drawn again whole. The
 // program never sees the key.
@@ -233,8 +130,7 @@ TerminalConsole::TerminalConsole() {
                      term ? term : "");
         std::exit(1);
     }
-    gCursesActive = true;
-    HoldStderr();
+    CursesStarted();
     DeferTerminationSignals(true);
     // The program reads the keys itself (the key decoder); curses only draws.
     input_ = std::make_unique<TerminalInput>(STDIN_FILENO, utf8_ ? InputEncoding::Utf8 : InputEncoding::Bytes);
@@ -256,7 +152,7 @@ void TerminalConsole::AppendShown(std::string& out, unsigned char b) const {
 // What is left on the screen at a normal end (the usage text, say) stays readable in the shell;
 // the main menu clears the screen before it ends, so then nothing is written.
 TerminalConsole::~TerminalConsole() {
-    if (!gCursesActive) return;
+    if (!CursesActive()) return;
     CatchInterrupts(false);
     DeferTerminationSignals(false);
     EndCurses();
@@ -276,7 +172,7 @@ void TerminalConsole::WriteLeftOnScreen() const {
             short pair = 0;
             const bool bold = (AttributesFor(color, pair) & A_BOLD) != 0;
             const int shownColor = color == 0 ? 8 : color;
-            const int foreground = kCursesColor[shownColor & 7] + (sixteenColors_ && shownColor >= 8 ? 8 : 0);
+            const int foreground = TerminalColourNumber(shownColor) + (sixteenColors_ && IsBright(shownColor) ? 8 : 0);
             if (set_a_foreground) putp(tiparm(set_a_foreground, foreground));
             if (bold && enter_bold_mode) putp(enter_bold_mode);
         }
@@ -306,7 +202,7 @@ void TerminalConsole::SetUpColors() {
     sixteenColors_ = COLORS >= 16 && COLOR_PAIRS >= 17;
     const int count = sixteenColors_ ? 16 : 8;
     for (int c = 0; c < count; ++c) {
-        short fg = static_cast<short>(kCursesColor[c & 7] + (c >= 8 ? 8 : 0));
+        short fg = static_cast<short>(TerminalColourNumber(c) + (IsBright(c) ? 8 : 0));
         init_pair(static_cast<short>(c + 1), fg, COLOR_BLACK);
     }
 }
@@ -522,9 +418,8 @@ void TerminalConsole::Suspend() {
 }
 
 void TerminalConsole::Resume() {
-    HoldStderr();
     reset_prog_mode();
-    gCursesActive = true;
+    CursesStarted();
     FollowResize();  // the size may have changed meanwhile
     Present();
 }
