@@ -16,7 +16,6 @@
 #include "cli/command_line.h"
 #include "console_harness.h"
 #include "core/data_file.h"
-#include "navigation/sector_detail_screen.h"
 #include "platform/clock.h"
 #include "port_fixtures.h"
 #include "ports/paired_ports_menu.h"
@@ -25,6 +24,7 @@
 #include "scratch_directory.h"
 #include "screen_rows.h"
 #include "store/data_file_store.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 namespace {

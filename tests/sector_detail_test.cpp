@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "console_harness.h"
-#include "navigation/sector_detail_screen.h"
 #include "platform/clock.h"
 #include "port_fixtures.h"
 #include "screen_rows.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 namespace {

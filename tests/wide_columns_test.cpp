@@ -10,12 +10,12 @@
 #include "home/locate_enemy_screen.h"
 #include "home/main_menu.h"
 #include "navigation/routes_screen.h"
-#include "navigation/sector_detail_screen.h"
 #include "navigation/sector_menu.h"
 #include "ports/paired_ports_menu.h"
 #include "screen_rows.h"
 #include "ui/panels.h"
 #include "ui/sector_fields.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "exchange/port_edit.h"
-#include "navigation/sector_detail_screen.h"
 #include "ui/menu.h"
 #include "ui/prompts.h"
 #include "ui/sector_fields.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 

@@ -13,7 +13,6 @@
 #include "home/startup_screen.h"
 #include "import/import_capture_screen.h"
 #include "library/library_menu.h"
-#include "navigation/sector_detail_screen.h"
 #include "navigation/sector_menu.h"
 #include "planets/planetary_functions_menu.h"
 #include "platform/shell.h"
@@ -22,6 +21,7 @@
 #include "ui/panels.h"
 #include "ui/prompts.h"
 #include "ui/sector_fields.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 

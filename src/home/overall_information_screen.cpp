@@ -2,8 +2,8 @@
 
 #include "home/overall_information_screen.h"
 
-#include "navigation/sector_detail_screen.h"
 #include "ui/prompts.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "navigation/route_analysis.h"
-#include "navigation/sector_detail_screen.h"
 #include "ui/prompts.h"
 #include "ui/sector_fields.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 

@@ -9,12 +9,12 @@
 #include "navigation/floatsam_menu.h"
 #include "navigation/routes_screen.h"
 #include "navigation/sector_analysis.h"
-#include "navigation/sector_detail_screen.h"
 #include "ui/menu.h"
 #include "ui/pager.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
 #include "ui/sector_fields.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 

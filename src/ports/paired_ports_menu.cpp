@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "navigation/sector_detail_screen.h"
 #include "ports/trading_pairs.h"
 #include "ui/menu.h"
 #include "ui/pager.h"
 #include "ui/prompts.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 

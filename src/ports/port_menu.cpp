@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "navigation/big_ports.h"
-#include "navigation/sector_detail_screen.h"
 #include "ports/busted_port_menu.h"
 #include "ports/paired_ports_menu.h"
 #include "ui/menu.h"
 #include "ui/pager.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
+#include "ui/sector_lines.h"
 
 namespace corvane {
 

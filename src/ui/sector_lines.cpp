@@ -1,4 +1,4 @@
-#include "navigation/sector_detail_screen.h"
+#include "ui/sector_lines.h"
 
 #include <optional>
 #include <string>

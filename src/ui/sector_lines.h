@@ -1,5 +1,6 @@
 #pragma once
-// The one-line port and warp summaries and the complete display of one sector.
+// The one-line port and warp summaries and the complete display of one sector, which the sector,
+// port and data edit menus and several listings share.
 
 #include "ui/app.h"
 #include "ui/prompts.h"
