@@ -3,6 +3,8 @@
 // (digits, ";", "?" and the like), then one final letter. The stripper drops them from a byte
 // stream, one byte at a time, so a sequence split across two reads is dropped all the same.
 
+#include "platform/control_codes.h"
+
 namespace corvane {
 
 class AnsiStripper {
@@ -12,7 +14,7 @@ public:
     bool Keep(unsigned char c) {
         switch (state_) {
             case State::Text:
-                if (c != Escape) return true;
+                if (c != Esc) return true;
                 state_ = State::Escape;
                 return false;
             case State::Escape:
@@ -35,7 +37,6 @@ public:
     bool InText() const { return state_ == State::Text; }
 
 private:
-    static constexpr unsigned char Escape = 27;
     enum class State { Text, Escape, Parameters };
     State state_ = State::Text;
 };

@@ -13,7 +13,7 @@ namespace corvane {
 
 namespace {
 
-constexpr unsigned char LastControl = 27;   // ESC; every byte that needs a look is at most this
+constexpr unsigned char LastControl = Esc;  // every byte that needs a look is at most this
 
 // The first byte in [p, end) that is at most ESC (a line end, a colour code, a Ctrl-Z or another
 // control byte), or end. Reads whole 16-byte blocks while they lie before readable.
@@ -127,7 +127,7 @@ void CaptureReader::Next() {
             afterCarriageReturn_ = *stop == '\r';
             pos_ = stop + 1;
             if (afterCarriageReturn_) {
-                if (pos_ < end_ && *pos_ == '\n' && (pos_ + 1 == end_ || static_cast<unsigned char>(pos_[1]) > Escape)) {
+                if (pos_ < end_ && *pos_ == '\n' && (pos_ + 1 == end_ || static_cast<unsigned char>(pos_[1]) > Esc)) {
                     ++pos_;   // CR LF and text after it: the common case, at once
                     afterCarriageReturn_ = false;
                 } else {
@@ -153,7 +153,7 @@ void CaptureReader::NextSlowly() {
         bool afterCarriageReturn = afterCarriageReturn_;
         while (p < end) {
             unsigned char b = static_cast<unsigned char>(*p);
-            if (b > Escape) {
+            if (b > Esc) {
                 const char* run = p;
                 p = FindControl(p, end, readable);
                 const std::size_t n = std::min(static_cast<std::size_t>(p - run), MaxLineLength - length);
@@ -168,7 +168,7 @@ void CaptureReader::NextSlowly() {
                 if (p == end) break;
                 b = static_cast<unsigned char>(*p);
             }
-            if (b == Escape) {
+            if (b == Esc) {
                 // ESC, "[", parameters, a final letter; a byte that breaks it off is read next.
                 if (end - p < 2 || p[1] != '[') break;
                 const char* q = ParametersEnd(p, end, readable);
@@ -198,7 +198,7 @@ void CaptureReader::NextSlowly() {
     // Byte by byte, through block ends, broken colour codes and control bytes.
     for (int b; (b = Peek()) >= 0;) {
         if (ansi_.InText()) {
-            if (b > Escape) {
+            if (b > Esc) {
                 const char* run = pos_;
                 pos_ = FindControl(pos_, end_, readable_);
                 std::size_t n = std::min(static_cast<std::size_t>(pos_ - run), MaxLineLength - length_);
@@ -207,7 +207,7 @@ void CaptureReader::NextSlowly() {
                 afterCarriageReturn_ = false;
                 continue;
             }
-            if (b == Escape && SkipColourCode()) continue;
+            if (b == Esc && SkipColourCode()) continue;
         }
         unsigned char c = static_cast<unsigned char>(b);
         if (!ansi_.Keep(c)) {
@@ -235,7 +235,7 @@ void CaptureReader::SkipAfterCarriageReturn() {
         if (*pos_ == '\n' && afterCarriageReturn_) {
             ++pos_;
             afterCarriageReturn_ = false;
-        } else if (!(static_cast<unsigned char>(*pos_) == Escape && SkipColourCode())) {
+        } else if (!(static_cast<unsigned char>(*pos_) == Esc && SkipColourCode())) {
             return;
         }
     }
@@ -252,7 +252,7 @@ bool CaptureReader::SkipColourCode() {
 
 bool CaptureReader::EndedSlowly() {
     for (int b; (b = Peek()) >= 0;) {
-        if (b == Escape && SkipColourCode()) continue;
+        if (b == Esc && SkipColourCode()) continue;
         unsigned char c = static_cast<unsigned char>(b);
         if (!ansi_.Keep(c)) {
             ++pos_;

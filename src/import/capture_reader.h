@@ -14,6 +14,7 @@
 
 #include "core/status.h"
 #include "import/ansi_stripper.h"
+#include "platform/control_codes.h"
 #include "platform/file_system.h"
 
 namespace corvane {
@@ -50,7 +51,7 @@ public:
     static constexpr std::size_t LineSlack = 64;
     // True when no line is left: the bytes are used up, or a Ctrl-Z comes next.
     bool Ended() {
-        if (pos_ < end_ && static_cast<unsigned char>(*pos_) > Escape && ansi_.InText()) return false;
+        if (pos_ < end_ && static_cast<unsigned char>(*pos_) > Esc && ansi_.InText()) return false;
         return EndedSlowly();
     }
     // Not OK when reading the file failed after it was opened (the reason alone, such as
@@ -65,7 +66,6 @@ public:
 private:
     static constexpr std::size_t BlockSize = 1 << 18;
     static constexpr unsigned char CtrlZ = 26;
-    static constexpr unsigned char Escape = 27;   // every byte that needs a look is at most this
 
     bool Refill();
     bool EndedSlowly();

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/cell_frame.h"
+#include "platform/control_codes.h"
 #include "platform/screen.h"
 #include "platform/surface.h"
 
 namespace corvane {
 
 constexpr int KeyEnter = 13;
-constexpr int KeyEscape = 27;
+constexpr int KeyEscape = Esc;
 constexpr int KeyBackspace = 8;
 constexpr int KeyTab = 9;
 constexpr int KeyEraseLine = 21;   // Ctrl-U

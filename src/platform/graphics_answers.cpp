@@ -1,10 +1,12 @@
 #include "platform/graphics_answers.h"
 
+#include "platform/control_codes.h"
+
 namespace corvane {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
+constexpr char EscByte = static_cast<char>(Esc);
 constexpr char kBel = '\x07';
 // Longer than any answer asked for; a longer sequence is not one of them.
 constexpr std::size_t kMaxCsi = 64;
@@ -38,7 +40,7 @@ void GraphicsAnswerReader::Feed(std::string_view bytes, std::string& keys) {
 }
 
 void GraphicsAnswerReader::Finish(std::string& keys) {
-    if (state_ == State::Escape) keys += kEsc;  // ESC pressed alone
+    if (state_ == State::Escape) keys += EscByte;  // ESC pressed alone
     state_ = State::Ground;
     sequence_.clear();
 }
@@ -46,9 +48,9 @@ void GraphicsAnswerReader::Finish(std::string& keys) {
 void GraphicsAnswerReader::Take(char c, std::string& keys) {
     switch (state_) {
         case State::Ground:
-            if (c == kEsc) {
+            if (c == EscByte) {
                 state_ = State::Escape;
-                sequence_.assign(1, kEsc);
+                sequence_.assign(1, EscByte);
             } else {
                 keys += c;
             }
@@ -60,10 +62,10 @@ void GraphicsAnswerReader::Take(char c, std::string& keys) {
             } else if (c == '_' || c == 'P' || c == ']' || c == '^' || c == 'X') {
                 state_ = State::String;
                 sequence_ += c;
-            } else if (c == kEsc) {
-                keys += kEsc;  // the first ESC was a key of its own
+            } else if (c == EscByte) {
+                keys += EscByte;  // the first ESC was a key of its own
             } else {
-                keys += kEsc;  // Alt and a key, say: not an answer
+                keys += EscByte;  // Alt and a key, say: not an answer
                 keys += c;
                 state_ = State::Ground;
             }
@@ -78,7 +80,7 @@ void GraphicsAnswerReader::Take(char c, std::string& keys) {
             }
             return;
         case State::String:
-            if (c == kEsc) {
+            if (c == EscByte) {
                 state_ = State::StringEscape;
             } else if (c == kBel && sequence_[1] == ']') {
                 EndString();
@@ -92,7 +94,7 @@ void GraphicsAnswerReader::Take(char c, std::string& keys) {
             } else {
                 // The string was never ended; what follows starts a sequence of its own.
                 state_ = State::Escape;
-                sequence_.assign(1, kEsc);
+                sequence_.assign(1, EscByte);
                 Take(c, keys);
             }
             return;

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/control_codes.h"
 #include "platform/cp437.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr unsigned char Esc = 0x1B;
 constexpr unsigned char Bel = 0x07;
 // Cancel a sequence or string (CAN, SUB).
 constexpr unsigned char Can = 0x18;
