@@ -22,6 +22,7 @@
 #include "ui/prompts.h"
 #include "ui/sector_fields.h"
 #include "ui/sector_lines.h"
+#include "ui/windows.h"
 
 namespace corvane {
 
@@ -43,7 +44,7 @@ void BaseSector(App& app) {
 }
 
 void CommandInterpreter(App& app) {
-    app.con.SetWindow(1, 1, Screen::Width, Screen::Height);
+    app.con.SetWindow(WholeScreen);
     app.con.ClearWindow();
     RunCommandInterpreter(app.con);
 }
@@ -164,7 +165,7 @@ void MainMenu(App& app) {
     }
     app.con.CatchInterrupts(false);
     app.con.SetColor(7);
-    app.con.SetWindow(1, 1, Screen::Width, Screen::Height);
+    app.con.SetWindow(WholeScreen);
     app.con.ClearWindow();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/prompts.h"
 #include "ui/sector_lines.h"
+#include "ui/windows.h"
 
 namespace corvane {
 
@@ -54,7 +55,7 @@ void OverallInformation(App& app) {
     con.WriteLine();
     con.WriteLine();
     PressEnterToContinue(con, EnterPrompt::Dots);
-    con.SetWindow(1, 1, Screen::Width, Screen::Height);
+    con.SetWindow(WholeScreen);
 }
 
 }  // namespace corvane

@@ -14,6 +14,7 @@
 #include "store/recovery.h"
 #include "ui/panels.h"
 #include "ui/prompts.h"
+#include "ui/windows.h"
 
 namespace corvane {
 
@@ -49,7 +50,7 @@ int RunCorvane(App& app, const std::vector<std::string>& args) {
     Universe& u = app.u;
     con.SetHangUpHandler([&app] { KeepUnsavedWork(app.ws); });
 
-    con.SetWindow(1, 1, Screen::Width, Screen::Height);
+    con.SetWindow(WholeScreen);
     con.SetColor(7);
     con.ClearWindow();
     con.RegisterBuiltInGraphicsDriver();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ui/prompts.h"
+#include "ui/windows.h"
 
 namespace corvane {
 
@@ -123,7 +124,7 @@ ImportCounts ImportLines(App& app, CaptureReader& lines) {
 
 void ImportCapture(App& app, const std::string& fileName) {
     Console& con = app.con;
-    con.SetWindow(41, 22, 80, 25);
+    con.SetWindow(TitlePanelWindow);
     std::unique_ptr<CaptureReader> lines;
     // A pipe that nobody writes to yet is waited for until a key is pressed (read, so that no
     // later prompt takes it; Ctrl-C stays a request to quit).
@@ -145,7 +146,7 @@ void ImportCapture(App& app, const std::string& fileName) {
         PressEnterToContinue(con, EnterPrompt::Bare);
     }
     con.ClearWindow();
-    con.SetWindow(1, 1, 80, 21);
+    con.SetWindow(MainWindow);
 }
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include "library/library_texts.h"
 #include "ui/menu.h"
 #include "ui/prompts.h"
+#include "ui/windows.h"
 
 namespace corvane {
 
@@ -90,7 +91,7 @@ void ShipScreens(App& app, const library::ShipSheet& sheet) {
 }  // namespace
 
 void LibraryMenu(App& app) {
-    app.con.SetWindow(1, 1, 80, 25);
+    app.con.SetWindow(WholeScreen);
     RunSubMenu(app, [&app] { DrawMenu(app.con, library::LibraryMenuText()); }, [&app](char key) {
         ClearForScreen(app.con);
         switch (key) {
@@ -103,7 +104,7 @@ void LibraryMenu(App& app) {
         }
         return true;
     });
-    app.con.SetWindow(1, 1, 80, 21);
+    app.con.SetWindow(MainWindow);
 }
 
 void PlanetUpgradeMenu(App& app) {

@@ -10,6 +10,11 @@
 
 namespace corvane {
 
+// A window's corners on the screen: absolute, 1-based, inclusive.
+struct TextWindow {
+    int left, top, right, bottom;
+};
+
 class Screen {
 public:
     static constexpr int Width = 80;
@@ -25,6 +30,7 @@ public:
 
     // Window corners are absolute and 1-based; the cursor goes to the window's top-left corner.
     void SetWindow(int left, int top, int right, int bottom);
+    void SetWindow(const TextWindow& window) { SetWindow(window.left, window.top, window.right, window.bottom); }
     void ClearWindow();
     void ClearToEndOfLine();
     // Window-relative, 1-based; a position outside the window is ignored.

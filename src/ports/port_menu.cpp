@@ -14,6 +14,7 @@
 #include "ui/panels.h"
 #include "ui/prompts.h"
 #include "ui/sector_lines.h"
+#include "ui/windows.h"
 
 namespace corvane {
 
@@ -64,11 +65,11 @@ void DefineBigPorts(App& app) {
     }
     if (*sga != 0) u.PortTable[*sga].PortClass = StargateClass;
 
-    con.SetWindow(41, 22, 80, 25);
+    con.SetWindow(TitlePanelWindow);
     con.WriteLine("Recording Big Ports...");
     con.WriteLine("Finding Major Space Lanes...");
     app.ws.RecordBigPorts([&con](SpaceLane lane) { con.WriteLine(SpaceLaneLine(lane)); });
-    con.SetWindow(1, 1, 80, 21);
+    con.SetWindow(MainWindow);
 }
 
 void LowPercentPorts(App& app) {

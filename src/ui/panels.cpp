@@ -3,6 +3,7 @@
 #include "ui/panels.h"
 
 #include "core/search.h"
+#include "ui/windows.h"
 
 namespace corvane {
 
@@ -16,7 +17,7 @@ int16_t DistanceOf(const App& app, int sector) {
 
 void TitlePanel(App& app) {
     Console& con = app.con;
-    con.SetWindow(41, 22, 80, 25);
+    con.SetWindow(TitlePanelWindow);
     con.ClearWindow();
     con.SetColor(6);
     con.WriteLine();
@@ -24,13 +25,13 @@ void TitlePanel(App& app) {
     con.SetColor(5);
     con.WriteLine(AuthorCredit);
     con.SetColor(7);
-    con.SetWindow(1, 1, 80, 21);
+    con.SetWindow(MainWindow);
 }
 
 void StatusPanel(App& app) {
     Console& con = app.con;
     const BigPortSectors& big = app.u.BigPorts;
-    con.SetWindow(1, 22, 40, 25);
+    con.SetWindow(StatusPanelWindow);
     con.ClearWindow();
     con.SetColor(7);
     con.WriteLine("Class 0 ports are in:");
@@ -57,7 +58,7 @@ void StatusPanel(App& app) {
         con.WriteLine();
     }
     con.SetColor(7);
-    con.SetWindow(1, 1, 80, 21);
+    con.SetWindow(MainWindow);
 }
 
 }  // namespace corvane
