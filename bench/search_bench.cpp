@@ -121,14 +121,14 @@ void BoostDistances(const Graph& g, int start, std::vector<int>& distance) {
 
 // The same with its colour map and queue made once, outside the timed loop: no allocation per call.
 void BoostDistancesPrepared(const CsrGraph& g, int start, std::vector<int>& distance,
-                            boost::two_bit_color_map<>& color, FixedQueue& queue) {
+                            boost::two_bit_color_map<>& colour, FixedQueue& queue) {
     std::fill(distance.begin(), distance.end(), -1);
     distance[static_cast<std::size_t>(start)] = 0;
-    for (std::size_t v = 0; v < static_cast<std::size_t>(kSectors); ++v) put(color, v, boost::two_bit_white);
+    for (std::size_t v = 0; v < static_cast<std::size_t>(kSectors); ++v) put(colour, v, boost::two_bit_white);
     queue.clear();
     boost::breadth_first_visit(
         g, static_cast<std::size_t>(start), queue,
-        boost::make_bfs_visitor(boost::record_distances(distance.data(), boost::on_tree_edge())), color);
+        boost::make_bfs_visitor(boost::record_distances(distance.data(), boost::on_tree_edge())), colour);
 }
 
 // Both searches must agree on every sector, or the figures compare different work.
@@ -186,12 +186,12 @@ BENCHMARK(BM_BoostBfsCsr)->ArgName("random")->Arg(0)->Arg(1);
 void BM_BoostBfsCsrPrepared(benchmark::State& state) {
     World& w = TheWorld(static_cast<int>(state.range(0)));
     std::vector<int> distance(kSectors);
-    boost::two_bit_color_map<> color(kSectors);
+    boost::two_bit_color_map<> colour(kSectors);
     FixedQueue queue(kSectors);
     std::size_t i = 0;
     long before = gAllocations.load();
     for (auto _ : state) {
-        BoostDistancesPrepared(*w.csr, w.starts[i++ % w.starts.size()] - 1, distance, color, queue);
+        BoostDistancesPrepared(*w.csr, w.starts[i++ % w.starts.size()] - 1, distance, colour, queue);
         benchmark::DoNotOptimize(distance.data());
         benchmark::ClobberMemory();
     }

@@ -137,7 +137,7 @@ TEST(StatusPanel, AllBigPortsWithDistances) {
     t->search.DistanceTable[1] = 0;
     t->search.DistanceTable[45] = 12;
     t->search.DistanceTable[123] = 7;
-    t->con.SetColor(14);
+    t->con.SetColour(14);
     StatusPanel(*t);
     Screen& s = t.console;
     EXPECT_EQ(s.RowTextTrimmed(22), "Class 0 ports are in:");
@@ -146,15 +146,15 @@ TEST(StatusPanel, AllBigPortsWithDistances) {
     EXPECT_EQ(s.RowTextTrimmed(25), "");
     const std::pair<int, int> colours23[] = {{1, 10}, {2, 10}, {3, 12}, {4, 12}, {5, 12}, {7, 10}, {9, 12}, {12, 12},
                                              {13, 10}, {14, 10}, {17, 12}, {21, 12}};
-    for (auto [column, colour] : colours23) EXPECT_EQ(s.ColorAt(column, 23), colour) << column;
-    EXPECT_EQ(s.ColorAt(1, 22), 7);
-    EXPECT_EQ(s.ColorAt(1, 24), 7);
-    EXPECT_EQ(s.ColorAt(22, 24), 7);
-    EXPECT_EQ(s.ColorAt(23, 24), 9);
-    EXPECT_EQ(s.ColorAt(25, 24), 9);
-    EXPECT_EQ(s.ColorAt(26, 24), 12);
-    EXPECT_EQ(s.ColorAt(28, 24), 12);
-    EXPECT_EQ(s.Color(), 7);
+    for (auto [column, colour] : colours23) EXPECT_EQ(s.ColourAt(column, 23), colour) << column;
+    EXPECT_EQ(s.ColourAt(1, 22), 7);
+    EXPECT_EQ(s.ColourAt(1, 24), 7);
+    EXPECT_EQ(s.ColourAt(22, 24), 7);
+    EXPECT_EQ(s.ColourAt(23, 24), 9);
+    EXPECT_EQ(s.ColourAt(25, 24), 9);
+    EXPECT_EQ(s.ColourAt(26, 24), 12);
+    EXPECT_EQ(s.ColourAt(28, 24), 12);
+    EXPECT_EQ(s.Colour(), 7);
     EXPECT_EQ(s.WindowLeft(), 1);
     EXPECT_EQ(s.WindowTop(), 1);
     EXPECT_EQ(s.WindowRight(), 80);

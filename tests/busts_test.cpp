@@ -11,7 +11,7 @@ namespace corvane {
 namespace {
 
 using testing::ports::Centered;
-using testing::ports::ColorOf;
+using testing::ports::ColourOf;
 using testing::CountOf;
 using testing::TestApp;
 
@@ -64,11 +64,11 @@ TEST(BustedPortMenu, ShowsTheGameAgeAndTheAdvice) {
                     Centered("(L)ist busted port  ") + "\n\n" + Centered("(Q)uit to Port Menu ") + "\n";
         const int rows = c.advised ? 15 : 13;
         EXPECT_EQ(testing::Rows(t.console, 1, rows), expected);
-        EXPECT_EQ(ColorOf(t.console, "Busted Port Functions"), 12);
-        EXPECT_EQ(ColorOf(t.console, "Busted Port Data"), 9);
-        EXPECT_EQ(ColorOf(t.console, "The game is"), 14);
-        EXPECT_EQ(ColorOf(t.console, "You should clear"), c.advised ? 12 : -1);
-        EXPECT_EQ(ColorOf(t.console, "(C)lear"), 7);
+        EXPECT_EQ(ColourOf(t.console, "Busted Port Functions"), 12);
+        EXPECT_EQ(ColourOf(t.console, "Busted Port Data"), 9);
+        EXPECT_EQ(ColourOf(t.console, "The game is"), 14);
+        EXPECT_EQ(ColourOf(t.console, "You should clear"), c.advised ? 12 : -1);
+        EXPECT_EQ(ColourOf(t.console, "(C)lear"), 7);
         EXPECT_EQ(t.console.CursorRow(), rows + 1);
     }
 }
@@ -80,12 +80,12 @@ TEST(BustedPortMenu, ListsABustEnteredTodayWithTodaysDate) {
     EXPECT_EQ(t->u.BustTable[1].Sector, 77);
     EXPECT_EQ(t->u.BustTable[1].BustDate, PackDosDateTime({1994, 3, 5, 12, 30, 10}));
     EXPECT_EQ(t.console.RowTextTrimmed(1), "Listing of Port Busted Dates");
-    EXPECT_EQ(t.console.ColorAt(1, 1), 12);
+    EXPECT_EQ(t.console.ColourAt(1, 1), 12);
     EXPECT_EQ(t.console.RowTextTrimmed(3), "You were busted at port 77 near the day of Mar 5, 1994.");
     EXPECT_EQ(t.console.RowTextTrimmed(5), "Press [ENTER] to continue.");
-    EXPECT_EQ(t.console.ColorAt(1, 5), 14);  // the pause comes before the colour goes back to 7
-    const int colors[][2] = {{1, 2}, {25, 11}, {26, 11}, {27, 2}, {44, 14}, {55, 14}};
-    for (auto [column, color] : colors) EXPECT_EQ(t.console.ColorAt(column, 3), color) << column;
+    EXPECT_EQ(t.console.ColourAt(1, 5), 14);  // the pause comes before the colour goes back to 7
+    const int colours[][2] = {{1, 2}, {25, 11}, {26, 11}, {27, 2}, {44, 14}, {55, 14}};
+    for (auto [column, colour] : colours) EXPECT_EQ(t.console.ColourAt(column, 3), colour) << column;
 }
 
 TEST(BustedPortMenu, ABustSurvivesSavingAndReopeningAndClears) {
@@ -171,7 +171,7 @@ TEST(BustedPortMenu, TheListingPagesAndStopsOnEscape) {
     TestApp empty("L");
     EXPECT_THROW(BustedPortMenu(*empty), ScriptExhausted);
     EXPECT_EQ(empty.console.RowTextTrimmed(4), "Press [ENTER] to continue.");  // heading, empty line, empty line
-    EXPECT_EQ(empty.console.ColorAt(1, 4), 7);
+    EXPECT_EQ(empty.console.ColourAt(1, 4), 7);
 
     // Three heading lines and fifteen busts reach 18: the page prompt; ESC ends the listing at once.
     TestApp t(std::string("L") + char(KeyEscape) + "Q");

@@ -65,8 +65,8 @@ TEST_F(DataEditMenu, MenuScreen) {
                   Centered("(Q)uit to Main Menu                                   ") + "\n");
     // 54-character lines: 13 leading blanks each.
     for (int row : {4, 6, 7, 10, 12, 14}) EXPECT_EQ(t->console.RowText(row).find_first_not_of(' '), row == 7 ? 40u : 13u) << row;
-    const int colors[][3] = {{1, 25, 12}, {4, 14, 9}, {4, 43, 9}, {6, 14, 7}, {8, 41, 7}, {10, 14, 9}, {12, 14, 7}, {14, 14, 7}};
-    for (auto [row, column, color] : colors) EXPECT_EQ(t->console.ColorAt(column, row), color) << row;
+    const int colours[][3] = {{1, 25, 12}, {4, 14, 9}, {4, 43, 9}, {6, 14, 7}, {8, 41, 7}, {10, 14, 9}, {12, 14, 7}, {14, 14, 7}};
+    for (auto [row, column, colour] : colours) EXPECT_EQ(t->console.ColourAt(column, row), colour) << row;
     EXPECT_EQ(t->console.CursorRow(), 16);
     EXPECT_EQ(u().DirtyFlag, 0);
 }
@@ -109,10 +109,10 @@ TEST_F(DataEditMenu, SectorWarpsScreen) {
               "\n"
               "Warp    1 from sector 5 goes to:     4\n"
               "Enter the new warp:\n");
-    EXPECT_EQ(t->console.ColorAt(1, 1), 12);
-    EXPECT_EQ(t->console.ColorAt(1, 3), 7);
-    EXPECT_EQ(testing::ColorOfText(t->console, 11, "4 "), 11);   // explored
-    EXPECT_EQ(testing::ColorOfText(t->console, 11, "6 "), 12);   // not explored
+    EXPECT_EQ(t->console.ColourAt(1, 1), 12);
+    EXPECT_EQ(t->console.ColourAt(1, 3), 7);
+    EXPECT_EQ(testing::ColourOfText(t->console, 11, "4 "), 11);   // explored
+    EXPECT_EQ(testing::ColourOfText(t->console, 11, "6 "), 12);   // not explored
     EXPECT_EQ(t->console.CursorColumn(), 22);
 }
 
@@ -147,8 +147,8 @@ TEST_F(DataEditMenu, PortClassScreen) {
               "Enter the new class:  -1\n"
               "Port classes are 0 to 10.\n"
               "Enter the new class:\n");
-    EXPECT_EQ(t->console.ColorAt(1, 1), 12);
-    EXPECT_EQ(t->console.ColorAt(1, 5), 7);
+    EXPECT_EQ(t->console.ColourAt(1, 1), 12);
+    EXPECT_EQ(t->console.ColourAt(1, 5), 7);
     EXPECT_EQ(u().PortTable[5].PortClass, 4);
 }
 

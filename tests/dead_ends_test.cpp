@@ -107,17 +107,17 @@ TEST_F(ListingFixture, DeadEndLineTextAndColours) {
     DeadEndAnalysis(app(), 0);
 
     EXPECT_EQ(con().RowTextTrimmed(1), "Dead End Analysis");
-    EXPECT_EQ(con().ColorAt(1, 1), 12);
+    EXPECT_EQ(con().ColourAt(1, 1), 12);
     EXPECT_EQ(con().RowTextTrimmed(2), "");
     EXPECT_EQ(con().RowTextTrimmed(3), "");
     EXPECT_EQ(con().RowTextTrimmed(4), "DE   17(sbb)( 3):  <  234 <  567 < 1002");
     // "DE   17(sbb)" magenta, "( 3)" red, ": " magenta, the corridor cyan, the junction yellow.
     const struct {
-        int column, color;
+        int column, colour;
     } colours[] = {{1, 13}, {12, 13}, {13, 12}, {16, 12}, {17, 13}, {19, 11}, {32, 11}, {33, 14}, {39, 14}};
-    for (const auto& c : colours) EXPECT_EQ(con().ColorAt(c.column, 4), c.color) << c.column;
+    for (const auto& c : colours) EXPECT_EQ(con().ColourAt(c.column, 4), c.colour) << c.column;
     EXPECT_EQ(con().RowTextTrimmed(5), "Press [ENTER] to continue.");
-    EXPECT_EQ(con().ColorAt(1, 5), 7);
+    EXPECT_EQ(con().ColourAt(1, 5), 7);
     EXPECT_TRUE(con().ScriptDone());
 }
 
@@ -200,10 +200,10 @@ TEST_F(ListingFixture, RemoteClusterExample) {
     ExampleCluster(u(), 2, 10);
     RemoteClusterLocator(app());
     EXPECT_EQ(con().RowTextTrimmed(1), "Remote Cluster Locator");
-    EXPECT_EQ(con().ColorAt(1, 1), 12);
+    EXPECT_EQ(con().ColourAt(1, 1), 12);
     EXPECT_EQ(con().RowTextTrimmed(2), "");
     EXPECT_EQ(con().RowTextTrimmed(3), "Possible DE Cluster set at 10 from 2.");
-    EXPECT_EQ(con().ColorAt(1, 3), 7);
+    EXPECT_EQ(con().ColourAt(1, 3), 7);
     EXPECT_EQ(con().RowTextTrimmed(4), "Press [ENTER] to continue.");
     // One spinner frame per sector, each followed by a backspace.
     const std::string& written = con().Transcript();

@@ -135,15 +135,15 @@ PaneGrid ParseCapture(const std::string& text) {
 }
 
 // How the terminal shows a colour of the PC palette (colour 0 shows as dark grey).
-struct ShownColor {
+struct ShownColour {
     int fg;
     bool bold;
 };
-ShownColor Shown(int color, bool sixteenColors) {
+ShownColour Shown(int colour, bool sixteenColours) {
     static constexpr int kCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    if (color == 0) color = 8;
-    if (sixteenColors) return {kCurses[color & 7] + (color >= 8 ? 8 : 0), false};
-    return {kCurses[color & 7], color >= 8};
+    if (colour == 0) colour = 8;
+    if (sixteenColours) return {kCurses[colour & 7] + (colour >= 8 ? 8 : 0), false};
+    return {kCurses[colour & 7], colour >= 8};
 }
 
 int gSessionCount = 0;
@@ -466,12 +466,12 @@ TEST_F(EndToEnd, EscapeAndLineErasingAtTheBaseSectorPrompt) {
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
 }
 
-struct ColorCase {
+struct ColourCase {
     const char* term;
-    bool sixteenColors;
+    bool sixteenColours;
 };
 
-class MainScreenInTerminal : public EndToEnd, public ::testing::WithParamInterface<ColorCase> {};
+class MainScreenInTerminal : public EndToEnd, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(MainScreenInTerminal, RowsAndColours) {
     StartOnMainScreen(GetParam().term);
@@ -503,7 +503,7 @@ TEST_P(MainScreenInTerminal, RowsAndColours) {
     EXPECT_EQ(rows[23].substr(40), "Written by the Corvane authors");
 
     struct {
-        int column, row, color;
+        int column, row, colour;
     } cells[] = {
         {31, 1, 12}, {16, 5, 9}, {45, 5, 9}, {16, 7, 7}, {61, 7, 7}, {16, 12, 9}, {16, 18, 7},
         {1, 22, 7},  {54, 23, 6}, {41, 24, 5},
@@ -514,17 +514,17 @@ TEST_P(MainScreenInTerminal, RowsAndColours) {
         const auto& line = grid[static_cast<std::size_t>(c.row - 1)];
         ASSERT_GT(line.size(), static_cast<std::size_t>(c.column - 1)) << c.column << "," << c.row;
         const PaneCell& cell = line[static_cast<std::size_t>(c.column - 1)];
-        ShownColor want = Shown(c.color, GetParam().sixteenColors);
-        EXPECT_EQ(cell.fg, want.fg) << "colour " << c.color << " at " << c.column << "," << c.row;
-        EXPECT_EQ(cell.bold, want.bold) << "colour " << c.color << " at " << c.column << "," << c.row;
+        ShownColour want = Shown(c.colour, GetParam().sixteenColours);
+        EXPECT_EQ(cell.fg, want.fg) << "colour " << c.colour << " at " << c.column << "," << c.row;
+        EXPECT_EQ(cell.bold, want.bold) << "colour " << c.colour << " at " << c.column << "," << c.row;
     }
     // The key is read with the cursor below the last menu line.
     EXPECT_EQ(session.Format("#{cursor_y}"), "18");
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, MainScreenInTerminal,
-                         ::testing::Values(ColorCase{"screen-256color", true}, ColorCase{"screen", false}),
-                         [](const auto& test) { return test.param.sixteenColors ? "SixteenColours" : "EightColours"; });
+                         ::testing::Values(ColourCase{"screen-256color", true}, ColourCase{"screen", false}),
+                         [](const auto& test) { return test.param.sixteenColours ? "SixteenColours" : "EightColours"; });
 
 struct EndCase {
     const char* name;
@@ -596,7 +596,7 @@ TEST_F(EndToEnd, UsageTextStaysInTheShell) {
     // The credit keeps its colour 12, the text below it the shell's own colour.
     PaneGrid grid = session.CaptureCells();
     ASSERT_GE(grid.size(), 6u);
-    ShownColor want = Shown(12, true);
+    ShownColour want = Shown(12, true);
     ASSERT_FALSE(grid[2].empty()) << shown;
     EXPECT_EQ(grid[2][0].ch, "W");
     EXPECT_EQ(grid[2][0].fg, want.fg);
@@ -696,14 +696,14 @@ TEST_F(EndToEnd, At24RowsTheMainMenuAListingAndTheImportPromptAreWhole) {
 }
 
 // The colour of one cell as the terminal shows it, against a colour of the PC palette.
-void ExpectCellColor(const PaneGrid& grid, int column, int row, int color) {
+void ExpectCellColour(const PaneGrid& grid, int column, int row, int colour) {
     ASSERT_GT(grid.size(), static_cast<std::size_t>(row - 1)) << column << "," << row;
     const auto& line = grid[static_cast<std::size_t>(row - 1)];
     ASSERT_GT(line.size(), static_cast<std::size_t>(column - 1)) << column << "," << row;
     const PaneCell& cell = line[static_cast<std::size_t>(column - 1)];
-    ShownColor want = Shown(color, true);
-    EXPECT_EQ(cell.fg, want.fg) << "colour " << color << " at " << column << "," << row;
-    EXPECT_EQ(cell.bold, want.bold) << "colour " << color << " at " << column << "," << row;
+    ShownColour want = Shown(colour, true);
+    EXPECT_EQ(cell.fg, want.fg) << "colour " << colour << " at " << column << "," << row;
+    EXPECT_EQ(cell.bold, want.bold) << "colour " << colour << " at " << column << "," << row;
 }
 
 class LibraryInTerminal : public EndToEnd {
@@ -738,10 +738,10 @@ TEST_F(LibraryInTerminal, ClassOScreen) {
     ExpectScreen("Statistics for Class O", testing::library::ClassOScreen);
     EXPECT_EQ(session.Format("#{cursor_x},#{cursor_y}"), "26,19");
     PaneGrid grid = session.CaptureCells();
-    ExpectCellColor(grid, 1, 1, 12);
-    ExpectCellColor(grid, 40, 1, 12);
+    ExpectCellColour(grid, 1, 1, 12);
+    ExpectCellColour(grid, 40, 1, 12);
     const int body[][2] = {{1, 3}, {12, 4}, {3, 7}, {51, 7}, {1, 9}, {1, 11}, {21, 12}, {46, 18}, {1, 20}};
-    for (auto [column, row] : body) ExpectCellColor(grid, column, row, 7);
+    for (auto [column, row] : body) ExpectCellColour(grid, column, row, 7);
 
     // ENTER goes back to the upgrade menu, Q to the library menu, Q again to the main menu,
     // whose window is 21 rows again with the panels below it.
@@ -767,9 +767,9 @@ TEST_F(LibraryInTerminal, ShipTablesPageByPage) {
     session.Type("F");
     ExpectScreen("Cr w/  Half Holds", ShipScreen("Ferrengi Ship Specifications", testing::library::FerrengiPage));
     PaneGrid grid = session.CaptureCells();
-    ExpectCellColor(grid, 1, 1, 12);
-    ExpectCellColor(grid, 25, 3, 7);
-    ExpectCellColor(grid, 56, 19, 7);
+    ExpectCellColour(grid, 1, 1, 12);
+    ExpectCellColour(grid, 25, 3, 7);
+    ExpectCellColour(grid, 56, 19, 7);
     session.Press("Enter");
     ASSERT_TRUE(session.WaitFor("(S)hip Statistics")) << session.Capture();
 
@@ -779,8 +779,8 @@ TEST_F(LibraryInTerminal, ShipTablesPageByPage) {
         const std::string& ship = rows[0];
         SCOPED_TRACE("page " + std::to_string(page));
         ExpectScreen(ship, ShipScreen("Federal Ship Specifications", rows));
-        ExpectCellColor(session.CaptureCells(), 1, 1, 12);
-        ExpectCellColor(session.CaptureCells(), 25, 3, 7);
+        ExpectCellColour(session.CaptureCells(), 1, 1, 12);
+        ExpectCellColour(session.CaptureCells(), 25, 3, 7);
         if (page == 5) {
             EXPECT_EQ(session.Rows()[14].substr(43, 4), "1.0*");  // the figure ends in column 46
         }
@@ -817,10 +817,10 @@ TEST_F(LibraryInTerminal, PlanetsAddedScannedDisplayedAndRemoved) {
         "Class 0 ports are in:",
     }, 21);
     PaneGrid menu = session.CaptureCells();
-    ExpectCellColor(menu, 29, 1, 12);
-    ExpectCellColor(menu, 31, 4, 9);
-    ExpectCellColor(menu, 7, 6, 14);
-    ExpectCellColor(menu, 31, 8, 7);
+    ExpectCellColour(menu, 29, 1, 12);
+    ExpectCellColour(menu, 31, 4, 9);
+    ExpectCellColour(menu, 7, 6, 14);
+    ExpectCellColour(menu, 31, 8, 7);
 
     const char* answers[] = {"5", "New Terra with a long name", "M", "300", "2"};
     session.Type("A");
@@ -898,8 +898,8 @@ TEST_F(EndToEnd, ExportsThroughTheExportMenu) {
     std::vector<std::string> rows = session.Rows();
     for (std::size_t i = 0; i < menu.size(); ++i) ExpectRow(rows, static_cast<int>(i + 1), menu[i]);
     PaneGrid grid = session.CaptureCells();
-    const int colors[][3] = {{33, 1, 12}, {31, 4, 9}, {30, 6, 7}, {30, 9, 7}};
-    for (auto [column, row, color] : colors) ExpectCellColor(grid, column, row, color);
+    const int colours[][3] = {{33, 1, 12}, {31, 4, 9}, {30, 6, 7}, {30, 9, 7}};
+    for (auto [column, row, colour] : colours) ExpectCellColour(grid, column, row, colour);
 
     session.Type("C");
     ASSERT_TRUE(session.WaitFor("What is the name of the export file? (.cim)")) << session.Capture();

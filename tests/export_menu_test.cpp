@@ -49,8 +49,8 @@ TEST_F(ExportMenuTest, MenuScreen) {
                   Centered("(C)IM Compatible Data") + "\n" + Centered("(E)xtended Text Data ") + "\n\n" +
                   Centered("(Q)uit to Main Menu  ") + "\n");
     EXPECT_EQ(t->console.RowText(6).substr(0, 30), std::string(29, ' ') + "(");  // 21 characters a line
-    const int colors[][2] = {{1, 12}, {4, 9}, {6, 7}, {7, 7}, {9, 7}};
-    for (auto [row, color] : colors) EXPECT_EQ(t->console.ColorAt(30, row), color) << row;
+    const int colours[][2] = {{1, 12}, {4, 9}, {6, 7}, {7, 7}, {9, 7}};
+    for (auto [row, colour] : colours) EXPECT_EQ(t->console.ColourAt(30, row), colour) << row;
     EXPECT_EQ(t->console.CursorRow(), 11);
     EXPECT_EQ(t->console.CursorColumn(), 1);
 }
@@ -71,7 +71,7 @@ TEST_F(ExportMenuTest, TheNameIsAskedOnAClearedWindow) {
     RunUntilKeysRunOut();
     EXPECT_EQ(testing::Rows(t->console),
               "CIM Compatible Text File Export\n\nWhat is the name of the export file? (.cim)  game\n");
-    EXPECT_EQ(t->console.ColorAt(1, 1), 7);
+    EXPECT_EQ(t->console.ColourAt(1, 1), 7);
     Start("Ereport");
     RunUntilKeysRunOut();
     EXPECT_EQ(testing::Rows(t->console),
@@ -204,9 +204,9 @@ TEST_F(ExportMenuTest, TheReportsProgressLineAndAWriteThatFails) {
         RunUntilKeysRunOut();
     }
     EXPECT_EQ(t->console.RowTextTrimmed(10), std::string(19, ' ') + "Writing record for sector 10.");
-    EXPECT_EQ(testing::ColorOfText(t->console, 10, "Writing record for sector 10."), 2);
+    EXPECT_EQ(testing::ColourOfText(t->console, 10, "Writing record for sector 10."), 2);
     EXPECT_EQ(t->console.RowTextTrimmed(11), "Writing the export file report.rpt failed: File too large.");
-    EXPECT_EQ(t->console.ColorAt(1, 11), 7);
+    EXPECT_EQ(t->console.ColourAt(1, 11), 7);
     EXPECT_EQ(t->console.RowTextTrimmed(12), "Press [ENTER] to continue...");
     EXPECT_FALSE(fs::exists("report.rpt"));
     const std::string& out = t->console.Transcript();

@@ -46,10 +46,10 @@ TEST_F(FloatsamFixture, MenuScreen) {
         "",
     };
     for (int row = 1; row <= 12; ++row) EXPECT_EQ(con().RowTextTrimmed(row), rows[row - 1]) << row;
-    EXPECT_EQ(con().ColorAt(26, 1), 12);
-    EXPECT_EQ(con().ColorAt(19, 4), 9);
-    EXPECT_EQ(con().ColorAt(19, 6), 7);
-    EXPECT_EQ(con().ColorAt(19, 11), 7);
+    EXPECT_EQ(con().ColourAt(26, 1), 12);
+    EXPECT_EQ(con().ColourAt(19, 4), 9);
+    EXPECT_EQ(con().ColourAt(19, 6), 7);
+    EXPECT_EQ(con().ColourAt(19, 11), 7);
     EXPECT_EQ(con().CursorRow(), 13);
 }
 
@@ -125,13 +125,13 @@ TEST_F(FloatsamFixture, FighterScanWidths) {
     u().SectorStatusTable[6].Fighters = 0;
     RunUntilKeysRunOut();
     EXPECT_EQ(con().RowTextTrimmed(1), "Deployed Fighter Scan");
-    EXPECT_EQ(con().ColorAt(1, 1), 12);
+    EXPECT_EQ(con().ColourAt(1, 1), 12);
     EXPECT_EQ(con().RowTextTrimmed(2), "");
     EXPECT_EQ(con().RowTextTrimmed(3), "Sector    3 has -1234 fighters.");
     EXPECT_EQ(con().RowTextTrimmed(4), "Sector    4 has 12345 fighters.");
     EXPECT_EQ(con().RowTextTrimmed(5), "Sector    8 has -12345 fighters.");
     EXPECT_EQ(con().RowTextTrimmed(6), "Sector    9 has     5 fighters.");
-    EXPECT_EQ(con().ColorAt(1, 6), 7);
+    EXPECT_EQ(con().ColourAt(1, 6), 7);
     EXPECT_EQ(con().RowTextTrimmed(7), "");
     EXPECT_EQ(con().RowText(8).substr(0, 27), "Press [ENTER] to continue. ");
     EXPECT_EQ(con().CursorRow(), 8);
@@ -144,13 +144,13 @@ TEST_F(FloatsamFixture, MineScanListsArmidFirst) {
     u().SectorStatusTable[7] = SectorStatus{0, 0, 0, -1234};
     RunUntilKeysRunOut();
     EXPECT_EQ(con().RowTextTrimmed(1), "Deployed Mine Scan");
-    EXPECT_EQ(con().ColorAt(1, 1), 12);
+    EXPECT_EQ(con().ColourAt(1, 1), 12);
     EXPECT_EQ(con().RowTextTrimmed(2), "");
     EXPECT_EQ(con().RowTextTrimmed(3), "Sector    5 has    7 Armid mines.");
     EXPECT_EQ(con().RowTextTrimmed(4), "Sector    5 has    9 Limpet mines.");
     EXPECT_EQ(con().RowTextTrimmed(5), "Sector    6 has -123 Armid mines.");
     EXPECT_EQ(con().RowTextTrimmed(6), "Sector    7 has -1234 Limpet mines.");
-    EXPECT_EQ(con().ColorAt(1, 6), 7);
+    EXPECT_EQ(con().ColourAt(1, 6), 7);
     EXPECT_EQ(con().RowTextTrimmed(7), "");
     EXPECT_EQ(con().RowTextTrimmed(8), "Press [ENTER] to continue.");
 }

@@ -29,7 +29,7 @@ TEST(GraphicsMode, UsableAdaptersOpenTheirModeWithoutAnyText) {
         SCOPED_TRACE(c.adapter);
         Display d(c.adapter);
         App& app = *d.t;
-        d.t.console.SetColor(14);
+        d.t.console.SetColour(14);
         ASSERT_TRUE(OpenMapScreen(app));
         EXPECT_EQ(app.GraphicsDriver, c.adapter);
         EXPECT_TRUE(app.GraphicsEnabled);
@@ -87,7 +87,7 @@ TEST(GraphicsMode, FailureReportsSayWhyOnceAndTurnTheMapsOff) {
         // At the cursor, in the current colour, nothing cleared first.
         t.console.GotoXY(1, 3);
         t.console.Write("before");
-        t.console.SetColor(11);
+        t.console.SetColour(11);
         t.console.WriteLine();
         EXPECT_FALSE(OpenMapScreen(app));
         EXPECT_FALSE(app.GraphicsEnabled);
@@ -96,7 +96,7 @@ TEST(GraphicsMode, FailureReportsSayWhyOnceAndTurnTheMapsOff) {
         std::string shown = c.report;
         shown.erase(shown.find(" \n"), 1);  // rows are read back without trailing blanks
         EXPECT_EQ(Rows(t.console), "\n\nbefore\n" + shown + "Press [ENTER] to continue.typed\n");
-        EXPECT_EQ(testing::ColorOfText(t.console, 4, "Disabled Graphics because Corvane"), 11);
+        EXPECT_EQ(testing::ColourOfText(t.console, 4, "Disabled Graphics because Corvane"), 11);
         // The prompt's line is ended by the ENTER, and the full stop has no line end of its own.
         EXPECT_EQ(t.console.Transcript(), std::string("before\n") + c.report + "Press [ENTER] to continue.typed\n");
 

@@ -467,7 +467,7 @@ TEST(ProgressLines, LeaveTheScreenThatWritingEveryLineLeaves) {
                 for (ScriptedConsole* con : {&each, &gathered}) {
                     for (int row = 1; row <= Screen::Height; ++row) con->GotoXY(1, row), con->Write(std::string(80, '#'));
                     con->SetWindow(w.left, w.top, w.right, w.bottom);
-                    con->SetColor(11);
+                    con->SetColour(11);
                     for (int i = 0; i < before; ++i) con->WriteLine("Negating Status");
                 }
                 ProgressLines progress(gathered);
@@ -492,7 +492,7 @@ TEST(ProgressLines, LeaveTheScreenThatWritingEveryLineLeaves) {
                 for (int row = 1; row <= Screen::Height; ++row)
                     for (int column = 1; column <= Screen::Width; ++column) {
                         ASSERT_EQ(gathered.At(column, row).ch, each.At(column, row).ch) << where << " at " << column << "," << row;
-                        ASSERT_EQ(gathered.ColorAt(column, row), each.ColorAt(column, row)) << where;
+                        ASSERT_EQ(gathered.ColourAt(column, row), each.ColourAt(column, row)) << where;
                     }
                 EXPECT_EQ(gathered.CursorColumn(), each.CursorColumn()) << where;
                 EXPECT_EQ(gathered.CursorRow(), each.CursorRow()) << where;

@@ -33,14 +33,14 @@ public:
     }
     struct Shot {
         std::string text;
-        std::vector<std::vector<int>> colors;
+        std::vector<std::vector<int>> colours;
         int cursorRow, cursorColumn;
     };
     Shot Snapshot() const {
         Shot s{testing::Rows(*this), {}, CursorRow(), CursorColumn()};
         for (int row = 1; row <= Height; ++row) {
-            s.colors.emplace_back();
-            for (int column = 1; column <= Width; ++column) s.colors.back().push_back(ColorAt(column, row));
+            s.colours.emplace_back();
+            for (int column = 1; column <= Width; ++column) s.colours.back().push_back(ColourAt(column, row));
         }
         return s;
     }
@@ -61,15 +61,15 @@ std::string CenteredLines(std::initializer_list<const char*> lines) {
 }
 
 // The colour of every non-blank cell of a row; -1 when the row is blank, -2 when it mixes colours.
-int RowColor(const PageConsole::Shot& shot, const std::string& rowText, int row) {
-    int color = -1;
+int RowColour(const PageConsole::Shot& shot, const std::string& rowText, int row) {
+    int colour = -1;
     for (std::size_t c = 0; c < rowText.size(); ++c) {
         if (rowText[c] == ' ') continue;
-        int here = shot.colors[static_cast<std::size_t>(row - 1)][c];
-        if (color == -1) color = here;
-        else if (here != color) return -2;
+        int here = shot.colours[static_cast<std::size_t>(row - 1)][c];
+        if (colour == -1) colour = here;
+        else if (here != colour) return -2;
     }
-    return color;
+    return colour;
 }
 
 // Each non-blank row of a shot: colour 12 for the title on row 1, 7 for every other row.
@@ -80,7 +80,7 @@ void ExpectTitleAndBodyColours(const PageConsole::Shot& shot) {
         rows.push_back(shot.text.substr(from, at - from));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].empty()) continue;
-        EXPECT_EQ(RowColor(shot, rows[r], static_cast<int>(r + 1)), r == 0 ? 12 : 7) << "row " << r + 1 << ": " << rows[r];
+        EXPECT_EQ(RowColour(shot, rows[r], static_cast<int>(r + 1)), r == 0 ? 12 : 7) << "row " << r + 1 << ": " << rows[r];
     }
 }
 
@@ -103,8 +103,8 @@ TEST(LibraryMenu, MenuUsesTheWholeScreenAndGivesTheMainWindowBack) {
     ASSERT_EQ(t.console.pages.size(), 1u);
     EXPECT_EQ(t.console.pages[0].text, LibraryMenuRows);
     EXPECT_EQ(t.console.pages[0].cursorRow, 11);
-    EXPECT_EQ(t.console.pages[0].colors[0][28], 12);
-    for (int row : {4, 7, 9}) EXPECT_EQ(t.console.pages[0].colors[static_cast<std::size_t>(row - 1)][29], 7) << row;
+    EXPECT_EQ(t.console.pages[0].colours[0][28], 12);
+    for (int row : {4, 7, 9}) EXPECT_EQ(t.console.pages[0].colours[static_cast<std::size_t>(row - 1)][29], 7) << row;
     EXPECT_EQ(t.console.WindowTop(), 1);
     EXPECT_EQ(t.console.WindowBottom(), 21);
     EXPECT_EQ(t.console.WindowLeft(), 1);

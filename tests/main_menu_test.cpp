@@ -103,20 +103,20 @@ TEST(MainScreen, RowsColumnsAndColours) {
     for (int row = 1; row <= 21; ++row) rows += s.RowTextTrimmed(row) + "\n";
     EXPECT_EQ(rows, MainScreenRows);
 
-    EXPECT_EQ(s.ColorAt(31, 1), 12);
-    EXPECT_EQ(s.ColorAt(34, 2), 12);
-    EXPECT_EQ(s.ColorAt(16, 5), 9);
-    EXPECT_EQ(s.ColorAt(45, 5), 9);
-    for (int row : {7, 8, 9, 10, 14, 15, 16, 18}) EXPECT_EQ(s.ColorAt(16, row), 7) << row;
-    EXPECT_EQ(s.ColorAt(61, 7), 7);
-    EXPECT_EQ(s.ColorAt(16, 12), 9);
+    EXPECT_EQ(s.ColourAt(31, 1), 12);
+    EXPECT_EQ(s.ColourAt(34, 2), 12);
+    EXPECT_EQ(s.ColourAt(16, 5), 9);
+    EXPECT_EQ(s.ColourAt(45, 5), 9);
+    for (int row : {7, 8, 9, 10, 14, 15, 16, 18}) EXPECT_EQ(s.ColourAt(16, row), 7) << row;
+    EXPECT_EQ(s.ColourAt(61, 7), 7);
+    EXPECT_EQ(s.ColourAt(16, 12), 9);
 
     // The title panel.
     EXPECT_EQ(s.RowText(22).substr(40), std::string(40, ' '));
     EXPECT_EQ(s.RowTextTrimmed(23).substr(40), "             Corvane");
-    EXPECT_EQ(s.ColorAt(54, 23), 6);
+    EXPECT_EQ(s.ColourAt(54, 23), 6);
     EXPECT_EQ(s.RowTextTrimmed(24).substr(40), "Written by the Corvane authors");
-    EXPECT_EQ(s.ColorAt(41, 24), 5);
+    EXPECT_EQ(s.ColourAt(41, 24), 5);
 
     // The key is read below the last line, in the main window, in colour 7.
     EXPECT_EQ(s.CursorRow(), 19);
@@ -125,7 +125,7 @@ TEST(MainScreen, RowsColumnsAndColours) {
     EXPECT_EQ(s.WindowTop(), 1);
     EXPECT_EQ(s.WindowRight(), 80);
     EXPECT_EQ(s.WindowBottom(), 21);
-    EXPECT_EQ(s.Color(), 7);
+    EXPECT_EQ(s.Colour(), 7);
 }
 
 TEST(MainMenu, QuitsCleanlyOnEitherCase) {
@@ -136,7 +136,7 @@ TEST(MainMenu, QuitsCleanlyOnEitherCase) {
         EXPECT_EQ(t.console.Text(), std::string(25, '\n')) << keys;
         EXPECT_EQ(t.console.WindowTop(), 1);
         EXPECT_EQ(t.console.WindowBottom(), 25);
-        EXPECT_EQ(t.console.Color(), 7);
+        EXPECT_EQ(t.console.Colour(), 7);
         EXPECT_EQ(t->u.DirtyFlag, 0);
     }
 }
@@ -426,7 +426,7 @@ TEST(OverallInformation, Figures) {
     const std::string& atEnter = t.console.screens[0];
     EXPECT_EQ(Row(atEnter, 1), "");
     EXPECT_EQ(Row(atEnter, 2), "You are currently in sector 3");
-    EXPECT_EQ(t.console.ColorAt(1, 2), 15);
+    EXPECT_EQ(t.console.ColourAt(1, 2), 15);
     EXPECT_EQ(t.console.WindowTop(), 1);
     EXPECT_EQ(t.console.WindowBottom(), 25);
 }
@@ -496,8 +496,8 @@ TEST_F(StartupTest, QuestionMarkPrintsTheUsageAndTouchesNoFile) {
                                   "is expected, one of '.crv' will be presumed.",
                                   ""};
         for (int row = 1; row <= 9; ++row) EXPECT_EQ(s.RowTextTrimmed(row), expected[row - 1]) << row;
-        EXPECT_EQ(s.ColorAt(1, 3), 12);
-        EXPECT_EQ(s.ColorAt(1, 5), 7);
+        EXPECT_EQ(s.ColourAt(1, 3), 12);
+        EXPECT_EQ(s.ColourAt(1, 5), 7);
     }
 }
 

@@ -46,8 +46,8 @@ TEST(PlanetaryFunctionsMenu, MenuScreenWithItsTotals) {
         expected.replace(expected.find("%C"), 2, c.c);
         EXPECT_EQ(testing::Rows(t.console, 1, 21), expected);
         EXPECT_EQ(t.console.RowText(8).substr(0, 31), std::string(30, ' ') + "(");  // 20-character lines
-        const int colors[][2] = {{1, 12}, {4, 9}, {6, 14}, {8, 7}, {11, 7}, {13, 7}};
-        for (auto [row, color] : colors) EXPECT_EQ(t.console.ColorAt(static_cast<int>(t.console.RowText(row).find_first_not_of(' ')) + 1, row), color) << row;
+        const int colours[][2] = {{1, 12}, {4, 9}, {6, 14}, {8, 7}, {11, 7}, {13, 7}};
+        for (auto [row, colour] : colours) EXPECT_EQ(t.console.ColourAt(static_cast<int>(t.console.RowText(row).find_first_not_of(' ')) + 1, row), colour) << row;
         EXPECT_EQ(t.console.CursorRow(), 15);
     }
 }
@@ -115,8 +115,8 @@ TEST(PlanetaryFunctionsMenu, AddToAFullListSaysSoAndChangesNothing) {
     for (int k = 1; k <= MaxPlanets; ++k) Put(*waiting, k, {"P", 1, 1, 1, 'M'});
     EXPECT_THROW(PlanetaryFunctionsMenu(*waiting), ScriptExhausted);
     EXPECT_EQ(testing::Rows(waiting.console, 1, 21), "Adding a new planet\n\nThe planet list is full.\n\nPress [ENTER] to continue.\n");
-    EXPECT_EQ(waiting.console.ColorAt(1, 1), 12);
-    EXPECT_EQ(waiting.console.ColorAt(1, 3), 7);
+    EXPECT_EQ(waiting.console.ColourAt(1, 1), 12);
+    EXPECT_EQ(waiting.console.ColourAt(1, 3), 7);
 }
 
 TEST(PlanetaryFunctionsMenu, DisplayOfFourPlanetsPagesAfterTheThird) {
@@ -228,8 +228,8 @@ TEST(PlanetaryFunctionsMenu, ScanListsTheUsedSlotsInOrder) {
     EXPECT_EQ(testing::Rows(t.console, 1, 21),
               "Quick Planet Scan\n\nPlanet Zed found in sector 4000.\nPlanet Terra found in sector 1.\n\n"
               "Press [ENTER] to continue.\n");
-    EXPECT_EQ(t.console.ColorAt(1, 1), 12);
-    EXPECT_EQ(t.console.ColorAt(1, 3), 7);
+    EXPECT_EQ(t.console.ColourAt(1, 1), 12);
+    EXPECT_EQ(t.console.ColourAt(1, 3), 7);
     EXPECT_EQ(t.console.CursorRow(), 7);  // the prompt has its line end
 
     TestApp empty("S");

@@ -27,10 +27,10 @@ inline int FindRow(const Screen& screen, const std::string& what) {
 }
 
 // The colour of the first character of what on the screen, or -1 when it is not shown.
-inline int ColorOf(const Screen& screen, const std::string& what) {
+inline int ColourOf(const Screen& screen, const std::string& what) {
     int row = FindRow(screen, what);
     if (row == 0) return -1;
-    return screen.ColorAt(static_cast<int>(screen.RowText(row).find(what)) + 1, row);
+    return screen.ColourAt(static_cast<int>(screen.RowText(row).find(what)) + 1, row);
 }
 
 // A line as WriteCentered puts it on the screen, trailing blanks trimmed.

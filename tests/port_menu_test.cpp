@@ -28,8 +28,8 @@ TEST(PortFunctionsMenu, MenuScreen) {
         Centered("(Q)uit to Main Menu                                                 ") + "\n";
     EXPECT_EQ(testing::Rows(t.console, 1, 12), expected);
     EXPECT_EQ(t.console.RowText(6).substr(0, 7), "      (");  // 68-character lines
-    const int colors[][2] = {{1, 12}, {4, 9}, {6, 7}, {9, 7}, {11, 7}};
-    for (auto [row, color] : colors) EXPECT_EQ(t.console.ColorAt(7, row), color) << row;
+    const int colours[][2] = {{1, 12}, {4, 9}, {6, 7}, {9, 7}, {11, 7}};
+    for (auto [row, colour] : colours) EXPECT_EQ(t.console.ColourAt(7, row), colour) << row;
     EXPECT_EQ(t.console.CursorRow(), 13);
     EXPECT_EQ(t.console.WindowBottom(), 21);
 }
@@ -178,9 +178,9 @@ TEST(PortFunctionsMenu, NearestPortsHeading) {
     t->search.DistanceTable[2] = 1;
     EXPECT_THROW(PortFunctionsMenu(*t), ScriptExhausted);
     EXPECT_EQ(t.console.RowTextTrimmed(1), "Nearest Port Display");
-    EXPECT_EQ(t.console.ColorAt(1, 1), 12);
+    EXPECT_EQ(t.console.ColourAt(1, 1), 12);
     EXPECT_EQ(t.console.RowTextTrimmed(4), "Press [ENTER] to continue.");
-    EXPECT_EQ(t.console.ColorAt(1, 4), 7);
+    EXPECT_EQ(t.console.ColourAt(1, 4), 7);
 }
 
 TEST(PortFunctionsMenu, CompleteDisplayAsksForASectorOfTheUniverse) {

@@ -116,14 +116,14 @@ TEST(WriteCentered, FullWidthTextStartsInTheFirstColumn) {
 TEST(PagePrompt, EscapeEndsTheLoopAndClearsTheWindow) {
     TestApp t(std::string(1, char(KeyEscape)));
     t.console.SetWindow(1, 1, 80, 21);
-    t.console.SetColor(3);
+    t.console.SetColour(3);
     t.console.WriteLine("a listed line");
     t->LineCount = 18;
     EXPECT_TRUE(PagePrompt(*t));
     EXPECT_EQ(t->LineCount, 0);
     EXPECT_EQ(t.console.RowTextTrimmed(1), "");
     EXPECT_EQ(t.console.CursorRow(), 1);
-    EXPECT_EQ(t.console.Color(), 7);
+    EXPECT_EQ(t.console.Colour(), 7);
     EXPECT_NE(t.console.Transcript().find("a listed line\nPress ESC to abort, or any other key to continue..."),
               std::string::npos);
 }

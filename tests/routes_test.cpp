@@ -13,7 +13,7 @@
 namespace corvane {
 namespace {
 
-using testing::ColorOfText;
+using testing::ColourOfText;
 using testing::ReferenceTranswarpRoute;
 using testing::Rows;
 using testing::SetWarps;
@@ -192,11 +192,11 @@ TEST_F(NearestFixture, PageShowsHeaderAndColumnsOfNearbyPorts) {
                                        RowOf({{14, "  40:bbs (1)"}}) + "\n" + std::string(15, '\n') +
                                        "Press [ENTER] to continue...\n");
     EXPECT_EQ(screen.RowText(1).substr(0, 26), "  12:sbb  >    34:     >  ");
-    EXPECT_EQ(ColorOfText(screen, 1, "  12:sbb  >  "), 11);
-    EXPECT_EQ(ColorOfText(screen, 1, "  34:     >  "), 7);
-    EXPECT_EQ(ColorOfText(screen, 3, "  12:sbb (1)"), 11);
-    EXPECT_EQ(ColorOfText(screen, 4, "  40:bbs (1)"), 12);
-    EXPECT_EQ(ColorOfText(screen, 20, "Press [ENTER] to continue..."), 7);
+    EXPECT_EQ(ColourOfText(screen, 1, "  12:sbb  >  "), 11);
+    EXPECT_EQ(ColourOfText(screen, 1, "  34:     >  "), 7);
+    EXPECT_EQ(ColourOfText(screen, 3, "  12:sbb (1)"), 11);
+    EXPECT_EQ(ColourOfText(screen, 4, "  40:bbs (1)"), 12);
+    EXPECT_EQ(ColourOfText(screen, 20, "Press [ENTER] to continue..."), 7);
     EXPECT_TRUE(t.console.ScriptDone());
 }
 

@@ -19,7 +19,7 @@ inline std::string Rows(const Screen& screen, int first = 1, int last = Screen::
 
 // The colour of the occurrence-th appearance of text on row: -1 when it is not there, -2 when its
 // characters are not all of one colour. Blanks inside the text are not checked.
-inline int ColorOfText(const Screen& screen, int row, std::string_view text, int occurrence = 1) {
+inline int ColourOfText(const Screen& screen, int row, std::string_view text, int occurrence = 1) {
     std::string line = screen.RowText(row);
     std::size_t at = std::string::npos, from = 0;
     for (int n = 0; n < occurrence; ++n) {
@@ -27,14 +27,14 @@ inline int ColorOfText(const Screen& screen, int row, std::string_view text, int
         if (at == std::string::npos) return -1;
         from = at + 1;
     }
-    int color = -1;
+    int colour = -1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == ' ') continue;
-        int c = screen.ColorAt(static_cast<int>(at + i) + 1, row);
-        if (color == -1) color = c;
-        else if (c != color) return -2;
+        int c = screen.ColourAt(static_cast<int>(at + i) + 1, row);
+        if (colour == -1) colour = c;
+        else if (c != colour) return -2;
     }
-    return color;
+    return colour;
 }
 
 // How many times part stands in text, overlapping ones counted.

@@ -161,24 +161,24 @@ TEST(Screen, RealsAtAWidthRoundHalvesAwayFromZero) {
 TEST(Screen, RowsColoursAndTranscriptReadBack) {
     Screen screen;
     screen.SetWindow(1, 1, 80, 2);
-    screen.SetColor(12);
+    screen.SetColour(12);
     screen.Write("Red ");
-    screen.SetColor(14 + 16);  // only the low four bits count
+    screen.SetColour(14 + 16);  // only the low four bits count
     screen.WriteLine("yellow  ");
     screen.WriteLine("second");
     screen.Write("third");  // the line break before it scrolled the first line away
     EXPECT_EQ(screen.RowTextTrimmed(1), "second");
     EXPECT_EQ(screen.RowText(1).size(), 80u);
     EXPECT_EQ(screen.RowTextTrimmed(2), "third");
-    EXPECT_EQ(screen.ColorAt(1, 1), 14);
+    EXPECT_EQ(screen.ColourAt(1, 1), 14);
     EXPECT_EQ(screen.Transcript(), "Red yellow  \nsecond\nthird");
     screen.ClearWindow();
-    screen.SetColor(12);
+    screen.SetColour(12);
     screen.Write("R");
-    screen.SetColor(14);
+    screen.SetColour(14);
     screen.Write("Y");
-    EXPECT_EQ(screen.ColorAt(1, 1), 12);
-    EXPECT_EQ(screen.ColorAt(2, 1), 14);
+    EXPECT_EQ(screen.ColourAt(1, 1), 12);
+    EXPECT_EQ(screen.ColourAt(2, 1), 14);
     EXPECT_EQ(screen.At(0, 1).ch, ' ');  // outside the screen reads as a blank
 }
 

@@ -9,7 +9,7 @@
 namespace corvane {
 namespace {
 
-using testing::ColorOfText;
+using testing::ColourOfText;
 using testing::Rows;
 using testing::SetWarps;
 using testing::TestApp;
@@ -29,16 +29,16 @@ TEST_F(DetailFixture, PortLineMatchesTheExampleInTextAndColour) {
     u.SectorStatusTable[12].Fighters = 40;
     WritePortLine(*t, 12);
     EXPECT_EQ(screen.RowTextTrimmed(1), "Port   12: F:  -820 ( 45%), O:  1200 (100%), E:  -300 ( 12%), D: 3 F");
-    EXPECT_EQ(ColorOfText(screen, 1, "Port   12: "), 7);
-    EXPECT_EQ(ColorOfText(screen, 1, "F:  -820 ( 45%), "), 2);
-    EXPECT_EQ(ColorOfText(screen, 1, "O:  1200 (100%), "), 3);
-    EXPECT_EQ(ColorOfText(screen, 1, "E:  -300 ( 12%), "), 2);
-    EXPECT_EQ(ColorOfText(screen, 1, "D: 3"), 12);
-    EXPECT_EQ(ColorOfText(screen, 1, "3 F"), -2);  // the mark is yellow, the distance not
-    EXPECT_EQ(screen.ColorAt(67, 1), 14);  // the blank before the mark too
-    EXPECT_EQ(screen.ColorAt(68, 1), 14);
+    EXPECT_EQ(ColourOfText(screen, 1, "Port   12: "), 7);
+    EXPECT_EQ(ColourOfText(screen, 1, "F:  -820 ( 45%), "), 2);
+    EXPECT_EQ(ColourOfText(screen, 1, "O:  1200 (100%), "), 3);
+    EXPECT_EQ(ColourOfText(screen, 1, "E:  -300 ( 12%), "), 2);
+    EXPECT_EQ(ColourOfText(screen, 1, "D: 3"), 12);
+    EXPECT_EQ(ColourOfText(screen, 1, "3 F"), -2);  // the mark is yellow, the distance not
+    EXPECT_EQ(screen.ColourAt(67, 1), 14);  // the blank before the mark too
+    EXPECT_EQ(screen.ColourAt(68, 1), 14);
     EXPECT_EQ(screen.CursorRow(), 2);
-    EXPECT_EQ(screen.Color(), 7);
+    EXPECT_EQ(screen.Colour(), 7);
 }
 
 TEST_F(DetailFixture, PortLineEndings) {
@@ -63,32 +63,32 @@ TEST_F(DetailFixture, PortLineEndings) {
         EXPECT_EQ(screen.RowTextTrimmed(1), c.line);
     }
     // No amount counts as selling.
-    EXPECT_EQ(ColorOfText(screen, 1, "E:     5"), 3);
+    EXPECT_EQ(ColourOfText(screen, 1, "E:     5"), 3);
 }
 
 TEST_F(DetailFixture, BustedPortHeaderIsWhite) {
     SetPort(u, 12, {1, 2, 3}, {4, 5, 6}, 3);
     u.BustTable[40] = BustRecord{12, Date(1994, 3, 5)};
     WritePortLine(*t, 12);
-    EXPECT_EQ(ColorOfText(screen, 1, "Port   12: "), 15);
-    EXPECT_EQ(ColorOfText(screen, 1, "F:"), 3);
+    EXPECT_EQ(ColourOfText(screen, 1, "Port   12: "), 15);
+    EXPECT_EQ(ColourOfText(screen, 1, "F:"), 3);
 }
 
 TEST_F(DetailFixture, WarpLineMatchesTheExample) {
     SetWarps(u, 123, {45, 678, 901});
     SetWarps(u, 45, {123});
     SetWarps(u, 678, {1});
-    t.console.SetColor(10);  // the caller's colour is used for the header
+    t.console.SetColour(10);  // the caller's colour is used for the header
     WriteWarpLine(*t, 123);
     EXPECT_EQ(screen.RowText(1).substr(0, 46), "Sector  123 has outgoing warps to: 45 678 901 ");
-    EXPECT_EQ(ColorOfText(screen, 1, "Sector  123 has outgoing warps to:"), 10);
-    EXPECT_EQ(ColorOfText(screen, 1, "45 678 "), 11);
-    EXPECT_EQ(ColorOfText(screen, 1, "901"), 12);
+    EXPECT_EQ(ColourOfText(screen, 1, "Sector  123 has outgoing warps to:"), 10);
+    EXPECT_EQ(ColourOfText(screen, 1, "45 678 "), 11);
+    EXPECT_EQ(ColourOfText(screen, 1, "901"), 12);
     // Each number's blank is in the number's colour.
-    for (int column : {38, 42}) EXPECT_EQ(screen.ColorAt(column, 1), 11) << column;
-    EXPECT_EQ(screen.ColorAt(46, 1), 12);
+    for (int column : {38, 42}) EXPECT_EQ(screen.ColourAt(column, 1), 11) << column;
+    EXPECT_EQ(screen.ColourAt(46, 1), 12);
     EXPECT_EQ(screen.CursorRow(), 2);
-    EXPECT_EQ(screen.Color(), 7);
+    EXPECT_EQ(screen.Colour(), 7);
 }
 
 TEST_F(DetailFixture, WarpLineListsSixWarpsAndShowsHolesUnexplored) {
@@ -98,7 +98,7 @@ TEST_F(DetailFixture, WarpLineListsSixWarpsAndShowsHolesUnexplored) {
     WriteWarpLine(*t, 9);
     EXPECT_EQ(Rows(screen), "Sector    5 has outgoing warps to: 1 2 3 4 6 7\n"
                             "Sector    9 has outgoing warps to: 4 0 8\n");
-    EXPECT_EQ(ColorOfText(screen, 2, "0 "), 12);
+    EXPECT_EQ(ColourOfText(screen, 2, "0 "), 12);
 }
 
 TEST_F(DetailFixture, FullDisplayInOrderAndColour) {
@@ -139,13 +139,13 @@ This sector lies on a Major Space Lane.
 This sector is 6 sectors from your current position.
 The planet Terra Nova (L4 citadel) is in this sector.
 )");
-    const int colors[] = {7, 7, 11, 7, 7, 13, 7, 15, 15, 15, 7, 14, 11, 10, 10, 12, 12, 12, 9, 13, 10};
+    const int colours[] = {7, 7, 11, 7, 7, 13, 7, 15, 15, 15, 7, 14, 11, 10, 10, 12, 12, 12, 9, 13, 10};
     for (int row = 1; row <= 21; ++row)
         if (screen.RowTextTrimmed(row) != "" && row != 4) {
-            EXPECT_EQ(screen.ColorAt(1, row), colors[row - 1]) << "row " << row;
+            EXPECT_EQ(screen.ColourAt(1, row), colours[row - 1]) << "row " << row;
         }
-    EXPECT_EQ(ColorOfText(screen, 4, "45"), 11);
-    EXPECT_EQ(screen.Color(), 7);
+    EXPECT_EQ(ColourOfText(screen, 4, "45"), 11);
+    EXPECT_EQ(screen.Colour(), 7);
 }
 
 TEST_F(DetailFixture, UnexploredSectorShowsOnlyThatNotice) {
@@ -153,7 +153,7 @@ TEST_F(DetailFixture, UnexploredSectorShowsOnlyThatNotice) {
     u.SectorStatusTable[20].Fighters = 9;
     ShowSectorDetail(*t, 20);
     EXPECT_EQ(Rows(screen), "Detailed display for sector 20.\n\nSector 20 has not been explored.\n");
-    EXPECT_EQ(ColorOfText(screen, 3, "Sector 20 has not been explored."), 12);
+    EXPECT_EQ(ColourOfText(screen, 3, "Sector 20 has not been explored."), 12);
 }
 
 TEST_F(DetailFixture, SectorWithoutPortListsNoBusts) {
@@ -172,7 +172,7 @@ Sector 30 does not have a port.
 
 This sector is 255 sectors from your current position.
 )");
-    EXPECT_EQ(ColorOfText(screen, 7, "Sector 30 does not have a port."), 3);
+    EXPECT_EQ(ColourOfText(screen, 7, "Sector 30 does not have a port."), 3);
 }
 
 // The two enemy notices split the sectors at 11; the big ports never get the first.
@@ -198,7 +198,7 @@ TEST_F(DetailFixture, EnemyNotices) {
         std::string text = screen.Text();
         if (*c.notice) {
             EXPECT_EQ(screen.RowTextTrimmed(10), c.notice) << c.sector << " class " << c.portClass;
-            EXPECT_EQ(screen.ColorAt(1, 10), 14);
+            EXPECT_EQ(screen.ColourAt(1, 10), 14);
         } else {
             EXPECT_EQ(text.find("enemy"), std::string::npos) << c.sector << " class " << c.portClass;
             EXPECT_EQ(text.find("CIM"), std::string::npos) << c.sector << " class " << c.portClass;

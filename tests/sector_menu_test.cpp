@@ -12,7 +12,7 @@
 namespace corvane {
 namespace {
 
-using testing::ColorOfText;
+using testing::ColourOfText;
 using testing::CountOf;
 using testing::Rows;
 using testing::SetWarps;
@@ -64,10 +64,10 @@ TEST_F(MenuFixture, MenuScreenWithAndWithoutGraphics) {
                                            "                 (H)istogram                (R)emote Sectors\n"
                                            "\n"
                                            "                 (Q)uit to Main Menu\n");
-        EXPECT_EQ(ColorOfText(screen, 1, "Sector Functions Menu"), 12);
-        EXPECT_EQ(ColorOfText(screen, 4, "Sector Data"), 9);
-        EXPECT_EQ(ColorOfText(screen, 4, "Sector Maps"), 9);
-        for (int row : {6, 7, 8, 9, 10, 11, 13}) EXPECT_EQ(ColorOfText(screen, row, screen.RowTextTrimmed(row)), 7) << row;
+        EXPECT_EQ(ColourOfText(screen, 1, "Sector Functions Menu"), 12);
+        EXPECT_EQ(ColourOfText(screen, 4, "Sector Data"), 9);
+        EXPECT_EQ(ColourOfText(screen, 4, "Sector Maps"), 9);
+        for (int row : {6, 7, 8, 9, 10, 11, 13}) EXPECT_EQ(ColourOfText(screen, row, screen.RowTextTrimmed(row)), 7) << row;
         EXPECT_EQ(screen.CursorRow(), 15);
     }
 }
@@ -304,8 +304,8 @@ TEST_F(MenuFixture, HistogramCountsDistancesOneToThirty) {
     expected += "\nPress [ENTER] to continue.\n";
     EXPECT_EQ(Rows(screen, 1, 21), expected);
     EXPECT_EQ(screen.RowTextTrimmed(3), "   4 sectors are at distance   1.     92 sectors are at distance   2.");
-    EXPECT_EQ(ColorOfText(screen, 1, "Histogram of Distances"), 12);
-    EXPECT_EQ(ColorOfText(screen, 3, "sectors are at distance"), 7);
+    EXPECT_EQ(ColourOfText(screen, 1, "Histogram of Distances"), 12);
+    EXPECT_EQ(ColourOfText(screen, 3, "sectors are at distance"), 7);
 }
 
 TEST_F(MenuFixture, MajorSpaceLanes) {
@@ -336,9 +336,9 @@ TEST_F(MenuFixture, MajorSpaceLanes) {
                                 fullText + "\n\n\nPress [ENTER] to continue.\n"),
               std::string::npos);
     EXPECT_EQ(screen.RowTextTrimmed(4), ">234>12>7>1");
-    EXPECT_EQ(screen.ColorAt(1, 4), 11);
-    EXPECT_EQ(ColorOfText(screen, 4, "234"), 9);
-    EXPECT_EQ(ColorOfText(screen, 3, "Major Space Lane from SGA to Sol and back:"), 7);
+    EXPECT_EQ(screen.ColourAt(1, 4), 11);
+    EXPECT_EQ(ColourOfText(screen, 4, "234"), 9);
+    EXPECT_EQ(ColourOfText(screen, 3, "Major Space Lane from SGA to Sol and back:"), 7);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace corvane {
 namespace {
 
-using testing::ports::ColorOf;
+using testing::ports::ColourOf;
 using testing::CountOf;
 using testing::ports::SetPort;
 using testing::SetWarps;
@@ -267,8 +267,8 @@ TEST(PairedPortsMenu, MenuScreen) {
         Centered("(Q)uit                                                       ") + "\n";
     EXPECT_EQ(testing::Rows(t.console, 1, 16), expected);
     EXPECT_EQ(t.console.RowText(6).substr(0, 10), std::string(9, ' ') + "(");  // 61-character lines
-    const int colors[][2] = {{1, 12}, {4, 9}, {6, 7}, {9, 7}, {11, 9}, {13, 7}, {16, 7}};
-    for (auto [row, color] : colors) EXPECT_EQ(t.console.ColorAt(11, row), color) << row;
+    const int colours[][2] = {{1, 12}, {4, 9}, {6, 7}, {9, 7}, {11, 9}, {13, 7}, {16, 7}};
+    for (auto [row, colour] : colours) EXPECT_EQ(t.console.ColourAt(11, row), colour) << row;
     EXPECT_EQ(t.console.CursorRow(), 17);
 }
 
@@ -345,11 +345,11 @@ TEST(PairedPortsMenu, EntryFormatA) {
               "Port    2: F:     0 (100%), O:   500 (100%), E:  -500 (100%), D: 1\n"
               "\n"
               "Press [ENTER] to continue.\n");
-    EXPECT_EQ(testing::ColorOfText(t.console, 2, "Ports    1 and    2 have a cross trade factor of:"), 7);
-    EXPECT_EQ(testing::ColorOfText(t.console, 2, "0.810"), 14);
-    EXPECT_EQ(t.console.ColorAt(1, 3), 7);
-    EXPECT_EQ(t.console.ColorAt(1, 4), 15);
-    EXPECT_EQ(t.console.ColorAt(1, 6), 7);
+    EXPECT_EQ(testing::ColourOfText(t.console, 2, "Ports    1 and    2 have a cross trade factor of:"), 7);
+    EXPECT_EQ(testing::ColourOfText(t.console, 2, "0.810"), 14);
+    EXPECT_EQ(t.console.ColourAt(1, 3), 7);
+    EXPECT_EQ(t.console.ColourAt(1, 4), 15);
+    EXPECT_EQ(t.console.ColourAt(1, 6), 7);
 }
 
 TEST(PairedPortsMenu, PagePromptAtTheFifthEntryAndEscapeFinishesTheFirstSector) {
@@ -422,8 +422,8 @@ TEST(PairedPortsMenu, EntryFormatB) {
     int row = testing::ports::FindRow(t.console, "Ports 1");
     ASSERT_GT(row, 0);
     EXPECT_EQ(t.console.RowTextTrimmed(row), "Ports 1 and 3 have a trade factor of 0.105 and are 2 sectors apart.");
-    const int colors[][2] = {{1, 7}, {38, 14}, {42, 14}, {43, 7}, {52, 13}, {53, 7}, {54, 7}};
-    for (auto [column, color] : colors) EXPECT_EQ(t.console.ColorAt(column, row), color) << column;
+    const int colours[][2] = {{1, 7}, {38, 14}, {42, 14}, {43, 7}, {52, 13}, {53, 7}, {54, 7}};
+    for (auto [column, colour] : colours) EXPECT_EQ(t.console.ColourAt(column, row), colour) << column;
     EXPECT_EQ(CountOf(t.console.Transcript(), "have a trade factor"), 1);
 
     // At exactly the maximum distance: not listed.
@@ -462,8 +462,8 @@ TEST(PairedPortsMenu, EntryFormatC) {
     EXPECT_NE(out.find("Ports 2 and 1 have a cross steal factor of:  0.560\n"), std::string::npos);
     EXPECT_EQ(CountOf(out, "have a cross steal factor"), 2);
     const int row = testing::ports::FindRow(t.console, "Ports 1 and 2");
-    EXPECT_EQ(t.console.ColorAt(45, row), 7);
-    EXPECT_EQ(t.console.ColorAt(46, row), 14);
+    EXPECT_EQ(t.console.ColourAt(45, row), 7);
+    EXPECT_EQ(t.console.ColourAt(46, row), 14);
 }
 
 // A key pressed while the scan runs: it waits from the moment the screen has shown `after`

@@ -37,9 +37,9 @@ enum Ink {
 
 class Writer {
 public:
-    Writer(std::ostream& out, bool color) : out_(out), color_(color) {}
+    Writer(std::ostream& out, bool colour) : out_(out), colour_(colour) {}
     std::string Paint(const std::string& text, Ink ink) const {
-        if (!color_ || ink == Plain) return text;
+        if (!colour_ || ink == Plain) return text;
         return "\x1b[" + std::to_string(ink) + "m" + text + "\x1b[0m";
     }
     std::string Sector(int s) const { return Paint(std::to_string(s), BrightCyan); }
@@ -47,7 +47,7 @@ public:
 
 private:
     std::ostream& out_;
-    bool color_;
+    bool colour_;
 };
 
 std::string Number(int value) { return std::to_string(value); }
@@ -385,8 +385,8 @@ int AnswerDeadEnds(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson,
 
 }  // namespace
 
-int AnswerQuery(const QueryRequest& request, Workspace& ws, bool color, std::ostream& out, std::ostream& err) {
-    Writer w(out, color && !request.json);
+int AnswerQuery(const QueryRequest& request, Workspace& ws, bool colour, std::ostream& out, std::ostream& err) {
+    Writer w(out, colour && !request.json);
     const bool asJson = request.json;
     switch (request.kind) {
         case QueryKind::Route: return AnswerRoute(request, ws, w, asJson, out, err);

@@ -11,6 +11,6 @@ namespace corvane {
 
 // Answers request on ws (opened, nothing else done to it) into out; a failure (a sector outside
 // the universe, no route) is one line on err. Returns the exit status.
-int AnswerQuery(const QueryRequest& request, Workspace& ws, bool color, std::ostream& out, std::ostream& err);
+int AnswerQuery(const QueryRequest& request, Workspace& ws, bool colour, std::ostream& out, std::ostream& err);
 
 }  // namespace corvane

@@ -68,8 +68,8 @@ int RunQueryCommand(const std::vector<std::string>& operands, bool toTerminal, s
         err << "corvane: " << (opened.subject().empty() ? request.dataFile + ": " : "") << opened.message() << "\n";
         return ExitFailure;
     }
-    const bool color = request.color == ColorChoice::Always || (request.color == ColorChoice::Auto && toTerminal);
-    const int status = AnswerQuery(request, *ws, color, out, err);
+    const bool colour = request.colour == ColourChoice::Always || (request.colour == ColourChoice::Auto && toTerminal);
+    const int status = AnswerQuery(request, *ws, colour, out, err);
     out.flush();
     if (status == ExitOk && !out) {
         err << "corvane: the answer could not be written.\n";

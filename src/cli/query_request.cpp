@@ -104,9 +104,9 @@ std::string TakeValue(std::string_view option, std::string_view value, QueryRequ
         if (!count) return bad("a depth");
         r.minDepth = *count;
     } else if (option == "--color") {
-        if (value == "always") r.color = ColorChoice::Always;
-        else if (value == "never") r.color = ColorChoice::Never;
-        else if (value == "auto") r.color = ColorChoice::Auto;
+        if (value == "always") r.colour = ColourChoice::Always;
+        else if (value == "never") r.colour = ColourChoice::Never;
+        else if (value == "auto") r.colour = ColourChoice::Auto;
         else return bad("always, never or auto");
     }
     return {};
@@ -166,7 +166,7 @@ std::string ParseQuery(const std::vector<std::string>& args, QueryRequest& reque
         const std::size_t equals = arg.find('=');
         const std::string option = arg.substr(0, equals);
         if (option == "--color" && equals == std::string::npos) {
-            request.color = ColorChoice::Always;
+            request.colour = ColourChoice::Always;
             continue;
         }
         const auto& own = command->options;

@@ -9,14 +9,14 @@
 namespace corvane {
 
 enum class QueryKind { Route, Sector, Ports, Pairs, DeadEnds };
-enum class ColorChoice { Auto, Always, Never };
+enum class ColourChoice { Auto, Always, Never };
 
 struct QueryRequest {
     QueryKind kind = QueryKind::Route;
     std::string dataFile;
     std::vector<int> sectors;      // route: from, to; sector: each one asked for
     bool json = false;
-    ColorChoice color = ColorChoice::Auto;
+    ColourChoice colour = ColourChoice::Auto;
     std::optional<int> via;        // route
     std::optional<int> from;       // sector: the current sector the distances count from
     std::optional<int> buys, sells, portClass, near, within;   // ports (within: pairs too)

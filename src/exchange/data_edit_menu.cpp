@@ -16,15 +16,15 @@ namespace {
 void ShowDataEditMenu(Console& con) {
     WriteMenuHeading(con, "Direct Data Edit Functions Menu",
                      "Sector Data                  Port Editing             ");
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     WriteCentered(con, "(1) Change Sector Warps    (6) Change Port Class      ");
     WriteCentered(con, "                           (7) Change Port Quantities ");
     WriteCentered(con, "                           (8) Change Port Percentages");
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     con.WriteLine();
     WriteCentered(con, "Planet Data                                           ");
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     WriteCentered(con, "(3) Change Population / Citadel Level                 ");
     con.WriteLine();
@@ -182,7 +182,7 @@ void DirectDataEditMenu(App& app) {
     Console& con = app.con;
     RunSubMenu(app, [&con] { ShowDataEditMenu(con); }, [&app, &con](char key) {
         if (key == 'Q') return false;
-        con.SetColor(12);
+        con.SetColour(DosColour::LightRed);
         con.ClearWindow();
         bool answered = true;
         switch (key) {

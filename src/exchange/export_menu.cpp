@@ -11,15 +11,15 @@ namespace {
 enum class ExportForm { Cim, Report };
 
 void ShowExportMenu(Console& con) {
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     con.ClearWindow();
     WriteCentered(con, "Export Data File");
     con.WriteLine();
     con.WriteLine();
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     WriteCentered(con, "Data File Type      ");
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     WriteCentered(con, "(C)IM Compatible Data");
     WriteCentered(con, "(E)xtended Text Data ");
     con.WriteLine();
@@ -30,11 +30,11 @@ void ShowExportMenu(Console& con) {
 // Written over itself at one place of the window, once per sector.
 void ShowReportProgress(Console& con, int sector) {
     con.GotoXY(20, 10);
-    con.SetColor(2);
+    con.SetColour(DosColour::Green);
     con.Write("Writing record for sector ");
     con.WriteNumber(sector);
     con.WriteLine(".");
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
 }
 
 void Export(App& app, ExportForm form) {

@@ -97,27 +97,27 @@ void MainScreen(App& app) {
     TitlePanel(app);
     con.ClearWindow();
 
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     WriteCentered(con, "Corvane Version 0.95");
     WriteCentered(con, app.u.FileTitle);
 
     con.WriteLine();
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     con.WriteLine();
     WriteCentered(con, "File Functions               Statistical Functions");
 
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     WriteCentered(con, "(I)mport Data from Capture   (B)ase Sector (" + SectorField(app.u, app.u.CurrentSector) + ")");
     WriteCentered(con, "(E)xport Data to text file   (O)verall Information");
     WriteCentered(con, "(F)ile Data to disk          (T)W Libraries       ");
     WriteCentered(con, "(N)ew Corvane File                                ");
 
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     con.WriteLine();
     WriteCentered(con, "Displays                     Sub Menus            ");
 
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     WriteCentered(con, "(C)omplete Sector Display    (G)enesis Menu       ");
     WriteCentered(con, "(M)odify Data                (P)ort Menu          ");
@@ -164,7 +164,7 @@ void MainMenu(App& app) {
         }
     }
     app.con.CatchInterrupts(false);
-    app.con.SetColor(7);
+    app.con.SetColour(DosColour::LightGray);
     app.con.SetWindow(WholeScreen);
     app.con.ClearWindow();
 }

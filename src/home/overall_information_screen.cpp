@@ -28,7 +28,7 @@ void OverallInformation(App& app) {
     double percent = u.SectorCount > 0 ? explored * (100.0 / u.SectorCount) : 0.0;
     double average = explored > 0 ? static_cast<double>(totalWarps) / explored : 0.0;
 
-    con.SetColor(15);
+    con.SetColour(DosColour::White);
     con.WriteLine();
     con.Write("You are currently in sector ");
     con.WriteNumber(u.CurrentSector);

@@ -21,10 +21,10 @@ namespace corvane {
 namespace {
 
 void WriteUsage(Console& con) {
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     con.WriteLine();
     con.WriteLine(AuthorCredit);
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     con.WriteLine("Corvane takes either no command line paramters, or one.");
     con.WriteLine("If the command line parameter is there, then Corvane will");
@@ -51,7 +51,7 @@ int RunCorvane(App& app, const std::vector<std::string>& args) {
     con.SetHangUpHandler([&app] { KeepUnsavedWork(app.ws); });
 
     con.SetWindow(WholeScreen);
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.ClearWindow();
     con.RegisterBuiltInGraphicsDriver();
 

@@ -63,7 +63,7 @@ bool ProgressLines::Scrolling() const {
     if (con_.CursorColumn() != con_.WindowLeft() || con_.CursorRow() != con_.WindowBottom()) return false;
     for (int column = con_.WindowLeft(); column <= con_.WindowRight(); ++column) {
         const Screen::Cell& cell = con_.At(column, con_.WindowBottom());
-        if (cell.ch != ' ' || cell.color != con_.Color()) return false;
+        if (cell.ch != ' ' || cell.colour != con_.Colour()) return false;
     }
     return true;
 }

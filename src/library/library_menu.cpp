@@ -20,11 +20,11 @@ using library::MenuText;
 using library::PlanetClassSheet;
 
 void DrawMenu(Console& con, const MenuText& menu) {
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     con.ClearWindow();
     WriteCentered(con, menu.title);
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     for (const auto& group : menu.groups) {
         con.WriteLine();
         for (std::string_view line : group) WriteCentered(con, line);
@@ -35,14 +35,14 @@ void DrawMenu(Console& con, const MenuText& menu) {
 // After a key of a menu, Q included, the screen it opens starts cleared, in its title colour.
 void ClearForScreen(Console& con) {
     con.ClearWindow();
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
 }
 
 void WriteTitle(Console& con, std::string_view title) {
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     con.WriteLine(title);
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
 }
 
 void WriteLines(Console& con, const auto& lines) {
@@ -78,7 +78,7 @@ void ShipScreens(App& app, const library::ShipSheet& sheet) {
     bool first = true;
     for (const std::vector<std::string>& page : library::ShipPages(sheet)) {
         if (!first) {
-            app.con.SetColor(12);
+            app.con.SetColour(DosColour::LightRed);
             app.con.ClearWindow();
         }
         first = false;

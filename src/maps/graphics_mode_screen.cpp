@@ -46,7 +46,7 @@ bool OpenMapScreen(App& app) {
     else return TextMapMode(app);
     app.MapScreen.emplace(640, height);
     app.MapScreen->SetTextJustify(HJustify::Center, VJustify::Center);
-    app.MapScreen->SetColour(15);
+    app.MapScreen->SetColour(DosColour::White);
     return true;
 }
 

@@ -7,7 +7,7 @@ namespace corvane {
 void PrepareMapSurface(Surface& surface) {
     surface.Reset();
     surface.SetTextJustify(HJustify::Center, VJustify::Center);
-    surface.SetColour(15);
+    surface.SetColour(DosColour::White);
 }
 
 std::vector<bool> LaneSectors(const Universe& u) {
@@ -27,7 +27,7 @@ void DrawWarpLine(Surface& surface, const Universe& u, const MapLayout& layout, 
     const MapPoint pa = layout.MapPosition[a];
     const MapPoint pb = layout.MapPosition[b];
     surface.Line(pa.X, pa.Y, pb.X, pb.Y);
-    surface.SetColour(15);
+    surface.SetColour(DosColour::White);
 }
 
 std::string MarkString(const SectorStatus& status) {
@@ -44,8 +44,8 @@ std::string MarkString(const SectorStatus& status) {
 
 int DiscTextColour(int portClass) {
     switch (portClass) {
-        case 3: case 7: case 9: case 10: return 0;
-        default: return 15;
+        case 3: case 7: case 9: case 10: return ColourNumber(DosColour::Black);
+        default: return ColourNumber(DosColour::White);
     }
 }
 
@@ -53,7 +53,7 @@ void DrawSectorNode(Surface& surface, const Universe& u, const MapLayout& layout
     const MapPoint p = layout.MapPosition[s];
     const int portClass = u.PortTable[s].PortClass;
     const int warpCount = KnownWarpCount(u, s);
-    surface.SetColour(15);
+    surface.SetColour(DosColour::White);
     if (warpCount >= 1) {
         surface.Circle(p.X, p.Y, DiscRadius);
         surface.FloodFill(p.X, p.Y, portClass, 15);
@@ -65,7 +65,7 @@ void DrawSectorNode(Surface& surface, const Universe& u, const MapLayout& layout
     const std::string marks = MarkString(u.SectorStatusTable[s]);
     if (!marks.empty()) surface.OutTextXY(p.X, p.Y - h - 1, marks);
     if (portClass != 0) surface.OutTextXY(p.X, p.Y + h + 1, PortClassName(portClass));
-    surface.SetColour(7);
+    surface.SetColour(DosColour::LightGray);
 }
 
 void ForEachMapLine(const Universe& u, const MapLayout& layout, const std::function<void(int, int)>& line) {
@@ -104,9 +104,9 @@ void DrawPathMap(Surface& surface, const Universe& u, const MapRoute& route) {
     DrawMap(surface, u, layout);
     const std::string noRoute = PathMapLine(route, surface.MaxX());
     if (!noRoute.empty()) {
-        surface.SetColour(15);
+        surface.SetColour(DosColour::White);
         surface.OutTextXY(surface.MaxX() / 2, surface.TextHeight("A"), noRoute);
-        surface.SetColour(7);
+        surface.SetColour(DosColour::LightGray);
     }
 }
 

@@ -10,14 +10,15 @@
 #include "core/status.h"
 #include "core/universe.h"
 #include "maps/map_layout.h"
+#include "platform/dos_colours.h"
 #include "platform/surface.h"
 
 namespace corvane {
 
 constexpr int DiscRadius = 17;
 constexpr int DeadEndRingRadius = 19;
-constexpr int LaneLineColour = 9;
-constexpr int PlainLineColour = 7;
+constexpr int LaneLineColour = ColourNumber(DosColour::LightBlue);
+constexpr int PlainLineColour = ColourNumber(DosColour::LightGray);
 
 // The drawing state a map starts from: cleared, colour 15, text centred both ways.
 void PrepareMapSurface(Surface& surface);

@@ -18,7 +18,7 @@ void SectorMap(App& app, int centre, int depth) {
     Status drawn = DrawSectorMap(surface, app.u, centre, depth);
     if (!drawn) {
         surface.OutTextXY(surface.MaxX() / 2, surface.TextHeight("A"), drawn.message());
-        surface.SetColour(7);
+        surface.SetColour(DosColour::LightGray);
     }
     CloseMapScreen(app);
 }

@@ -15,9 +15,9 @@ constexpr char32_t kBrailleBlank = U'\u2800';
 // The bit of each dot of a braille cell, by its place: [row][column].
 constexpr uint8_t kBrailleBit[DotsDown][DotsAcross] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-constexpr uint8_t kOutlineColour = 15;
-constexpr uint8_t kNoteColour = 15;
-constexpr uint8_t kPromptColour = 7;
+constexpr uint8_t kOutlineColour = ColourNumber(DosColour::White);
+constexpr uint8_t kNoteColour = ColourNumber(DosColour::White);
+constexpr uint8_t kPromptColour = ColourNumber(DosColour::LightGray);
 // How far a label with its marks and class name may move before only its number is shown, in the
 // search's measure of distance: columns squared plus four times rows squared.
 constexpr int kFullLabelReach = 8;

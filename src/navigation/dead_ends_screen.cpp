@@ -39,39 +39,39 @@ bool WriteDeadEnd(App& app, Pager& pager, const DeadEnd& entry) {
     Console& con = app.con;
     const int startColumn = con.WhereX();
     int length = 0;
-    auto put = [&](int color, std::string_view text) {
-        con.SetColor(color);
+    auto put = [&](DosColour colour, std::string_view text) {
+        con.SetColour(colour);
         con.Write(text);
         length += static_cast<int>(text.size());
     };
     const int s = entry.sector;
     const PortRecord& port = app.u.PortTable[s];
-    put(13, "DE ");
-    put(13, SectorField(app.u, s));
+    put(DosColour::LightMagenta, "DE ");
+    put(DosColour::LightMagenta, SectorField(app.u, s));
     if (port.PortClass != 0) {
-        put(13, "(");
-        put(13, PortClassName(port.PortClass));
-        put(13, ")");
+        put(DosColour::LightMagenta, "(");
+        put(DosColour::LightMagenta, PortClassName(port.PortClass));
+        put(DosColour::LightMagenta, ")");
     } else {
-        put(13, "     ");
+        put(DosColour::LightMagenta, "     ");
     }
-    put(12, "(");
-    put(12, Padded(app.search.DistanceTable[s], 2));
-    put(12, ")");
-    put(13, ": ");
+    put(DosColour::LightRed, "(");
+    put(DosColour::LightRed, Padded(app.search.DistanceTable[s], 2));
+    put(DosColour::LightRed, ")");
+    put(DosColour::LightMagenta, ": ");
     // A wide universe's sectors take the last blank of the arrows, so an entry is as long as ever.
     const std::string_view arrow = SeparatorBefore(app.u, " < ");
     for (int16_t c : entry.chain) {
-        put(11, arrow);
-        put(11, SectorField(app.u, c));
+        put(DosColour::LightCyan, arrow);
+        put(DosColour::LightCyan, SectorField(app.u, c));
     }
     if (entry.oneWay) {
-        put(14, " Oneway");
+        put(DosColour::Yellow, " Oneway");
         EraseEntry(con, startColumn, length);
         return false;
     }
-    put(14, arrow);
-    put(14, SectorField(app.u, entry.junction));
+    put(DosColour::Yellow, arrow);
+    put(DosColour::Yellow, SectorField(app.u, entry.junction));
     con.WriteLine();
     return pager.Line();
 }
@@ -87,7 +87,7 @@ void DeadEndAnalysis(App& app, int minDepth) {
     for (const DeadEnd& entry : FindDeadEnds(app.u, minDepth))
         if (WriteDeadEnd(app, pager, entry)) break;
 
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     pager.Finish(EnterPrompt::DotLine, false);
 }
 

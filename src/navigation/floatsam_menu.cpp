@@ -19,7 +19,7 @@ int16_t SaturatingAdd(int16_t count, int16_t added) {
 void DrawMenu(App& app) {
     Console& con = app.con;
     WriteMenuHeading(con, "Space Floatsam Functions Menu", "Deployed Fighter Data     Deployed Mine Data");
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     WriteCentered(con, "(S)how Fighters           (L)ist Mines      ");
     WriteCentered(con, "(A)dd Fighters            (D)rop Mines      ");

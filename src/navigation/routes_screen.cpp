@@ -17,14 +17,14 @@ std::string Number(int value) { return std::to_string(value); }
 constexpr int ColumnWidth = 13;
 constexpr int PromptRow = 20;
 
-int FighterColor(const Universe& u, int s) {
+DosColour FighterColour(const Universe& u, int s) {
     int fighters = u.SectorStatusTable[s].Fighters;
-    return fighters > 0 ? 11 : fighters < 0 ? 12 : 7;
+    return fighters > 0 ? DosColour::LightCyan : fighters < 0 ? DosColour::LightRed : DosColour::LightGray;
 }
 
 void WaitAtPromptRow(Console& con) {
     con.GotoXY(1, PromptRow);
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     PressEnterToContinue(con, EnterPrompt::Dots);
 }
 
@@ -33,7 +33,7 @@ void ShowRoutePage(App& app, const std::vector<PathColumn>& columns) {
     const Universe& u = app.u;
     con.ClearWindow();
     for (const PathColumn& column : columns) {
-        con.SetColor(FighterColor(u, column.sector));
+        con.SetColour(FighterColour(u, column.sector));
         // Each entry keeps its 13 columns: a wide universe's sector takes the arrow's last blank.
         WriteSector(app, column.sector);
         con.Write(std::string(":") + PortClassName(u.PortTable[column.sector].PortClass) +
@@ -46,7 +46,7 @@ void ShowRoutePage(App& app, const std::vector<PathColumn>& columns) {
             // A long column stops at the last row above the prompt.
             if (++row >= PromptRow) break;
             con.GotoXY(x, row);
-            con.SetColor(FighterColor(u, port.sector));
+            con.SetColour(FighterColour(u, port.sector));
             WriteSector(app, port.sector);
             // The distance gives up its blank to the fifth digit, so columns never touch.
             con.Write(std::string(":") + PortClassName(u.PortTable[port.sector].PortClass) +
@@ -82,7 +82,7 @@ void NearestPortsAlongPath(App& app, int begin, int destination, int cover) {
     if (distance == Unreachable) {
         // Instead of 43 pages with nothing but the prompt on most of them.
         con.ClearWindow();
-        con.SetColor(7);
+        con.SetColour(DosColour::LightGray);
         con.WriteLine("Sector " + Number(destination) + " cannot be reached from " + Number(begin) + ".");
         WaitAtPromptRow(con);
         return;

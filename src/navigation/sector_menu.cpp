@@ -24,7 +24,7 @@ void DrawMenu(App& app) {
     Console& con = app.con;
     StatusPanel(app);
     WriteMenuHeading(con, "Sector Functions Menu", "Sector Data                Sector Maps       ");
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     if (app.GraphicsEnabled) {
         WriteCentered(con, "(B)ack Door Analysis       (P)ath Map        ");
@@ -55,7 +55,7 @@ int ReadExploredSector(App& app, const std::string& prompt) {
 
 void BackDoorAnalysis(App& app) {
     Console& con = app.con;
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.ClearWindow();
     con.WriteLine("Back Door Analysis");
     Pager pager(app, 2);
@@ -75,7 +75,7 @@ void BackDoorAnalysis(App& app) {
 
 void EtherProbeTargeting(App& app) {
     Console& con = app.con;
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.ClearWindow();
     con.WriteLine("Ether Probe Targeting");
     con.WriteLine();
@@ -110,7 +110,7 @@ void MajorSpaceLanes(App& app) {
         "Major Space Lane from Class 0 #1 to Class 0 #2 and back:",
     };
     Console& con = app.con;
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.ClearWindow();
     con.WriteLine("Major Space Lanes");
     con.WriteLine();
@@ -119,11 +119,11 @@ void MajorSpaceLanes(App& app) {
         for (int row = 2 * pair + 1; row <= 2 * pair + 2; ++row) {
             const LaneRow& lane = app.u.SpaceLaneTable[row];
             for (int k = 1; k <= LaneLength && lane[k] != 0; ++k) {
-                con.SetColor(11);
+                con.SetColour(DosColour::LightCyan);
                 con.Write('>');
-                con.SetColor(9);
+                con.SetColour(DosColour::LightBlue);
                 con.WriteNumber(lane[k]);
-                con.SetColor(7);
+                con.SetColour(DosColour::LightGray);
             }
             con.WriteLine();
         }

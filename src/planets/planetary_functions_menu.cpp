@@ -26,17 +26,17 @@ std::string Number(int value) { return std::to_string(value); }
 void ShowMenu(App& app) {
     Console& con = app.con;
     con.ClearWindow();
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     WriteCentered(con, "Planetary Functions Menu");
     con.WriteLine();
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     con.WriteLine();
     WriteCentered(con, "Planetary Data      ");
-    con.SetColor(14);
+    con.SetColour(DosColour::Yellow);
     con.WriteLine();
     con.WriteLine("      There are " + Number(app.u.GameStatus.PlanetCount) + " planets, of which " +
                   Number(app.u.GameStatus.CitadelCount) + " have citadels.");
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     WriteCentered(con, "(A)dd a planet      ");
     WriteCentered(con, "(D)isplay a planet  ");
@@ -50,9 +50,9 @@ void ShowMenu(App& app) {
 // A cleared screen with its title, and the body colour after it.
 void WriteTitle(Console& con, std::string_view title) {
     con.ClearWindow();
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     con.WriteLine(title);
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
 }
 

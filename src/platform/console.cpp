@@ -93,12 +93,12 @@ void Console::ListCandidates(const std::vector<std::string>& names, const std::v
         WriteLine(text);
     }
     if (shown < count) WriteLine("... and " + std::to_string(count - shown) + " more");
-    const int color = Color();
+    const int colour = Colour();
     for (const Cell& cell : prompt) {
-        SetColor(cell.color);
+        SetColour(cell.colour);
         Write(static_cast<char>(cell.ch));
     }
-    SetColor(color);
+    SetColour(colour);
     Write(line);
 }
 

@@ -34,14 +34,14 @@ void Screen::SetWindow(int left, int top, int right, int bottom) {
 
 void Screen::ClearWindow() {
     for (int row = top_; row <= bottom_; ++row)
-        for (int column = left_; column <= right_; ++column) CellAt(column, row) = Cell{' ', color_};
+        for (int column = left_; column <= right_; ++column) CellAt(column, row) = Cell{' ', colour_};
     cursorX_ = left_;
     cursorY_ = top_;
     Touch();
 }
 
 void Screen::ClearToEndOfLine() {
-    for (int column = cursorX_; column <= right_; ++column) CellAt(column, cursorY_) = Cell{' ', color_};
+    for (int column = cursorX_; column <= right_; ++column) CellAt(column, cursorY_) = Cell{' ', colour_};
     Touch();
 }
 
@@ -57,7 +57,7 @@ void Screen::GotoXY(int x, int y) {
 void Screen::ScrollWindow() {
     for (int row = top_; row < bottom_; ++row)
         for (int column = left_; column <= right_; ++column) CellAt(column, row) = CellAt(column, row + 1);
-    for (int column = left_; column <= right_; ++column) CellAt(column, bottom_) = Cell{' ', color_};
+    for (int column = left_; column <= right_; ++column) CellAt(column, bottom_) = Cell{' ', colour_};
 }
 
 void Screen::NewLine() {
@@ -87,7 +87,7 @@ void Screen::Write(char c) {
         default:
             break;
     }
-    CellAt(cursorX_, cursorY_) = Cell{static_cast<unsigned char>(c), color_};
+    CellAt(cursorX_, cursorY_) = Cell{static_cast<unsigned char>(c), colour_};
     if (cursorX_ < right_) {
         ++cursorX_;
     } else {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_colours.h"
+
 namespace corvane {
 
 // A window's corners on the screen: absolute, 1-based, inclusive.
@@ -22,7 +24,7 @@ public:
 
     struct Cell {
         unsigned char ch = ' ';
-        uint8_t color = 7;
+        uint8_t colour = 7;
     };
 
     Screen();
@@ -37,8 +39,9 @@ public:
     void GotoXY(int x, int y);
     int WhereX() const { return cursorX_ - left_ + 1; }
     int WhereY() const { return cursorY_ - top_ + 1; }
-    void SetColor(int color) { color_ = static_cast<uint8_t>(color & 15); }
-    int Color() const { return color_; }
+    void SetColour(int colour) { colour_ = static_cast<uint8_t>(colour & 15); }
+    void SetColour(DosColour colour) { SetColour(ColourNumber(colour)); }
+    int Colour() const { return colour_; }
 
     // '\n' is a line break, '\r' returns to the window's left edge, '\b' steps back one column.
     void Write(std::string_view text);
@@ -54,7 +57,7 @@ public:
     std::string RowText(int row) const;          // all 80 characters
     std::string RowTextTrimmed(int row) const;   // without trailing blanks
     std::string Text() const;                    // 25 trimmed rows, each ended by '\n'
-    int ColorAt(int column, int row) const { return At(column, row).color; }
+    int ColourAt(int column, int row) const { return At(column, row).colour; }
     int CursorColumn() const { return cursorX_; }
     int CursorRow() const { return cursorY_; }
     int WindowLeft() const { return left_; }
@@ -93,7 +96,7 @@ private:
     std::array<std::array<Cell, Width>, Height> cells_{};
     int left_ = 1, top_ = 1, right_ = Width, bottom_ = Height;
     int cursorX_ = 1, cursorY_ = 1;
-    uint8_t color_ = 7;
+    uint8_t colour_ = 7;
     std::string transcript_;
     bool keepTranscript_ = true;
     uint64_t version_ = 0;

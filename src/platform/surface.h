@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_colours.h"
+
 namespace corvane {
 
 struct Rgb {
@@ -40,6 +42,7 @@ public:
     void Reset();
 
     void SetColour(int colour);
+    void SetColour(DosColour colour) { SetColour(ColourNumber(colour)); }
     int Colour() const { return colour_; }
 
     // One pixel wide, in the current colour, clipped at the edges. The same pixels whichever

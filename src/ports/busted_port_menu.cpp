@@ -17,17 +17,17 @@ namespace {
 void ShowBustMenu(App& app) {
     Console& con = app.con;
     WriteMenuHeading(con, "Busted Port Functions Menu", "Busted Port Data    ");
-    con.SetColor(14);
+    con.SetColour(DosColour::Yellow);
     con.WriteLine();
     const int age = app.u.GameStatus.DaysRunning;
     con.WriteLine("     The game is " + std::to_string(age) + " days old, busts will be cleared in " +
                   std::to_string(BustClearPeriod - age % BustClearPeriod) + " days.");
     if (age % BustClearPeriod == 0) {
-        con.SetColor(12);
+        con.SetColour(DosColour::LightRed);
         con.WriteLine();
         WriteCentered(con, "You should clear your busts before entering todays busts.");
     }
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     WriteCentered(con, "(C)lear Busted Date ");
     WriteCentered(con, "(E)nter new bust    ");
@@ -44,18 +44,18 @@ void ListBusts(App& app) {
     for (int slot = 1; slot <= MaxBusts; ++slot) {
         const BustRecord& bust = app.u.BustTable[slot];
         if (bust.Sector == 0) continue;
-        con.SetColor(2);
+        con.SetColour(DosColour::Green);
         con.Write("You were busted at port ");
-        con.SetColor(11);
+        con.SetColour(DosColour::LightCyan);
         con.WriteNumber(bust.Sector);
-        con.SetColor(2);
+        con.SetColour(DosColour::Green);
         con.Write(" near the day of ");
-        con.SetColor(14);
+        con.SetColour(DosColour::Yellow);
         con.WriteLine(FormatBustDate(bust.BustDate) + ".");
         if (pager.Line()) break;
     }
     pager.Finish(EnterPrompt::Dot, true);
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
 }
 
 }  // namespace

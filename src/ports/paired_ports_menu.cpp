@@ -16,24 +16,24 @@ namespace corvane {
 namespace {
 
 void ShowPairMenu(Console& con) {
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     con.ClearWindow();
     WriteCentered(con, "Paired ports for cross trading");
     con.WriteLine();
     con.WriteLine();
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     WriteCentered(con, "Adjacent Trading            Transwarp Trading                ");
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     WriteCentered(con, "(1) Organics / Equipment    (5) Org / Eqt, both sell Fuel Ore");
     WriteCentered(con, "(2) Fuel Ore / Equipment                                     ");
     WriteCentered(con, "(3) Fuel Ore / Organics                                      ");
     WriteCentered(con, "(4) Triple Trading                                           ");
     con.WriteLine();
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     WriteCentered(con, "Adjacent Stealing           Transport Stealing               ");
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     WriteCentered(con, "(7) Equipment               (8) Equipment                    ");
     WriteCentered(con, "(9) Credits                                                  ");
     con.WriteLine();
@@ -44,7 +44,7 @@ void ShowPairMenu(Console& con) {
 // distance; then both port lines and an empty line.
 void WriteEntry(App& app, PairListing listing, const PairRow& row) {
     Console& con = app.con;
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.Write("Ports ");
     const bool distance = IsDistanceListing(listing);
     const int width = distance || listing == PairListing::EquipmentSteal ? 0 : SectorColumns(app.u);
@@ -57,18 +57,18 @@ void WriteEntry(App& app, PairListing listing, const PairRow& row) {
         case PairListing::EquipmentSteal: con.Write(" have a cross steal factor of:  "); break;
         default: con.Write(" have a cross trade factor of:  "); break;
     }
-    con.SetColor(14);
+    con.SetColour(DosColour::Yellow);
     con.WriteReal(row.factor, 0, 3);
     if (distance) {
-        con.SetColor(7);
+        con.SetColour(DosColour::LightGray);
         con.Write(" and are ");
-        con.SetColor(13);
+        con.SetColour(DosColour::LightMagenta);
         con.WriteNumber(row.distance);
-        con.SetColor(7);
+        con.SetColour(DosColour::LightGray);
         con.Write(" sectors apart.");
     }
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     WritePortLine(app, row.first);
     WritePortLine(app, row.second);
     con.WriteLine();

@@ -25,7 +25,7 @@ void ShowPortMenu(App& app) {
     TitlePanel(app);  // leaves the window at rows 1-21
     WriteMenuHeading(con, "Port Functions Menu",
                      "Product Specifications              Trading Specifications          ");
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
     WriteCentered(con, "(B)usted Dates                      (F)ind good Ports to rob credits");
     WriteCentered(con, "(D)efine SGA and Class 0 ports      (X)trading pairs                ");

@@ -35,6 +35,19 @@ namespace {
 static_assert(COLOR_RED == TerminalColourNumber(ColourNumber(DosColour::Red)) &&
               COLOR_BLUE == TerminalColourNumber(ColourNumber(DosColour::Blue)));
 
+// The shell's own text, and the colour the screen starts in.
+constexpr int PlainText = ColourNumber(DosColour::LightGray);
+
+// Black on black would hide the text; it is shown dark grey.
+int ShownOnBlack(int colour) {
+    return colour == ColourNumber(DosColour::Black) ? ColourNumber(DosColour::DarkGray) : colour;
+}
+
+// A bright colour in curses: the dark one plus 8 where it has sixteen.
+short CursesColour(int colour) {
+    return static_cast<short>(TerminalColourNumber(colour) + (IsBright(colour) ? BrightColours : 0));
+}
+
 // Ctrl-L, as in every full-screen program: the terminal's screen is drawn again whole. The
 // program never sees the key.
 constexpr int kRedrawKey = 12;
@@ -68,8 +81,8 @@ protected:
     int DetectGraphicsAdapter() override;
 
 private:
-    void SetUpColors();
-    attr_t AttributesFor(int color, short& pair) const;
+    void SetUpColours();
+    attr_t AttributesFor(int colour, short& pair) const;
     void Blit();
     bool TooSmall() const { return LINES < FewestTerminalRows || COLS < Width; }
     void WaitUntilLargeEnough();
@@ -90,8 +103,8 @@ private:
     bool utf8_ = false;
     bool askedToGrow_ = false;
     std::unique_ptr<TerminalInput> input_;
-    bool sixteenColors_ = false;
-    bool anyColors_ = false;
+    bool sixteenColours_ = false;
+    bool anyColours_ = false;
     uint64_t shownVersion_ = ~uint64_t{0};
     std::deque<int> queued_;  // keys read while the program could not take them yet
     std::chrono::steady_clock::time_point lastPresent_{};
@@ -138,7 +151,7 @@ TerminalConsole::TerminalConsole() {
     noecho();
     nonl();
     curs_set(1);
-    SetUpColors();
+    SetUpColours();
 }
 
 void TerminalConsole::AppendShown(std::string& out, unsigned char b) const {
@@ -159,65 +172,63 @@ TerminalConsole::~TerminalConsole() {
     WriteLeftOnScreen();
 }
 
-// In the screen's colours, colour 7 as the shell's own text, and the shell's colours after it.
+// In the screen's colours, light gray as the shell's own text, and the shell's colours after it.
 void TerminalConsole::WriteLeftOnScreen() const {
     int last = 0;
     for (int row = 1; row <= Height; ++row)
         if (!RowTextTrimmed(row).empty()) last = row;
-    int shown = 7;
-    auto showColor = [&](int color) {
-        if (color == shown || !anyColors_) return;
+    int shown = PlainText;
+    auto showColour = [&](int colour) {
+        if (colour == shown || !anyColours_) return;
         if (exit_attribute_mode) putp(exit_attribute_mode);
-        if (color != 7) {
+        if (colour != PlainText) {
             short pair = 0;
-            const bool bold = (AttributesFor(color, pair) & A_BOLD) != 0;
-            const int shownColor = color == 0 ? 8 : color;
-            const int foreground = TerminalColourNumber(shownColor) + (sixteenColors_ && IsBright(shownColor) ? 8 : 0);
+            const bool bold = (AttributesFor(colour, pair) & A_BOLD) != 0;
+            const int shownColour = ShownOnBlack(colour);
+            const int foreground = sixteenColours_ ? CursesColour(shownColour) : TerminalColourNumber(shownColour);
             if (set_a_foreground) putp(tiparm(set_a_foreground, foreground));
             if (bold && enter_bold_mode) putp(enter_bold_mode);
         }
-        shown = color;
+        shown = colour;
     };
     for (int row = 1; row <= last; ++row) {
         const std::string text = RowTextTrimmed(row);
         for (std::size_t i = 0; i < text.size(); ++i) {
             const Cell& cell = At(static_cast<int>(i) + 1, row);
-            if (cell.ch != ' ') showColor(cell.color);
+            if (cell.ch != ' ') showColour(cell.colour);
             std::string shownText;
             AppendShown(shownText, static_cast<unsigned char>(text[i]));
             std::fputs(shownText.c_str(), stdout);
         }
-        showColor(7);
+        showColour(PlainText);
         std::fputc('\n', stdout);
     }
     std::fflush(stdout);
 }
 
-void TerminalConsole::SetUpColors() {
+void TerminalConsole::SetUpColours() {
     if (!has_colors()) return;
     start_color();
-    anyColors_ = true;
+    anyColours_ = true;
     const char* colorterm = std::getenv("COLORTERM");
     colourDepth_ = ChooseColourDepth(COLORS, colorterm ? colorterm : "");
-    sixteenColors_ = COLORS >= 16 && COLOR_PAIRS >= 17;
-    const int count = sixteenColors_ ? 16 : 8;
+    sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 17;
+    const int count = sixteenColours_ ? 16 : 8;
     for (int c = 0; c < count; ++c) {
-        short fg = static_cast<short>(TerminalColourNumber(c) + (IsBright(c) ? 8 : 0));
-        init_pair(static_cast<short>(c + 1), fg, COLOR_BLACK);
+        init_pair(static_cast<short>(c + 1), CursesColour(c), COLOR_BLACK);
     }
 }
 
-attr_t TerminalConsole::AttributesFor(int color, short& pair) const {
-    // Black on black would hide the text; show it dark grey.
-    if (color == 0) color = 8;
+attr_t TerminalConsole::AttributesFor(int colour, short& pair) const {
+    colour = ShownOnBlack(colour);
     pair = 0;
-    if (!anyColors_) return color >= 8 ? A_BOLD : A_NORMAL;
-    if (sixteenColors_) {
-        pair = static_cast<short>(color + 1);
+    if (!anyColours_) return IsBright(colour) ? A_BOLD : A_NORMAL;
+    if (sixteenColours_) {
+        pair = static_cast<short>(colour + 1);
         return A_NORMAL;
     }
-    pair = static_cast<short>((color & 7) + 1);
-    return color >= 8 ? A_BOLD : A_NORMAL;
+    pair = static_cast<short>((colour & 7) + 1);
+    return IsBright(colour) ? A_BOLD : A_NORMAL;
 }
 
 void TerminalConsole::Blit() {
@@ -238,7 +249,7 @@ void TerminalConsole::Blit() {
                 text[0] = L'?';
             }
             short pair = 0;
-            attr_t attributes = AttributesFor(cell.color, pair);
+            attr_t attributes = AttributesFor(cell.colour, pair);
             cchar_t shown;
             setcchar(&shown, text, attributes, pair, nullptr);
             // The lower-right corner reports an error although the character is drawn.

@@ -9,11 +9,11 @@ namespace corvane {
 char UpperKey(int key) { return static_cast<char>(std::toupper(key & 0xFF)); }
 
 void WriteMenuHeading(Console& con, std::string_view title, std::string_view heading) {
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     con.ClearWindow();
     WriteCentered(con, title);
     con.WriteLine();
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     con.WriteLine();
     WriteCentered(con, heading);
 }

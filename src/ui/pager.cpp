@@ -3,7 +3,7 @@
 namespace corvane {
 
 bool PagePrompt(App& app) {
-    app.con.SetColor(7);
+    app.con.SetColour(DosColour::LightGray);
     app.con.Write("Press ESC to abort, or any other key to continue...");
     const int key = app.con.ReadKey();
     const bool stop = key == KeyEscape || key == KeyInterrupt;

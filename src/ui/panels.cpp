@@ -19,12 +19,12 @@ void TitlePanel(App& app) {
     Console& con = app.con;
     con.SetWindow(TitlePanelWindow);
     con.ClearWindow();
-    con.SetColor(6);
+    con.SetColour(DosColour::Brown);
     con.WriteLine();
     con.WriteLine("             Corvane");
-    con.SetColor(5);
+    con.SetColour(DosColour::Magenta);
     con.WriteLine(AuthorCredit);
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.SetWindow(MainWindow);
 }
 
@@ -33,31 +33,31 @@ void StatusPanel(App& app) {
     const BigPortSectors& big = app.u.BigPorts;
     con.SetWindow(StatusPanelWindow);
     con.ClearWindow();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine("Class 0 ports are in:");
     for (int sector : {big.SolSector, big.ClassZero1Sector, big.ClassZero2Sector}) {
         if (sector == 0) continue;
-        con.SetColor(10);
+        con.SetColour(DosColour::LightGreen);
         con.Write(' ');
         con.WriteNumber(sector);
-        con.SetColor(12);
+        con.SetColour(DosColour::LightRed);
         con.Write('(');
         con.WriteNumber(DistanceOf(app, sector));
         con.Write(')');
     }
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.Write("Stargate Alpha is in: ");
     if (big.SgaSector != 0) {
-        con.SetColor(9);
+        con.SetColour(DosColour::LightBlue);
         con.WriteNumber(big.SgaSector);
-        con.SetColor(12);
+        con.SetColour(DosColour::LightRed);
         con.Write('(');
         con.WriteNumber(DistanceOf(app, big.SgaSector));
         con.Write(')');
         con.WriteLine();
     }
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.SetWindow(MainWindow);
 }
 

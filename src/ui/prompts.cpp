@@ -89,10 +89,10 @@ void WriteCentered(Console& con, std::string_view text) {
 }
 
 void WriteListingTitle(Console& con, std::string_view title) {
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     con.ClearWindow();
     con.WriteLine(title);
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine();
 }
 

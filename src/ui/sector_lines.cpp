@@ -15,16 +15,16 @@ std::string Number(int value) { return std::to_string(value); }
 void WritePortSection(App& app, const SectorFacts& facts) {
     Console& con = app.con;
     const std::string s = Number(facts.sector);
-    con.SetColor(3);
+    con.SetColour(DosColour::Cyan);
     if (facts.portClass == 0) {
         con.WriteLine("Sector " + s + " does not have a port.");
         return;
     }
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.WriteLine("Port in " + s + " is class " + Number(facts.portClass) + " (" + PortClassName(facts.portClass) +
                   ").");
     WritePortLine(app, facts.sector);
-    con.SetColor(15);
+    con.SetColour(DosColour::White);
     for (const DateTime& date : facts.busts)
         con.WriteLine(std::string("You were busted at this port on ") + BustMonthName(date.month) + " " +
                       Number(date.day) + ", " + Number(date.year) + ".");
@@ -32,29 +32,29 @@ void WritePortSection(App& app, const SectorFacts& facts) {
 
 void WriteNotices(App& app, const SectorFacts& facts) {
     Console& con = app.con;
-    con.SetColor(14);
+    con.SetColour(DosColour::Yellow);
     con.WriteLine();
     if (facts.likelyEnemyFighters) con.WriteLine("This sector is a likely place for enemy fighters.");
     if (facts.portWithoutCimData) con.WriteLine("This sector has a port, but no CIM data found in last import");
 
-    con.SetColor(11);
+    con.SetColour(DosColour::LightCyan);
     if (facts.deadEnd) con.WriteLine("This sector is a dead end.");
 
-    con.SetColor(10);
+    con.SetColour(DosColour::LightGreen);
     for (int from : facts.backDoorsFrom) con.WriteLine("This sector has a back door from " + Number(from) + ".");
 
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     if (facts.fighters > 0) con.WriteLine("This sector has " + Number(facts.fighters) + " deployed fighters.");
     if (facts.armidMines > 0) con.WriteLine("This sector has " + Number(facts.armidMines) + " deployed Armid mines.");
     if (facts.limpetMines > 0)
         con.WriteLine("This sector has " + Number(facts.limpetMines) + " deployed Limpet mines.");
 
-    con.SetColor(9);
+    con.SetColour(DosColour::LightBlue);
     if (facts.onSpaceLane) con.WriteLine("This sector lies on a Major Space Lane.");
 
-    con.SetColor(13);
+    con.SetColour(DosColour::LightMagenta);
     con.WriteLine("This sector is " + Number(facts.distance) + " sectors from your current position.");
-    con.SetColor(10);
+    con.SetColour(DosColour::LightGreen);
     for (const PlanetFact& planet : facts.planets)
         con.WriteLine("The planet " + planet.name + " (L" + Number(planet.citadelLevel) + " citadel) is in this sector.");
 }
@@ -64,7 +64,7 @@ void WriteNotices(App& app, const SectorFacts& facts) {
 void WritePortLine(App& app, int s) {
     Console& con = app.con;
     const Universe& u = app.u;
-    con.SetColor(u.IsSector(s) && IsBustedPort(u, s) ? 15 : 7);
+    con.SetColour(u.IsSector(s) && IsBustedPort(u, s) ? DosColour::White : DosColour::LightGray);
     con.Write("Port ");
     WriteSector(app, s);
     con.Write(": ");
@@ -72,7 +72,7 @@ void WritePortLine(App& app, int s) {
     if (u.IsSector(s)) {
         const PortRecord& port = u.PortTable[s];
         for (int p = 1; p <= ProductCount; ++p) {
-            con.SetColor(port.Amount[p] < 0 ? 2 : 3);
+            con.SetColour(port.Amount[p] < 0 ? DosColour::Green : DosColour::Cyan);
             con.Write(ProductLetters[p]);
             con.Write(": ");
             con.WriteNumber(port.Amount[p], 5);
@@ -80,16 +80,16 @@ void WritePortLine(App& app, int s) {
             con.WriteNumber(port.Percent[p], 3);
             con.Write("%), ");
         }
-        con.SetColor(12);
+        con.SetColour(DosColour::LightRed);
         con.Write("D: ");
         con.WriteNumber(app.search.DistanceTable[s]);
-        con.SetColor(14);
+        con.SetColour(DosColour::Yellow);
         int fighters = u.SectorStatusTable[s].Fighters;
         if (fighters > 0) con.Write(" F");
         if (fighters < 0) con.Write(" f");
     }
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
 }
 
 void WriteWarpLine(App& app, int s) {
@@ -102,22 +102,22 @@ void WriteWarpLine(App& app, int s) {
         const WarpList& warps = u.WarpTable[s];
         for (int k = 1; k <= WarpCount(warps); ++k) {
             int w = warps.Warp[k];
-            con.SetColor(IsExploredWarp(u, w) ? 11 : 12);
+            con.SetColour(IsExploredWarp(u, w) ? DosColour::LightCyan : DosColour::LightRed);
             con.WriteNumber(w);
             con.Write(' ');
         }
     }
     con.WriteLine();
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
 }
 
 void ShowSectorDetail(App& app, int s) {
     Console& con = app.con;
     const Universe& u = app.u;
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
     con.ClearWindow();
     con.WriteLine("Detailed display for sector " + Number(s) + ".");
-    con.SetColor(12);
+    con.SetColour(DosColour::LightRed);
     if (!u.IsSector(s)) {
         con.WriteLine();
         con.WriteLine("Sectors are numbered 1 to " + Number(u.SectorCount) + ".");
@@ -125,19 +125,19 @@ void ShowSectorDetail(App& app, int s) {
         con.WriteLine();
         con.WriteLine("Sector " + Number(s) + " has not been explored.");
     } else {
-        con.SetColor(11);
+        con.SetColour(DosColour::LightCyan);
         con.WriteLine();
         con.WriteLine("Warp Information");
-        con.SetColor(7);
+        con.SetColour(DosColour::LightGray);
         WriteWarpLine(app, s);
-        con.SetColor(13);
+        con.SetColour(DosColour::LightMagenta);
         con.WriteLine();
         con.WriteLine("Port Information");
         const SectorFacts facts = FindSectorFacts(u, app.search.DistanceTable, s);
         WritePortSection(app, facts);
         WriteNotices(app, facts);
     }
-    con.SetColor(7);
+    con.SetColour(DosColour::LightGray);
 }
 
 void CompleteSectorDisplay(App& app, EnterPrompt closing) {
