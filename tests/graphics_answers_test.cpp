@@ -32,30 +32,54 @@ const AnswerCase kAnswers[] = {
     {"other strings are swallowed", "\x1b]11;rgb:0/0/0\x07\x1bP1$r0m\x1b\\\x1b^pm\x1b\\q\x1b[?1;2c", true, false, false, 0, 0,
      "q"},
     {"a string cut short by a new sequence", "\x1b_Gi=31;OK\x1b[?1;2c", true, false, false, 0, 0, ""},
-    {"another window report is a key", "\x1b[8;25;80t\x1b[?1;2c", true, false, false, 0, 0, "\x1b[8;25;80t"},
+    {"another window report is no answer", "\x1b[8;25;80t\x1b[?1;2c", true, false, false, 0, 0, "\x1b[8;25;80t"},
 };
+
+// The answer as the terminal input reads it: the bytes through the key decoder, its replies read
+// into the answer, its keys kept for the menu.
+struct ReadInput {
+    KeyDecoder decoder{InputEncoding::Utf8};
+    DecodedInput decoded;
+    GraphicsAnswer answer;
+
+    void Feed(std::string_view bytes) {
+        decoder.Feed(bytes, decoded);
+        TakeReplies();
+    }
+    void Pause() {
+        decoder.Pause(decoded);
+        TakeReplies();
+    }
+    bool Inside() const { return decoder.State() != KeyDecoder::Waiting::Nothing; }
+    void TakeReplies() {
+        for (const TerminalReply& reply : decoded.replies) ReadGraphicsReply(reply, answer);
+        decoded.replies.clear();
+    }
+};
+
+// The keys a menu gets from these bytes when the terminal sends them alone.
+std::vector<int> KeysOf(std::string_view bytes) { return DecodeInput(bytes, InputEncoding::Utf8).keys; }
 
 TEST(GraphicsAnswers, WholeAndByteByByte) {
     for (const AnswerCase& c : kAnswers) {
         for (bool byteByByte : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (byteByByte ? ", byte by byte" : ", at once"));
-            GraphicsAnswerReader reader;
-            std::string keys;
+            ReadInput reader;
             if (byteByByte)
-                for (char b : c.bytes) reader.Feed(std::string_view(&b, 1), keys);
+                for (char b : c.bytes) reader.Feed(std::string_view(&b, 1));
             else
-                reader.Feed(c.bytes, keys);
-            EXPECT_EQ(reader.Done(), c.done);
-            EXPECT_EQ(reader.Answer().kitty, c.kitty);
-            EXPECT_EQ(reader.Answer().sixel, c.sixel);
-            EXPECT_EQ(reader.Answer().windowWidth, c.width);
-            EXPECT_EQ(reader.Answer().windowHeight, c.height);
-            EXPECT_EQ(keys, c.keys);
+                reader.Feed(c.bytes);
+            EXPECT_EQ(reader.answer.Done(), c.done);
+            EXPECT_EQ(reader.answer.kitty, c.kitty);
+            EXPECT_EQ(reader.answer.sixel, c.sixel);
+            EXPECT_EQ(reader.answer.windowWidth, c.width);
+            EXPECT_EQ(reader.answer.windowHeight, c.height);
+            EXPECT_EQ(reader.decoded.keys, KeysOf(c.keys));
         }
     }
 }
 
-TEST(GraphicsAnswers, FinishGivesBackALoneEscapeAndDropsAnAnswerCutShort) {
+TEST(GraphicsAnswers, APauseGivesBackALoneEscapeAndDropsAnAnswerCutShort) {
     struct {
         std::string bytes, keys;
         bool inside;
@@ -66,16 +90,16 @@ TEST(GraphicsAnswers, FinishGivesBackALoneEscapeAndDropsAnAnswerCutShort) {
         {"y", "y", false},
     };
     for (const auto& c : cases) {
-        GraphicsAnswerReader reader;
-        std::string keys;
-        reader.Feed(c.bytes, keys);
+        ReadInput reader;
+        reader.Feed(c.bytes);
         EXPECT_EQ(reader.Inside(), c.inside) << c.keys;
-        reader.Finish(keys);
-        EXPECT_EQ(keys, c.keys);
+        reader.Pause();
+        EXPECT_EQ(reader.decoded.keys, KeysOf(c.keys));
         EXPECT_FALSE(reader.Inside());
-        // What comes after the finish is read afresh.
-        reader.Feed("z", keys);
-        EXPECT_EQ(keys, c.keys + "z");
+        EXPECT_FALSE(reader.answer.Done());
+        // What comes after the pause is read afresh.
+        reader.Feed("z");
+        EXPECT_EQ(reader.decoded.keys, KeysOf(c.keys + "z"));
     }
 }
 

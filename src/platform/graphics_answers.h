@@ -1,11 +1,12 @@
 #pragma once
-// Reads what a terminal answers to the graphics query: the kitty graphics reply, the window size in
-// pixels and the primary device attributes, which come last and so end the exchange. Pure: the
-// terminal backend feeds it the bytes it read.
+// What a terminal answers to the graphics query: the kitty graphics reply, the window size in
+// pixels and the primary device attributes, which come last and so end the exchange. The key
+// decoder reads the answers off the input with the terminal's other strings; this reads what they
+// say. Pure.
 
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/key_decoder.h"
 
 namespace corvane {
 
@@ -20,31 +21,12 @@ struct GraphicsAnswer {
     bool sixel = false;              // 4 among the device attributes
     int windowWidth = 0;             // pixels, from "ESC [ 4 ; height ; width t", 0 if not told
     int windowHeight = 0;
+
+    bool Done() const { return deviceAttributes; }
 };
 
-class GraphicsAnswerReader {
-public:
-    // Takes the next bytes read from the terminal. Bytes that belong to no answer (keys typed
-    // meanwhile) are appended to keys, in their order, to be read as keys later.
-    void Feed(std::string_view bytes, std::string& keys);
-    // The time is up: a sequence left unfinished is given back as keys if it cannot be an answer;
-    // an answer cut short is dropped.
-    void Finish(std::string& keys);
-
-    const GraphicsAnswer& Answer() const { return answer_; }
-    bool Done() const { return answer_.deviceAttributes; }
-    // In the middle of an escape sequence, which may be an answer still arriving.
-    bool Inside() const { return state_ != State::Ground; }
-
-private:
-    enum class State { Ground, Escape, Csi, String, StringEscape };
-    void Take(char c, std::string& keys);
-    void EndCsi(std::string& keys);
-    void EndString();
-
-    State state_ = State::Ground;
-    std::string sequence_;  // the escape sequence so far, ESC included
-    GraphicsAnswer answer_;
-};
+// Takes one reply of the terminal into the answer; a reply that is no part of it changes nothing,
+// and neither does a string that the next sequence cut short.
+void ReadGraphicsReply(const TerminalReply& reply, GraphicsAnswer& answer);
 
 }  // namespace corvane

@@ -182,6 +182,7 @@ void KeyDecoder::StringByte(unsigned char byte, DecodedInput& out) {
         }
         // ESC and anything else ends the string as well and begins what follows.
         EndString(out);
+        out.replies.back().terminated = false;
         EscapeByte(byte, out);
         return;
     }

@@ -30,6 +30,8 @@ struct TerminalReply {
     // Between the introducer and the terminator: for a CSI report its parameters and final byte
     // ("?62;4c"), for a string its text ("Gi=31;OK" for an APC). Long strings are cut at MaxBody.
     std::string body;
+    // False for a string that the next sequence cut off before its terminator.
+    bool terminated = true;
 };
 
 struct DecodedInput {

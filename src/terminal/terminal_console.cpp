@@ -94,8 +94,6 @@ private:
     int NextKey(std::chrono::milliseconds timeout);
     [[noreturn]] void HangUp(int signal);
     void AppendShown(std::string& out, unsigned char b) const;
-    void PassLateGraphicsAnswer(bool block);
-    void GiveBackKeys(const std::string& keys);
     void WriteLeftOnScreen() const;
     void DrawTextMap() const;
     void RedrawMap();
@@ -110,7 +108,7 @@ private:
     std::chrono::steady_clock::time_point lastPresent_{};
     std::chrono::steady_clock::time_point unshownSince_{};  // first change not yet shown, or zero
     int writesUntilClockRead_ = 0;
-    TerminalPictures pictures_{STDIN_FILENO, STDOUT_FILENO};
+    TerminalPictures pictures_{STDOUT_FILENO};
     const Surface* picture_ = nullptr;  // the picture on the screen, if any
     TextMapRenderer textMap_;           // the text map on the screen, if any
     ColourDepth colourDepth_ = ColourDepth::None;
@@ -359,7 +357,6 @@ void TerminalConsole::Present() {
 }
 
 int TerminalConsole::NextKey(std::chrono::milliseconds timeout) {
-    PassLateGraphicsAnswer(timeout.count() != 0);
     TerminalInput::Result got = input_->Next(timeout);
     switch (got.event) {
         case TerminalInput::Event::Key:
@@ -435,31 +432,19 @@ void TerminalConsole::Resume() {
     Present();
 }
 
-// The graphics query's answers are read here, so that none of their bytes is taken for a key; what
-// the user typed meanwhile goes back to the key decoder in its order.
-// Pixels first; where none answer, the text map if the terminal shows its characters.
+// The graphics query's answers are read from the input, where none of their bytes is taken for a
+// key and what the user typed meanwhile waits in its order. Pixels first; where none answer, the text map if the terminal shows its characters.
 int TerminalConsole::DetectGraphicsAdapter() {
     Present();
     const char* setting = std::getenv("CORVANE_GRAPHICS");
     const std::string_view wanted = setting == nullptr ? "" : setting;
     if (wanted != "text") {
-        std::string keys;
-        int adapter = pictures_.Detect(keys);
-        GiveBackKeys(keys);
+        int adapter = pictures_.Detect(*input_);
         if (adapter != GraphicsAdapter::NotFound) return adapter;
     }
     const char* term = std::getenv("TERM");
     return TextMapAdapter(wanted, nl_langinfo(CODESET), term == nullptr ? "" : term);
 }
-
-void TerminalConsole::PassLateGraphicsAnswer(bool block) {
-    if (!pictures_.AnswerMayArrive()) return;
-    std::string keys;
-    pictures_.DrainLateAnswer(block ? pictures_.LateAnswerWindow() : std::chrono::milliseconds(0), keys);
-    GiveBackKeys(keys);
-}
-
-void TerminalConsole::GiveBackKeys(const std::string& keys) { input_->GiveBack(keys); }
 
 void TerminalConsole::ShowPicture(const Surface& surface) {
     Present();  // the text screen is settled first, so no later redraw lands on the picture

@@ -18,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSequencePause = std::chrono::milliseconds(25);
 // A terminal's answer can come in pieces; one left unfinished this long is given up.
 constexpr auto kStringPause = std::chrono::milliseconds(150);
+// An answer that has begun after its query gave up waiting is finished within this.
+constexpr auto kLateAnswerPause = std::chrono::milliseconds(1000);
 
 // Written by the signal handlers; lock-free atomics are safe to use there.
 int gWakePipe[2] = {-1, -1};
@@ -89,12 +91,13 @@ int PendingTermination() { return gPendingSignal; }
 
 TerminalInput::TerminalInput(int fd, InputEncoding encoding) : fd_(fd), decoder_(encoding) {}
 
-std::chrono::milliseconds TerminalInput::PauseLength() const {
+std::chrono::milliseconds TerminalInput::PauseLength(Clock::time_point now) const {
+    if (now < lateUntil_) return kLateAnswerPause;
     return decoder_.State() == KeyDecoder::Waiting::String ? kStringPause : kSequencePause;
 }
 
 void TerminalInput::Settle(Clock::time_point now) {
-    if (decoder_.State() != KeyDecoder::Waiting::Nothing && now - lastByte_ >= PauseLength())
+    if (decoder_.State() != KeyDecoder::Waiting::Nothing && now - lastByte_ >= PauseLength(now))
         decoder_.Pause(decoded_);
 }
 
@@ -110,16 +113,39 @@ bool TerminalInput::ReadBytes(bool& hungUp) {
     return false;
 }
 
-void TerminalInput::GiveBack(std::string_view bytes) {
-    if (!bytes.empty()) Decode(bytes);
-}
-
-// Answers that arrive here were asked by no one waiting (the graphics query reads its own): they
-// are consumed and dropped.
+// Answers that arrive while no query waits are consumed and dropped.
 void TerminalInput::Decode(std::string_view bytes) {
     lastByte_ = Clock::now();
     decoder_.Feed(bytes, decoded_);
+    if (collecting_) replies_.insert(replies_.end(), decoded_.replies.begin(), decoded_.replies.end());
     decoded_.replies.clear();
+}
+
+void TerminalInput::CollectReplies(bool on) {
+    collecting_ = on;
+    if (!on) replies_.clear();
+}
+
+// Signals that arrive meanwhile stay flagged for Next: the wake pipe is only emptied here.
+std::optional<TerminalReply> TerminalInput::NextReply(Clock::time_point deadline) {
+    for (;;) {
+        if (!replies_.empty()) {
+            TerminalReply reply = std::move(replies_.front());
+            replies_.pop_front();
+            return reply;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return std::nullopt;
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
+        int ready = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(left, 60'000)));
+        if (ready > 0 && gWakePipe[0] >= 0 && fds[1].revents != 0) DrainWakePipe();
+        if (ready < 0 && errno != EINTR) return std::nullopt;
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+            bool hungUp = (fds[0].revents & POLLNVAL) != 0;
+            if (!hungUp) ReadBytes(hungUp);
+            if (hungUp) return std::nullopt;  // Next tells it
+        }
+    }
 }
 
 TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
@@ -146,7 +172,7 @@ TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
         }
 
         Clock::time_point until = deadline;
-        if (decoder_.State() != KeyDecoder::Waiting::Nothing) until = std::min(until, lastByte_ + PauseLength());
+        if (decoder_.State() != KeyDecoder::Waiting::Nothing) until = std::min(until, lastByte_ + PauseLength(now));
         int waitMs = -1;
         if (until != Clock::time_point::max()) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();

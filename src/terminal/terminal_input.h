@@ -1,12 +1,14 @@
 #pragma once
 // The terminal's input, read by the program itself (curses only draws): its bytes go through the
-// key decoder, so a bad byte or a terminal's answer never becomes a stray key. A resize, Ctrl-C
+// key decoder, so a bad byte or a terminal's answer never becomes a stray key, and the answers
+// to a query are read from the same bytes, while the keys typed meanwhile wait in their order. A resize, Ctrl-C
 // and a hang-up wake a read that waits, through a pipe that the signal handlers write to, and the
 // end of the terminal's input is a hang-up as well.
 
 #include <chrono>
 #include <csignal>
-#include <string_view>
+#include <deque>
+#include <optional>
 
 #include "platform/key_decoder.h"
 
@@ -32,20 +34,32 @@ public:
     // A key or an event that is there already, or the first to arrive within timeout (negative:
     // wait for ever).
     Result Next(std::chrono::milliseconds timeout);
-    // Bytes read elsewhere (while a query waited for its answer) join the input in their order.
-    void GiveBack(std::string_view bytes);
+
+    // While on, the terminal's replies are kept for NextReply; off, they are dropped (and those
+    // not taken yet with them).
+    void CollectReplies(bool on);
+    // The next reply, waiting until the deadline at most; keys read meanwhile wait for Next.
+    std::optional<TerminalReply> NextReply(std::chrono::steady_clock::time_point deadline);
+    // In the middle of a sequence or string, which may be an answer still arriving.
+    bool InsideSequence() const { return decoder_.State() != KeyDecoder::Waiting::Nothing; }
+    // Until then an answer that missed its wait may still arrive, in pieces over a slow link: a
+    // sequence that has begun waits as long as a whole answer may take, so none of it becomes keys.
+    void ExpectLateAnswer(std::chrono::steady_clock::time_point until) { lateUntil_ = until; }
 
 private:
     bool ReadBytes(bool& hungUp);
     void Decode(std::string_view bytes);
     void Settle(std::chrono::steady_clock::time_point now);
-    std::chrono::milliseconds PauseLength() const;
+    std::chrono::milliseconds PauseLength(std::chrono::steady_clock::time_point now) const;
 
     int fd_;
     KeyDecoder decoder_;
     DecodedInput decoded_;
     std::size_t nextKey_ = 0;
     std::chrono::steady_clock::time_point lastByte_{};
+    std::chrono::steady_clock::time_point lateUntil_{};
+    bool collecting_ = false;
+    std::deque<TerminalReply> replies_;
 };
 
 // Installs the handlers that feed the input's pipe: the resize signal, and Ctrl-C while caught.

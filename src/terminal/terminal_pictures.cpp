@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "platform/console.h"
@@ -39,80 +40,49 @@ TerminalArea CurrentArea(int fd) {
 
 }  // namespace
 
-int TerminalPictures::Detect(std::string& keys) {
+int TerminalPictures::Detect(TerminalInput& input) {
     const char* setting = std::getenv("CORVANE_GRAPHICS");
     const std::string_view wanted = setting == nullptr ? "" : setting;
-    if (wanted == "none" || !isatty(input_) || !isatty(output_)) return GraphicsAdapter::NotFound;
+    if (wanted == "none" || !isatty(output_)) return GraphicsAdapter::NotFound;
 
     WriteAll(std::string(kGraphicsQuery));
+    input.CollectReplies(true);
     const Clock::time_point start = Clock::now();
-    bool answered = ReadAnswer(start + kFirstAnswer, keys);
+    bool answered = ReadAnswer(input, start + kFirstAnswer);
     // An answer that has begun is read to its end.
-    if (!answered && (reader_.Inside() || reader_.Answer().kitty || reader_.Answer().windowWidth > 0))
-        answered = ReadAnswer(start + kWholeAnswer, keys);
+    if (!answered && (input.InsideSequence() || answer_.kitty || answer_.windowWidth > 0))
+        answered = ReadAnswer(input, start + kWholeAnswer);
+    input.CollectReplies(false);
     if (!answered) {
-        reader_.Finish(keys);
-        lateUntil_ = Clock::now() + kLateAnswer;
+        input.ExpectLateAnswer(Clock::now() + kLateAnswer);
         return GraphicsAdapter::NotFound;
     }
-    const GraphicsAnswer& answer = reader_.Answer();
-    if (answer.windowWidth > 0) {
+    if (answer_.windowWidth > 0) {
         TerminalArea area = CurrentArea(output_);
         answeredColumns_ = area.columns;
         answeredRows_ = area.rows;
     }
     // Kitty's own protocol first: it needs no palette and scales without loss.
-    protocol_ = answer.kitty ? Protocol::Kitty : answer.sixel ? Protocol::Sixel : Protocol::None;
+    protocol_ = answer_.kitty ? Protocol::Kitty : answer_.sixel ? Protocol::Sixel : Protocol::None;
     if (protocol_ == Protocol::None) return GraphicsAdapter::NotFound;
     return wanted == "ega" ? GraphicsAdapter::Ega : GraphicsAdapter::Vga;
 }
 
-bool TerminalPictures::ReadAnswer(Clock::time_point deadline, std::string& keys) {
-    while (!reader_.Done()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        struct pollfd ready {input_, POLLIN, 0};
-        int got = poll(&ready, 1, static_cast<int>(left.count()));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        char buffer[256];
-        ssize_t n = read(input_, buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;
-        reader_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), keys);
+bool TerminalPictures::ReadAnswer(TerminalInput& input, Clock::time_point deadline) {
+    while (!answer_.Done()) {
+        std::optional<TerminalReply> reply = input.NextReply(deadline);
+        if (!reply) return false;
+        ReadGraphicsReply(*reply, answer_);
     }
     return true;
 }
 
-bool TerminalPictures::AnswerMayArrive() const {
-    return lateUntil_ != Clock::time_point{} && !reader_.Done() && Clock::now() < lateUntil_;
-}
-
-std::chrono::milliseconds TerminalPictures::LateAnswerWindow() const {
-    if (!AnswerMayArrive()) return 0ms;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(lateUntil_ - Clock::now()) + 1ms;
-}
-
-void TerminalPictures::DrainLateAnswer(std::chrono::milliseconds timeout, std::string& keys) {
-    if (!AnswerMayArrive()) return;
-    struct pollfd ready {input_, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) return;
-    char buffer[256];
-    ssize_t n = read(input_, buffer, sizeof buffer);
-    if (n <= 0) return;
-    reader_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), keys);
-    // Part of an answer came: the rest follows at once.
-    if (reader_.Inside() && !ReadAnswer(Clock::now() + kWholeAnswer, keys)) reader_.Finish(keys);
-    if (reader_.Done()) lateUntil_ = {};
-}
-
 void TerminalPictures::Show(const Surface& surface) {
     TerminalArea area = CurrentArea(output_);
-    const GraphicsAnswer& answer = reader_.Answer();
-    if ((area.pixelWidth == 0 || area.pixelHeight == 0) && answer.windowWidth > 0 && answeredColumns_ > 0) {
+    if ((area.pixelWidth == 0 || area.pixelHeight == 0) && answer_.windowWidth > 0 && answeredColumns_ > 0) {
         // The cells keep their size when the window changes: scale the answer to today's area.
-        area.pixelWidth = answer.windowWidth / answeredColumns_ * area.columns;
-        area.pixelHeight = answer.windowHeight / answeredRows_ * area.rows;
+        area.pixelWidth = answer_.windowWidth / answeredColumns_ * area.columns;
+        area.pixelHeight = answer_.windowHeight / answeredRows_ * area.rows;
     }
     if (protocol_ == Protocol::Sixel) area.maxPictureWidth = area.maxPictureHeight = kSixelMaxSide;
     const PictureLayout layout = FitPicture(surface.Width(), surface.Height(), area);
