@@ -38,10 +38,10 @@ const Surface& BusyPicture() {
     return picture;
 }
 
-const TerminalArea kAreas[] = {{80, 25, 0, 0}, {80, 25, 800, 500}, {240, 67, 1920, 1072}};
+const TerminalArea Areas[] = {{80, 25, 0, 0}, {80, 25, 800, 500}, {240, 67, 1920, 1072}};
 
 PictureLayout Layout(const benchmark::State& state) {
-    return FitPicture(640, 480, kAreas[state.range(0)]);
+    return FitPicture(640, 480, Areas[state.range(0)]);
 }
 
 // One encoder on the busy picture, for the state's window; the counters give the size it makes.

@@ -44,8 +44,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace corvane {
 namespace {
 
-constexpr int kSectors = 5000;
-constexpr uint32_t kSeed = 2002;
+constexpr int Sectors = 5000;
+constexpr uint32_t Seed = 2002;
 
 using CsrGraph = boost::compressed_sparse_row_graph<boost::directedS>;
 using ListGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
@@ -65,21 +65,21 @@ struct World {
         if (shape == 0) {
             generator::GenerateOptions options;
             options.exploredShare = 1.0;
-            generator::FillUniverse(generator::GenerateGame(kSectors, kSeed, options), *u, generator::BigPortView::Defined);
+            generator::FillUniverse(generator::GenerateGame(Sectors, Seed, options), *u, generator::BigPortView::Defined);
         } else {
-            testing::FillRandomUniverse(*u, kSeed, {.sectorCount = kSectors});
+            testing::FillRandomUniverse(*u, Seed, {.sectorCount = Sectors});
         }
-        for (int s = 1; s <= kSectors; ++s)
+        for (int s = 1; s <= Sectors; ++s)
             for (int k = 1; k <= MaxWarps; ++k) {
                 int t = u->WarpTable[s].Warp[k];
-                if (t >= 1 && t <= kSectors) edges.emplace_back(s - 1, t - 1);
+                if (t >= 1 && t <= Sectors) edges.emplace_back(s - 1, t - 1);
             }
-        csr = std::make_unique<CsrGraph>(boost::edges_are_sorted, edges.begin(), edges.end(), kSectors);
-        list = std::make_unique<ListGraph>(edges.begin(), edges.end(), kSectors);
-        std::mt19937 random(kSeed);
+        csr = std::make_unique<CsrGraph>(boost::edges_are_sorted, edges.begin(), edges.end(), Sectors);
+        list = std::make_unique<ListGraph>(edges.begin(), edges.end(), Sectors);
+        std::mt19937 random(Seed);
         for (int i = 0; i < 64; ++i) {
-            starts.push_back(1 + static_cast<int>(random() % kSectors));
-            routes.emplace_back(1 + static_cast<int>(random() % kSectors), 1 + static_cast<int>(random() % kSectors));
+            starts.push_back(1 + static_cast<int>(random() % Sectors));
+            routes.emplace_back(1 + static_cast<int>(random() % Sectors), 1 + static_cast<int>(random() % Sectors));
         }
     }
 };
@@ -124,7 +124,7 @@ void BoostDistancesPrepared(const CsrGraph& g, int start, std::vector<int>& dist
                             boost::two_bit_color_map<>& colour, FixedQueue& queue) {
     std::fill(distance.begin(), distance.end(), -1);
     distance[static_cast<std::size_t>(start)] = 0;
-    for (std::size_t v = 0; v < static_cast<std::size_t>(kSectors); ++v) put(colour, v, boost::two_bit_white);
+    for (std::size_t v = 0; v < static_cast<std::size_t>(Sectors); ++v) put(colour, v, boost::two_bit_white);
     queue.clear();
     boost::breadth_first_visit(
         g, static_cast<std::size_t>(start), queue,
@@ -134,11 +134,11 @@ void BoostDistancesPrepared(const CsrGraph& g, int start, std::vector<int>& dist
 // Both searches must agree on every sector, or the figures compare different work.
 bool SameDistances(int shape) {
     World& w = TheWorld(shape);
-    std::vector<int> distance(kSectors);
+    std::vector<int> distance(Sectors);
     for (int start : w.starts) {
         SearchFrom(*w.u, start, w.tables->HopTable);
         BoostDistances(*w.csr, start - 1, distance);
-        for (int s = 1; s <= kSectors; ++s) {
+        for (int s = 1; s <= Sectors; ++s) {
             int d = distance[static_cast<std::size_t>(s - 1)];
             int expected = d < 0 ? Unreachable : WrappedDistance(d);
             if (w.tables->HopTable[s] != expected) {
@@ -171,7 +171,7 @@ BENCHMARK(BM_SearchFrom)->ArgName("random")->Arg(0)->Arg(1);
 
 void BM_BoostBfsCsr(benchmark::State& state) {
     World& w = TheWorld(static_cast<int>(state.range(0)));
-    std::vector<int> distance(kSectors);
+    std::vector<int> distance(Sectors);
     std::size_t i = 0;
     long before = gAllocations.load();
     for (auto _ : state) {
@@ -185,9 +185,9 @@ BENCHMARK(BM_BoostBfsCsr)->ArgName("random")->Arg(0)->Arg(1);
 
 void BM_BoostBfsCsrPrepared(benchmark::State& state) {
     World& w = TheWorld(static_cast<int>(state.range(0)));
-    std::vector<int> distance(kSectors);
-    boost::two_bit_color_map<> colour(kSectors);
-    FixedQueue queue(kSectors);
+    std::vector<int> distance(Sectors);
+    boost::two_bit_color_map<> colour(Sectors);
+    FixedQueue queue(Sectors);
     std::size_t i = 0;
     long before = gAllocations.load();
     for (auto _ : state) {
@@ -201,7 +201,7 @@ BENCHMARK(BM_BoostBfsCsrPrepared)->ArgName("random")->Arg(0)->Arg(1);
 
 void BM_BoostBfsAdjacencyList(benchmark::State& state) {
     World& w = TheWorld(static_cast<int>(state.range(0)));
-    std::vector<int> distance(kSectors);
+    std::vector<int> distance(Sectors);
     std::size_t i = 0;
     long before = gAllocations.load();
     for (auto _ : state) {
@@ -255,7 +255,7 @@ private:
         for (const char* shape : {"/random:0", "/random:1"}) {
             auto search = nanoseconds_.find(std::string("BM_SearchFrom") + shape);
             if (search == nanoseconds_.end()) continue;
-            std::printf("\nSearchFrom on %d sectors, %s: %.1f us per search\n", kSectors,
+            std::printf("\nSearchFrom on %d sectors, %s: %.1f us per search\n", Sectors,
                         shape == std::string("/random:0") ? "a generated, fully explored game" : "a random graph",
                         search->second / 1000);
             for (const char* peer : {"BM_BoostBfsCsr", "BM_BoostBfsCsrPrepared", "BM_BoostBfsAdjacencyList"}) {

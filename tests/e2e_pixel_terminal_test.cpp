@@ -155,8 +155,8 @@ bool Near(const Rgb& a, const Rgb& b) {
     return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
 }
 
-constexpr int kMapCentre = 7;
-constexpr int kMapDistance = 2;
+constexpr int MapCentre = 7;
+constexpr int MapDistance = 2;
 
 // A small universe of a chain, so a sector map has lines and discs of several colours to show.
 std::unique_ptr<Universe> MapUniverse() {
@@ -179,15 +179,15 @@ struct TerminalCase {
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 
 // Room for 80 x 25 cells of up to 16 x 40 pixels.
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
-constexpr int kColumnsAsked = 80;
-constexpr int kRowsAsked = 25;
+constexpr int ScreenWidth = 1280;
+constexpr int ScreenHeight = 1024;
+constexpr int ColumnsAsked = 80;
+constexpr int RowsAsked = 25;
 
 // The terminal's command line: 80 x 25 cells with no border, padding or scroll bar, so the text
 // area is the window. Both are sized in cells, so their font decides only the cell's pixels.
 std::vector<std::string> TerminalCommand(const std::string& terminal, const fs::path& script) {
-    const std::string columns = std::to_string(kColumnsAsked), rows = std::to_string(kRowsAsked);
+    const std::string columns = std::to_string(ColumnsAsked), rows = std::to_string(RowsAsked);
     if (terminal == "kitty")
         return {"kitty", "--config", "NONE", "-o", "font_size=12", "-o", "initial_window_width=" + columns + "c",
                 "-o", "initial_window_height=" + rows + "c", "-o", "remember_window_size=no", "-o",
@@ -247,7 +247,7 @@ protected:
     void StartDisplay() {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        const std::string screen = std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
         xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, {},
                       dir_ / "xvfb.log", fds[1]);
         close(fds[1]);
@@ -268,7 +268,7 @@ protected:
     Surface ExpectedPicture(int adapter) {
         fs::path before = fs::current_path();
         fs::current_path(dir_);
-        testing::TestApp t("7\rSS" + std::to_string(kMapCentre) + "\r" + std::to_string(kMapDistance) + "\r\rQQ");
+        testing::TestApp t("7\rSS" + std::to_string(MapCentre) + "\r" + std::to_string(MapDistance) + "\r\rQQ");
         t.console.SetGraphicsAdapter(adapter);
         RunCorvane(*t, {"game"});
         fs::current_path(before);
@@ -341,9 +341,9 @@ TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
     device = device.substr(0, device.find('\n'));
     TerminalArea area;
     ASSERT_TRUE(ReadGrid(device, area)) << "no grid on \"" << device << "\"";
-    if (area.columns != kColumnsAsked || area.rows != kRowsAsked)
-        FAIL() << terminal << " made " << area.columns << " x " << area.rows << " cells, " << kColumnsAsked << " x "
-               << kRowsAsked << " were asked";
+    if (area.columns != ColumnsAsked || area.rows != RowsAsked)
+        FAIL() << terminal << " made " << area.columns << " x " << area.rows << " cells, " << ColumnsAsked << " x "
+               << RowsAsked << " were asked";
     if (area.pixelWidth < area.columns || area.pixelHeight < area.rows)
         FAIL() << terminal << " did not tell the pixels of its " << area.columns << " x " << area.rows << " cells";
     const int cellWidth = area.pixelWidth / area.columns, cellHeight = area.pixelHeight / area.rows;
@@ -368,9 +368,9 @@ TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
     Shot menu;
     ASSERT_TRUE(SteadyShot(menu));
 
-    Keys({"type", "S" + std::to_string(kMapCentre)});
+    Keys({"type", "S" + std::to_string(MapCentre)});
     Keys({"key", "Return"});
-    Keys({"type", std::to_string(kMapDistance)});
+    Keys({"type", std::to_string(MapDistance)});
     Keys({"key", "Return"});
     ASSERT_TRUE(WaitUntil([&] {
         std::string log = ReadFile(dir_ / "output.log");
@@ -380,15 +380,15 @@ TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
 
     // Where the program must put the picture on this grid. Kitty's picture is padded with black to
     // whole cells; a sixel picture is just the map.
-    if (!kitty) area.maxPictureWidth = area.maxPictureHeight = kSixelMaxSide;
+    if (!kitty) area.maxPictureWidth = area.maxPictureHeight = SixelMaxSide;
     const PictureLayout layout = FitPicture(expected.Width(), expected.Height(), area);
     const std::vector<uint8_t> shown = ScalePicture(expected, layout.width, layout.height);
     const int blockWidth = kitty ? layout.columns * cellWidth : layout.width;
     const int blockHeight = kitty ? layout.rows * cellHeight : layout.height;
     const int left = windowX + (layout.column - 1) * cellWidth, top = windowY + (layout.row - 1) * cellHeight;
-    ASSERT_TRUE(left + blockWidth <= kScreenWidth && top + blockHeight <= kScreenHeight)
+    ASSERT_TRUE(left + blockWidth <= ScreenWidth && top + blockHeight <= ScreenHeight)
         << "the picture's " << blockWidth << " x " << blockHeight << " pixels at " << left << "," << top
-        << " do not fit the " << kScreenWidth << " x " << kScreenHeight << " screen";
+        << " do not fit the " << ScreenWidth << " x " << ScreenHeight << " screen";
     auto wrongPixels = [&](const Shot& map) {
         if (map.width < left + blockWidth || map.height < top + blockHeight) return blockWidth * blockHeight;
         int wrong = 0;
@@ -396,7 +396,7 @@ TEST_P(PixelTerminal, TheMapIsShownInItsColoursAndEnterBringsTheMenuBack) {
             for (int x = 0; x < blockWidth; ++x) {
                 const bool inside = x < layout.width && y < layout.height;
                 const uint8_t index = inside ? shown[static_cast<std::size_t>(y * layout.width + x)] : 0;
-                if (!Near(map.At(left + x, top + y), kPalette16[index])) ++wrong;
+                if (!Near(map.At(left + x, top + y), Palette16[index])) ++wrong;
             }
         }
         return wrong;

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::string_view kQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
+constexpr std::string_view Query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
 
 // The text of what a program wrote, without its control sequences (the curses output puts one
 // between every two characters it echoes).
@@ -210,7 +210,7 @@ protected:
         term.Send("7\r");
         ASSERT_TRUE(term.WaitFor("displayed?"));
         term.Send("2\r");
-        ASSERT_TRUE(term.WaitFor(kQuery));
+        ASSERT_TRUE(term.WaitFor(Query));
     }
 
     void Leave() {
@@ -393,7 +393,7 @@ TEST_F(PtyGraphics, WithoutPicturesTheTextMapOrOnTheLinuxConsoleNoMap) {
         ASSERT_TRUE(terminal.Start(dir_, ""));
         ASSERT_TRUE(terminal.WaitFor("last sector"));
         terminal.Send("7\rSS7\r2\r");
-        ASSERT_TRUE(terminal.WaitFor(kQuery));
+        ASSERT_TRUE(terminal.WaitFor(Query));
         if (type == std::string("linux")) {
             ASSERT_TRUE(terminal.WaitFor("Cannot Detect a Graphics Card.")) << type;
             // The maps are off: S asks nothing, and E opens its own screen.

@@ -140,10 +140,10 @@ struct ShownColour {
     bool bold;
 };
 ShownColour Shown(int colour, bool sixteenColours) {
-    static constexpr int kCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    static constexpr int Curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     if (colour == 0) colour = 8;
-    if (sixteenColours) return {kCurses[colour & 7] + (colour >= 8 ? 8 : 0), false};
-    return {kCurses[colour & 7], colour >= 8};
+    if (sixteenColours) return {Curses[colour & 7] + (colour >= 8 ? 8 : 0), false};
+    return {Curses[colour & 7], colour >= 8};
 }
 
 int gSessionCount = 0;

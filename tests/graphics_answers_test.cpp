@@ -15,7 +15,7 @@ struct AnswerCase {
     std::string keys;
 };
 
-const AnswerCase kAnswers[] = {
+const AnswerCase Answers[] = {
     {"xterm as a VT340", "\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;16;22;28c", true, false, true, 800, 500, ""},
     {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[4;960;1280t\x1b[?62;c", true, true, false, 1280, 960, ""},
     {"kitty refusing the format", "\x1b_Gi=31;EINVAL:bad format\x1b\\\x1b[?62;c", true, false, false, 0, 0, ""},
@@ -61,7 +61,7 @@ struct ReadInput {
 std::vector<int> KeysOf(std::string_view bytes) { return DecodeInput(bytes, InputEncoding::Utf8).keys; }
 
 TEST(GraphicsAnswers, WholeAndByteByByte) {
-    for (const AnswerCase& c : kAnswers) {
+    for (const AnswerCase& c : Answers) {
         for (bool byteByByte : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (byteByByte ? ", byte by byte" : ", at once"));
             ReadInput reader;

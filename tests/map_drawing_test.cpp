@@ -37,7 +37,7 @@ template <typename Background>
 void ExpectTextOver(const Surface& s, int left, int top, const std::string& text, int colour, Background background,
                     std::optional<Disc> disc = std::nullopt) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto& glyph = kFont8x8[static_cast<unsigned char>(text[i])];
+        const auto& glyph = Font8x8[static_cast<unsigned char>(text[i])];
         for (int row = 0; row < 8; ++row) {
             for (int col = 0; col < 8; ++col) {
                 const int x = left + 8 * static_cast<int>(i) + col;

@@ -50,7 +50,7 @@ void ExpectSamePicture(const Decoded& png, const Surface& surface) {
     ASSERT_EQ(png.height, surface.Height());
     for (int y = 0; y < surface.Height(); ++y) {
         for (int x = 0; x < surface.Width(); ++x) {
-            const Rgb c = kPalette16[surface.Pixel(x, y)];
+            const Rgb c = Palette16[surface.Pixel(x, y)];
             const std::size_t at = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.Width()) +
                                         static_cast<std::size_t>(x));
             ASSERT_EQ(png.rgb[at], c.r) << x << "," << y;

@@ -159,7 +159,7 @@ TEST(Kitty, OneSmallImageIsOneChunkOfRgbPaddedToWholeCells) {
     };
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 6; ++x) {
-            Rgb want = x < 4 ? kPalette16[s.Pixel(x, y)] : Rgb{0, 0, 0};
+            Rgb want = x < 4 ? Palette16[s.Pixel(x, y)] : Rgb{0, 0, 0};
             Rgb got = pixel(x, y);
             EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << x << "," << y;
         }
@@ -198,7 +198,7 @@ TEST(Kitty, LargeImagesAreSentInChunksOfAtMost4096Base64Bytes) {
         ASSERT_EQ(rgb.size(), static_cast<std::size_t>(c.side * c.side * 3));
         for (int y = 0; y < c.side; ++y)
             for (int x = 0; x < c.side; ++x) {
-                const Rgb& want = kPalette16[s.Pixel(x, y)];
+                const Rgb& want = Palette16[s.Pixel(x, y)];
                 std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(c.side) +
                                   static_cast<std::size_t>(x)) * 3;
                 ASSERT_TRUE(rgb[at] == want.r && rgb[at + 1] == want.g && rgb[at + 2] == want.b) << x << "," << y;
@@ -258,7 +258,7 @@ TEST(Sixel, DecodesBackToTheSurfacePixelForPixel) {
         want.resize(decoded.pixels.size(), 0);
         int wrong = 0;
         for (std::size_t i = 0; i < want.size(); ++i)
-            if (!Near(decoded.pixels[i], kPalette16[want[i]])) ++wrong;
+            if (!Near(decoded.pixels[i], Palette16[want[i]])) ++wrong;
         EXPECT_EQ(wrong, 0);
     }
 }
@@ -271,7 +271,7 @@ TEST(Sixel, AllBlackAndOneColourPicturesStillDecode) {
         DecodedSixel decoded = DecodeSixel(EncodeSixel(s, {20, 13, 10, 20, 0, 0, 1, 1}));
         ASSERT_EQ(decoded.width, 20);
         ASSERT_EQ(decoded.height, 13);
-        for (const Rgb& p : decoded.pixels) ASSERT_TRUE(Near(p, kPalette16[static_cast<std::size_t>(colour)])) << colour;
+        for (const Rgb& p : decoded.pixels) ASSERT_TRUE(Near(p, Palette16[static_cast<std::size_t>(colour)])) << colour;
     }
 }
 

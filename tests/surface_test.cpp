@@ -74,9 +74,9 @@ TEST(Surface, PaletteIsTheStandardSixteenColours) {
                               {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
                               {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(kPalette16[i].r, expected[i].r) << i;
-        EXPECT_EQ(kPalette16[i].g, expected[i].g) << i;
-        EXPECT_EQ(kPalette16[i].b, expected[i].b) << i;
+        EXPECT_EQ(Palette16[i].r, expected[i].r) << i;
+        EXPECT_EQ(Palette16[i].g, expected[i].g) << i;
+        EXPECT_EQ(Palette16[i].b, expected[i].b) << i;
     }
 }
 

@@ -7,7 +7,7 @@ namespace corvane {
 namespace {
 
 // The longest line the wait after the failure report takes in; the rest is ignored like the line.
-constexpr int kIgnoredLineLength = 255;
+constexpr int IgnoredLineLength = 255;
 
 // Typed keys have nowhere to echo on a map; only ENTER counts.
 void WaitForEnter(Console& con) {
@@ -35,7 +35,7 @@ void DetectGraphics(App& app) {
             break;
     }
     con.Write("Press [ENTER] to continue.");
-    con.ReadLine(kIgnoredLineLength);
+    con.ReadLine(IgnoredLineLength);
 }
 
 bool OpenMapScreen(App& app) {

@@ -11,19 +11,19 @@ namespace corvane {
 
 namespace {
 
-constexpr char32_t kBrailleBlank = U'\u2800';
+constexpr char32_t BrailleBlank = U'\u2800';
 // The bit of each dot of a braille cell, by its place: [row][column].
-constexpr uint8_t kBrailleBit[DotsDown][DotsAcross] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+constexpr uint8_t BrailleBit[DotsDown][DotsAcross] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-constexpr uint8_t kOutlineColour = ColourNumber(DosColour::White);
-constexpr uint8_t kNoteColour = ColourNumber(DosColour::White);
-constexpr uint8_t kPromptColour = ColourNumber(DosColour::LightGray);
+constexpr uint8_t OutlineColour = ColourNumber(DosColour::White);
+constexpr uint8_t NoteColour = ColourNumber(DosColour::White);
+constexpr uint8_t PromptColour = ColourNumber(DosColour::LightGray);
 // How far a label with its marks and class name may move before only its number is shown, in the
 // search's measure of distance: columns squared plus four times rows squared.
-constexpr int kFullLabelReach = 8;
+constexpr int FullLabelReach = 8;
 // How far a label is looked for from its disc, in cells: beyond, it would point at nothing.
-constexpr int kReachColumns = 24;
-constexpr int kReachRows = 8;
+constexpr int ReachColumns = 24;
+constexpr int ReachRows = 8;
 
 bool WarpsTo(const Universe& u, int from, int to) {
     for (int k = 1; k <= MaxWarps; ++k)
@@ -50,13 +50,13 @@ void DrawLines(const Universe& u, const MapLayout& layout, int columns, int rows
                 for (int x = 0; x < DotsAcross; ++x) {
                     const uint8_t colour = pixels[base + static_cast<std::size_t>(column * DotsAcross + x)];
                     if (colour == 0) continue;
-                    bits |= kBrailleBit[y][x];
+                    bits |= BrailleBit[y][x];
                     lane = lane || colour == LaneLineColour;
                 }
             }
             if (bits == 0) continue;
             frame.Put(column, row,
-                      FrameCell{kBrailleBlank + bits, static_cast<uint8_t>(lane ? LaneLineColour : PlainLineColour), 0});
+                      FrameCell{BrailleBlank + bits, static_cast<uint8_t>(lane ? LaneLineColour : PlainLineColour), 0});
         }
     }
 }
@@ -116,8 +116,8 @@ public:
           failedWidth_(freeRun_.size(), 0) {
         for (int r = 0; r < frame.Rows(); ++r)
             for (int c = 0; c < frame.Columns(); ++c) freeRun_[Index(c, r)] = static_cast<int16_t>(frame.Columns() - c);
-        for (int dy = -kReachRows; dy <= kReachRows; ++dy)
-            for (int dx = -kReachColumns; dx <= kReachColumns; ++dx)
+        for (int dy = -ReachRows; dy <= ReachRows; ++dy)
+            for (int dx = -ReachColumns; dx <= ReachColumns; ++dx)
                 offsets_.push_back(Offset{dx, dy, dx * dx + 4 * dy * dy});  // a row is twice a column's size
         std::stable_sort(offsets_.begin(), offsets_.end(), [](const Offset& a, const Offset& b) { return a.cost < b.cost; });
     }
@@ -161,7 +161,7 @@ public:
             // Every form covers the bare number's cells: where they are taken, none fits.
             if (!Fits(bare, leftOf(bare, o), row + o.dy)) continue;
             for (const LabelBlock* block : {&full, &compact, &bare}) {
-                if (block == &full && o.cost > kFullLabelReach) continue;
+                if (block == &full && o.cost > FullLabelReach) continue;
                 const int left = leftOf(*block, o);
                 const int top = row - block->numberLine + o.dy;
                 if (!Fits(*block, left, top)) continue;
@@ -204,8 +204,8 @@ private:
         const int row = top + block.numberLine;
         const int digits = static_cast<int>(block.lines[static_cast<std::size_t>(block.numberLine)].size());
         const int start = left + (block.width - digits) / 2;
-        frame_.Put(start - 1, row, FrameCell{look.deadEnd ? U'\u00AB' : U'(', kOutlineColour, look.fill});
-        frame_.Put(start + digits, row, FrameCell{look.deadEnd ? U'\u00BB' : U')', kOutlineColour, look.fill});
+        frame_.Put(start - 1, row, FrameCell{look.deadEnd ? U'\u00AB' : U'(', OutlineColour, look.fill});
+        frame_.Put(start + digits, row, FrameCell{look.deadEnd ? U'\u00BB' : U')', OutlineColour, look.fill});
     }
 
     CellFrame& frame_;
@@ -226,9 +226,9 @@ TextMap DrawTextMap(const Universe& u, const MapLayout& layout, int columns, int
 
     LabelPlacer placer(map.frame);
     if (!notes.top.empty())
-        placer.Write((columns - static_cast<int>(notes.top.size())) / 2, 0, notes.top, kNoteColour);
+        placer.Write((columns - static_cast<int>(notes.top.size())) / 2, 0, notes.top, NoteColour);
     if (!notes.bottomRight.empty())
-        placer.Write(columns - static_cast<int>(notes.bottomRight.size()), rows - 1, notes.bottomRight, kPromptColour);
+        placer.Write(columns - static_cast<int>(notes.bottomRight.size()), rows - 1, notes.bottomRight, PromptColour);
 
     std::vector<int> order;
     std::vector<bool> queued(static_cast<std::size_t>(u.SectorCount) + 1, false);

@@ -11,10 +11,10 @@ namespace corvane {
 
 namespace {
 
-const FrameCell kBlank{};
+const FrameCell Blank{};
 
 // The six levels of each axis of xterm's colour cube.
-constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+constexpr int CubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
 int Distance(const Rgb& a, int r, int g, int b) {
     const int dr = a.r - r, dg = a.g - g, db = a.b - b;
@@ -34,7 +34,7 @@ void AppendColour(std::string& out, bool background, int index, ColourDepth dept
             out += std::to_string(Nearest256(index));
             break;
         case ColourDepth::Direct: {
-            const Rgb& c = kPalette16[static_cast<std::size_t>(index & 15)];
+            const Rgb& c = Palette16[static_cast<std::size_t>(index & 15)];
             out += background ? "48;2;" : "38;2;";
             out += std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
             break;
@@ -52,7 +52,7 @@ CellFrame::CellFrame(int columns, int rows)
       cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
 
 const FrameCell& CellFrame::At(int column, int row) const {
-    if (!Inside(column, row)) return kBlank;
+    if (!Inside(column, row)) return Blank;
     return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
 }
 
@@ -78,16 +78,16 @@ int Nearest256(int paletteIndex) {
     static const std::array<int, 16> nearest = [] {
         std::array<int, 16> table{};
         for (std::size_t i = 0; i < table.size(); ++i) {
-            const Rgb& c = kPalette16[i];
+            const Rgb& c = Palette16[i];
             int best = 16, bestDistance = 1 << 30;
             // Only the cube and the grey ramp: indices 0-15 are the terminal's own palette.
             for (int index = 16; index < 256; ++index) {
                 int r, g, b;
                 if (index < 232) {
                     const int cube = index - 16;
-                    r = kCubeLevels[cube / 36];
-                    g = kCubeLevels[cube / 6 % 6];
-                    b = kCubeLevels[cube % 6];
+                    r = CubeLevels[cube / 36];
+                    g = CubeLevels[cube / 6 % 6];
+                    b = CubeLevels[cube % 6];
                 } else {
                     r = g = b = 8 + 10 * (index - 232);
                 }

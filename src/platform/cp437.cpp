@@ -5,7 +5,7 @@ namespace corvane {
 namespace {
 
 // Glyphs of the control bytes 1-31; 0 is a blank.
-constexpr char16_t kLow[32] = {
+constexpr char16_t Low[32] = {
     u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
@@ -13,7 +13,7 @@ constexpr char16_t kLow[32] = {
 };
 
 // Bytes 128-255.
-constexpr char16_t kHigh[128] = {
+constexpr char16_t High[128] = {
     u'\u00C7', u'\u00FC', u'\u00E9', u'\u00E2', u'\u00E4', u'\u00E0', u'\u00E5', u'\u00E7',
     u'\u00EA', u'\u00EB', u'\u00E8', u'\u00EF', u'\u00EE', u'\u00EC', u'\u00C4', u'\u00C5',
     u'\u00C9', u'\u00E6', u'\u00C6', u'\u00F4', u'\u00F6', u'\u00F2', u'\u00FB', u'\u00F9',
@@ -35,16 +35,16 @@ constexpr char16_t kHigh[128] = {
 }  // namespace
 
 char32_t Cp437ToUnicode(unsigned char b) {
-    if (b < 32) return kLow[b];
+    if (b < 32) return Low[b];
     if (b == 127) return U'\u2302';
     if (b < 128) return b;
-    return kHigh[b - 128];
+    return High[b - 128];
 }
 
 int UnicodeToCp437(char32_t c) {
     if (c >= 32 && c < 127) return static_cast<int>(c);
     for (int b = 128; b < 256; ++b)
-        if (kHigh[b - 128] == c) return b;
+        if (High[b - 128] == c) return b;
     return -1;
 }
 

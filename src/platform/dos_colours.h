@@ -33,8 +33,8 @@ constexpr int ColourNumber(DosColour colour) { return static_cast<int>(colour); 
 // The terminal's (ANSI and curses) number of the dark colour under a PC colour: the PC counts
 // blue as 1, a terminal counts red.
 constexpr int TerminalColourNumber(int dosColour) {
-    constexpr int kTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kTerminal[dosColour & 7];
+    constexpr int Terminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return Terminal[dosColour & 7];
 }
 
 constexpr bool IsBright(int dosColour) { return (dosColour & 15) >= BrightColours; }

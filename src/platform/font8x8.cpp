@@ -4,7 +4,7 @@ namespace corvane {
 
 // Public-domain 8x8 PC-style font (after Marcel Sondaar and Daniel Hepper), code points 0-127.
 // Eight rows a glyph, top row first; in each row bit 0 is the leftmost pixel.
-const std::array<std::array<uint8_t, 8>, 128> kFont8x8 = {{
+const std::array<std::array<uint8_t, 8>, 128> Font8x8 = {{
     {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},  // 00
     {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},  // 01
     {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},  // 02

@@ -13,7 +13,7 @@ namespace corvane {
 // The bytes the terminal is asked, in this order: the kitty graphics query (a 1 x 1 RGB image that
 // is only checked, never stored), the text area's size in pixels, and the device attributes, which
 // every terminal answers, so their answer tells that no other one is still on its way.
-constexpr std::string_view kGraphicsQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
+constexpr std::string_view GraphicsQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
 
 struct GraphicsAnswer {
     bool kitty = false;              // "ESC _ G i=31;OK ESC \" came

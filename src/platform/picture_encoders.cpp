@@ -11,8 +11,8 @@ namespace corvane {
 namespace {
 
 // A terminal that does not tell its pixel size is taken to have cells of this size.
-constexpr int kDefaultCellWidth = 8;
-constexpr int kDefaultCellHeight = 16;
+constexpr int DefaultCellWidth = 8;
+constexpr int DefaultCellHeight = 16;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
@@ -22,8 +22,8 @@ PictureLayout FitPicture(int surfaceWidth, int surfaceHeight, const TerminalArea
     PictureLayout layout;
     const int columns = std::max(1, area.columns);
     const int rows = std::max(1, area.rows);
-    layout.cellWidth = area.pixelWidth >= columns ? area.pixelWidth / columns : kDefaultCellWidth;
-    layout.cellHeight = area.pixelHeight >= rows ? area.pixelHeight / rows : kDefaultCellHeight;
+    layout.cellWidth = area.pixelWidth >= columns ? area.pixelWidth / columns : DefaultCellWidth;
+    layout.cellHeight = area.pixelHeight >= rows ? area.pixelHeight / rows : DefaultCellHeight;
     int availableWidth = columns * layout.cellWidth;
     int availableHeight = std::max(1, rows - 1) * layout.cellHeight;
     if (area.maxPictureWidth > 0) availableWidth = std::min(availableWidth, area.maxPictureWidth);
@@ -78,27 +78,27 @@ std::vector<uint8_t> ScalePicture(const Surface& surface, int width, int height)
 }
 
 std::string Base64(const std::vector<uint8_t>& bytes) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         uint32_t v = static_cast<uint32_t>(bytes[i]) << 16 | static_cast<uint32_t>(bytes[i + 1]) << 8 | bytes[i + 2];
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        out += Alphabet[v >> 18];
+        out += Alphabet[(v >> 12) & 63];
+        out += Alphabet[(v >> 6) & 63];
+        out += Alphabet[v & 63];
     }
     if (i + 1 == bytes.size()) {
         uint32_t v = static_cast<uint32_t>(bytes[i]) << 16;
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
+        out += Alphabet[v >> 18];
+        out += Alphabet[(v >> 12) & 63];
         out += "==";
     } else if (i + 2 == bytes.size()) {
         uint32_t v = static_cast<uint32_t>(bytes[i]) << 16 | static_cast<uint32_t>(bytes[i + 1]) << 8;
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
+        out += Alphabet[v >> 18];
+        out += Alphabet[(v >> 12) & 63];
+        out += Alphabet[(v >> 6) & 63];
         out += '=';
     }
     return out;
@@ -111,7 +111,7 @@ std::string EncodeKitty(const Surface& surface, const PictureLayout& layout) {
     std::vector<uint8_t> rgb(static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight) * 3, 0);
     for (int y = 0; y < layout.height; ++y) {
         for (int x = 0; x < layout.width; ++x) {
-            const Rgb& c = kPalette16[picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.width) +
+            const Rgb& c = Palette16[picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.width) +
                                               static_cast<std::size_t>(x)] & 15];
             std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(imageWidth) +
                               static_cast<std::size_t>(x)) * 3;
@@ -122,10 +122,10 @@ std::string EncodeKitty(const Surface& surface, const PictureLayout& layout) {
     }
     const std::string data = Base64(rgb);
     std::string out;
-    out.reserve(data.size() + data.size() / kKittyChunk * 16 + 64);
+    out.reserve(data.size() + data.size() / KittyChunk * 16 + 64);
     std::size_t at = 0;
     do {
-        const std::size_t length = std::min(kKittyChunk, data.size() - at);
+        const std::size_t length = std::min(KittyChunk, data.size() - at);
         const bool last = at + length >= data.size();
         out += "\x1b_G";
         if (at == 0)
@@ -154,10 +154,10 @@ std::string EncodeSixel(const Surface& surface, const PictureLayout& layout) {
     const int height = std::max(layout.height, 6);
     picture.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(height), 0);
     std::array<unsigned char, 16 * 3> palette{};
-    for (std::size_t i = 0; i < kPalette16.size(); ++i) {
-        palette[i * 3] = kPalette16[i].r;
-        palette[i * 3 + 1] = kPalette16[i].g;
-        palette[i * 3 + 2] = kPalette16[i].b;
+    for (std::size_t i = 0; i < Palette16.size(); ++i) {
+        palette[i * 3] = Palette16[i].r;
+        palette[i * 3 + 1] = Palette16[i].g;
+        palette[i * 3 + 2] = Palette16[i].b;
     }
     std::string out;
     sixel_dither_t* dither = nullptr;

@@ -45,11 +45,11 @@ std::string Base64(const std::vector<uint8_t>& bytes);
 // nothing to scale, in chunks of at most 4096 base64 bytes; the first carries the keys, each but
 // the last says m=1. q=2: the terminal answers nothing.
 std::string EncodeKitty(const Surface& surface, const PictureLayout& layout);
-constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
-constexpr std::size_t kKittyChunk = 4096;
+constexpr std::string_view KittyDeleteAll = "\x1b_Ga=d\x1b\\";
+constexpr std::size_t KittyChunk = 4096;
 
 // xterm shows no sixel picture larger than this (its default maxGraphicSize) and does not say so.
-constexpr int kSixelMaxSide = 1000;
+constexpr int SixelMaxSide = 1000;
 
 // Sixel through libsixel, straight from the colour indices with the 16-colour palette: nothing is
 // quantised or dithered. A picture lower than six rows is filled

@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-const std::array<Rgb, 16> kPalette16 = {{
+const std::array<Rgb, 16> Palette16 = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
@@ -177,8 +177,8 @@ void Surface::OutTextXY(int x, int y, std::string_view text) {
         if (cellLeft > MaxX()) break;
         if (cellLeft + FontCellSize <= 0) continue;
         const unsigned char code = static_cast<unsigned char>(text[i]);
-        if (code >= kFont8x8.size()) continue;
-        const auto& glyph = kFont8x8[code];
+        if (code >= Font8x8.size()) continue;
+        const auto& glyph = Font8x8[code];
         for (int row = 0; row < FontCellSize; ++row) {
             for (int col = 0; col < FontCellSize; ++col) {
                 if ((glyph[static_cast<std::size_t>(row)] >> col) & 1) {

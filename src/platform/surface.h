@@ -16,7 +16,7 @@ struct Rgb {
 };
 
 // The standard 16-colour EGA/VGA palette, index 0-15.
-extern const std::array<Rgb, 16> kPalette16;
+extern const std::array<Rgb, 16> Palette16;
 
 enum class HJustify { Left, Center, Right };
 enum class VJustify { Top, Center, Bottom };

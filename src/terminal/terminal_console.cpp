@@ -50,14 +50,14 @@ short CursesColour(int colour) {
 
 // Ctrl-L, as in every full-screen program: the terminal's screen is drawn again whole. The
 // program never sees the key.
-constexpr int kRedrawKey = 12;
+constexpr int RedrawKey = 12;
 
-constexpr auto kPresentInterval = std::chrono::milliseconds(30);
+constexpr auto PresentInterval = std::chrono::milliseconds(30);
 // Screen writes between two looks at the clock: a clock read per character written costs more
 // than the character, and a few hundred writes take microseconds.
-constexpr int kWritesPerClockRead = 512;
+constexpr int WritesPerClockRead = 512;
 // How long a terminal asked to resize itself has to do it.
-constexpr auto kGrowWait = std::chrono::milliseconds(500);
+constexpr auto GrowWait = std::chrono::milliseconds(500);
 
 class TerminalConsole final : public Console {
 public:
@@ -267,7 +267,7 @@ void TerminalConsole::AskToGrow(bool waitForIt) {
     std::printf("\x1b[8;%d;%dt", std::max(LINES, static_cast<int>(Height)), std::max(COLS, static_cast<int>(Width)));
     std::fflush(stdout);
     if (!waitForIt) return;
-    const auto until = std::chrono::steady_clock::now() + kGrowWait;
+    const auto until = std::chrono::steady_clock::now() + GrowWait;
     while (TooSmall()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
@@ -335,10 +335,10 @@ void TerminalConsole::Changed() {
     if (int signal = PendingTermination(); signal != 0) HangUp(signal);
     if (unshownSince_ == std::chrono::steady_clock::time_point{}) {
         unshownSince_ = std::chrono::steady_clock::now();
-        writesUntilClockRead_ = kWritesPerClockRead;
+        writesUntilClockRead_ = WritesPerClockRead;
     } else if (--writesUntilClockRead_ <= 0) {
-        writesUntilClockRead_ = kWritesPerClockRead;
-        if (std::chrono::steady_clock::now() - unshownSince_ >= kPresentInterval) Present();
+        writesUntilClockRead_ = WritesPerClockRead;
+        if (std::chrono::steady_clock::now() - unshownSince_ >= PresentInterval) Present();
     }
 }
 
@@ -360,7 +360,7 @@ int TerminalConsole::NextKey(std::chrono::milliseconds timeout) {
     TerminalInput::Result got = input_->Next(timeout);
     switch (got.event) {
         case TerminalInput::Event::Key:
-            if (got.key != kRedrawKey) return got.key;
+            if (got.key != RedrawKey) return got.key;
             Redraw();
             return -1;
         case TerminalInput::Event::Interrupt:
@@ -410,7 +410,7 @@ void TerminalConsole::SetTitle(const std::string& title) {
 
 bool TerminalConsole::KeyPressed() {
     if (!queued_.empty()) return true;
-    if (std::chrono::steady_clock::now() - lastPresent_ >= kPresentInterval) Present();
+    if (std::chrono::steady_clock::now() - lastPresent_ >= PresentInterval) Present();
     int key = NextKey(std::chrono::milliseconds(0));
     if (key < 0) return false;
     queued_.push_back(key);
@@ -479,7 +479,7 @@ void TerminalConsole::DrawTextMap() const {
 
 void TerminalConsole::RemoveTextMap() {
     textMap_ = nullptr;
-    WriteToTerminal(STDOUT_FILENO, kTextMapRemoval);
+    WriteToTerminal(STDOUT_FILENO, TextMapRemoval);
     clearok(curscr, TRUE);
     shownVersion_ = ~uint64_t{0};
 }

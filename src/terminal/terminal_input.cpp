@@ -15,11 +15,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // ESC alone is a key of its own: the rest of a sequence a key sends comes at once.
-constexpr auto kSequencePause = std::chrono::milliseconds(25);
+constexpr auto SequencePause = std::chrono::milliseconds(25);
 // A terminal's answer can come in pieces; one left unfinished this long is given up.
-constexpr auto kStringPause = std::chrono::milliseconds(150);
+constexpr auto StringPause = std::chrono::milliseconds(150);
 // An answer that has begun after its query gave up waiting is finished within this.
-constexpr auto kLateAnswerPause = std::chrono::milliseconds(1000);
+constexpr auto LateAnswerPause = std::chrono::milliseconds(1000);
 
 // Written by the signal handlers; lock-free atomics are safe to use there.
 int gWakePipe[2] = {-1, -1};
@@ -92,8 +92,8 @@ int PendingTermination() { return gPendingSignal; }
 TerminalInput::TerminalInput(int fd, InputEncoding encoding) : fd_(fd), decoder_(encoding) {}
 
 std::chrono::milliseconds TerminalInput::PauseLength(Clock::time_point now) const {
-    if (now < lateUntil_) return kLateAnswerPause;
-    return decoder_.State() == KeyDecoder::Waiting::String ? kStringPause : kSequencePause;
+    if (now < lateUntil_) return LateAnswerPause;
+    return decoder_.State() == KeyDecoder::Waiting::String ? StringPause : SequencePause;
 }
 
 void TerminalInput::Settle(Clock::time_point now) {

@@ -21,10 +21,10 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // The first answer must come this soon; one that has begun may take a little longer to finish.
-constexpr auto kFirstAnswer = 200ms;
-constexpr auto kWholeAnswer = 1000ms;
+constexpr auto FirstAnswer = 200ms;
+constexpr auto WholeAnswer = 1000ms;
 // A terminal that missed the wait may still answer later, typically over a slow link.
-constexpr auto kLateAnswer = 5000ms;
+constexpr auto LateAnswer = 5000ms;
 
 TerminalArea CurrentArea(int fd) {
     TerminalArea area;
@@ -45,16 +45,16 @@ int TerminalPictures::Detect(TerminalInput& input) {
     const std::string_view wanted = setting == nullptr ? "" : setting;
     if (wanted == "none" || !isatty(output_)) return GraphicsAdapter::NotFound;
 
-    WriteAll(std::string(kGraphicsQuery));
+    WriteAll(std::string(GraphicsQuery));
     input.CollectReplies(true);
     const Clock::time_point start = Clock::now();
-    bool answered = ReadAnswer(input, start + kFirstAnswer);
+    bool answered = ReadAnswer(input, start + FirstAnswer);
     // An answer that has begun is read to its end.
     if (!answered && (input.InsideSequence() || answer_.kitty || answer_.windowWidth > 0))
-        answered = ReadAnswer(input, start + kWholeAnswer);
+        answered = ReadAnswer(input, start + WholeAnswer);
     input.CollectReplies(false);
     if (!answered) {
-        input.ExpectLateAnswer(Clock::now() + kLateAnswer);
+        input.ExpectLateAnswer(Clock::now() + LateAnswer);
         return GraphicsAdapter::NotFound;
     }
     if (answer_.windowWidth > 0) {
@@ -84,10 +84,10 @@ void TerminalPictures::Show(const Surface& surface) {
         area.pixelWidth = answer_.windowWidth / answeredColumns_ * area.columns;
         area.pixelHeight = answer_.windowHeight / answeredRows_ * area.rows;
     }
-    if (protocol_ == Protocol::Sixel) area.maxPictureWidth = area.maxPictureHeight = kSixelMaxSide;
+    if (protocol_ == Protocol::Sixel) area.maxPictureWidth = area.maxPictureHeight = SixelMaxSide;
     const PictureLayout layout = FitPicture(surface.Width(), surface.Height(), area);
     // Shown again after the window changed: the old picture goes first.
-    std::string bytes = showing_ && protocol_ == Protocol::Kitty ? std::string(kKittyDeleteAll) : std::string();
+    std::string bytes = showing_ && protocol_ == Protocol::Kitty ? std::string(KittyDeleteAll) : std::string();
     bytes += "\x1b[?25l\x1b[H\x1b[2J\x1b[" + std::to_string(layout.row) + ";" +
                         std::to_string(layout.column) + "H";
     bytes += protocol_ == Protocol::Kitty ? EncodeKitty(surface, layout) : EncodeSixel(surface, layout);
@@ -99,7 +99,7 @@ void TerminalPictures::Remove() {
     if (!showing_) return;
     showing_ = false;
     std::string bytes;
-    if (protocol_ == Protocol::Kitty) bytes += kKittyDeleteAll;
+    if (protocol_ == Protocol::Kitty) bytes += KittyDeleteAll;
     bytes += "\x1b[H\x1b[2J\x1b[?25h";
     WriteAll(bytes);
 }

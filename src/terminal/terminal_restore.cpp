@@ -58,7 +58,7 @@ void ReleaseStderr() {
         if (write(STDERR_FILENO, buffer, static_cast<std::size_t>(got)) != got) break;
 }
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+constexpr int FatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 struct sigaction gPreviousActions[NSIG];
 
 // Puts the terminal back, then lets the signal do what it would have done without us. Ctrl-C at
@@ -112,7 +112,7 @@ void InstallRestorers() {
     installed = true;
     std::atexit(EndCurses);
     gPreviousTerminate = std::set_terminate(OnTerminate);
-    for (int signal : kFatalSignals) {
+    for (int signal : FatalSignals) {
         struct sigaction& previous = gPreviousActions[signal];
         sigaction(signal, nullptr, &previous);
         if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;  // e.g. nohup

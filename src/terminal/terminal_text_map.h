@@ -13,6 +13,6 @@ namespace corvane {
 std::string TextMapBytes(const CellFrame& frame, ColourDepth depth);
 
 // Clears the map away and shows the cursor again, in the terminal's plain attributes.
-constexpr std::string_view kTextMapRemoval = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+constexpr std::string_view TextMapRemoval = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 
 }  // namespace corvane

@@ -41,8 +41,8 @@ std::vector<uint8_t> EncodePng(const Surface& surface) {
     }
     png_color palette[16];
     for (int i = 0; i < 16; ++i) {
-        palette[i] = png_color{kPalette16[static_cast<std::size_t>(i)].r, kPalette16[static_cast<std::size_t>(i)].g,
-                               kPalette16[static_cast<std::size_t>(i)].b};
+        palette[i] = png_color{Palette16[static_cast<std::size_t>(i)].r, Palette16[static_cast<std::size_t>(i)].g,
+                               Palette16[static_cast<std::size_t>(i)].b};
     }
     // libpng reports its errors by a long jump back here.
     if (setjmp(png_jmpbuf(png))) {
