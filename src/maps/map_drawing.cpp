@@ -56,7 +56,7 @@ void DrawSectorNode(Surface& surface, const Universe& u, const MapLayout& layout
     surface.SetColour(DosColour::White);
     if (warpCount >= 1) {
         surface.Circle(p.X, p.Y, DiscRadius);
-        surface.FloodFill(p.X, p.Y, portClass, 15);
+        surface.FloodFill(p.X, p.Y, portClass, ColourNumber(DosColour::White));
     }
     if (warpCount == 1) surface.Circle(p.X, p.Y, DeadEndRingRadius);
     surface.SetColour(DiscTextColour(portClass));

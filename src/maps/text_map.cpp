@@ -49,7 +49,7 @@ void DrawLines(const Universe& u, const MapLayout& layout, int columns, int rows
                 const std::size_t base = static_cast<std::size_t>(row * DotsDown + y) * width;
                 for (int x = 0; x < DotsAcross; ++x) {
                     const uint8_t colour = pixels[base + static_cast<std::size_t>(column * DotsAcross + x)];
-                    if (colour == 0) continue;
+                    if (colour == ColourNumber(DosColour::Black)) continue;
                     bits |= BrailleBit[y][x];
                     lane = lane || colour == LaneLineColour;
                 }

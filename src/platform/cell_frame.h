@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_colours.h"
+
 namespace corvane {
 
 struct FrameCell {
     char32_t ch = U' ';
-    uint8_t fg = 7;  // palette index 0-15
+    uint8_t fg = ColourNumber(DosColour::LightGray);  // palette index 0-15
     uint8_t bg = 0;
 };
 
