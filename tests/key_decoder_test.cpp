@@ -103,6 +103,7 @@ TEST_P(DecoderReplies, AreConsumedWholeAndHandedOut) {
         ASSERT_EQ(got.replies.size(), 1u);
         EXPECT_EQ(got.replies[0].kind, c.kind);
         EXPECT_EQ(got.replies[0].body, c.body);
+        EXPECT_TRUE(got.replies[0].terminated);
     }
 }
 
@@ -137,6 +138,8 @@ TEST(KeyDecoder, AStringEndedByAnotherEscapeGivesWayToIt) {
     EXPECT_EQ(got.keys, (Keys{0, 'x'}));
     ASSERT_EQ(got.replies.size(), 1u);
     EXPECT_EQ(got.replies[0].body, "0;title");
+    // Cut short: whoever asked must not take it for a whole answer.
+    EXPECT_FALSE(got.replies[0].terminated);
 }
 
 TEST(KeyDecoder, AStringIsConsumedWholeHoweverLongAndKeptToItsLimit) {
