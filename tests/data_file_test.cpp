@@ -503,7 +503,8 @@ TEST_F(DataFileDialog, NotFoundAsksAgainWithDefaultExtension) {
 }
 
 // A recovery file newer than the data file is offered first; taken, its work counts as unsaved
-// and is filed under the data file's own name.
+// and is filed under the data file's own name, and the recovery file goes once it is. Declined, it
+// may be deleted; it is kept unless the answer is yes. Each question shows its answers and the key.
 TEST_F(DataFileDialog, ANewerRecoveryFileIsOffered) {
     struct Case {
         const char* name;
@@ -512,19 +513,30 @@ TEST_F(DataFileDialog, ANewerRecoveryFileIsOffered) {
         bool recoveryDamaged;
         const char* title;
         int dirty;
+        bool kept;           // the recovery file is still there after the dialog
+        bool keptAfterSave;  // and after the work is filed to the data file
         const char* transcript;
     };
     const Case cases[] = {
-        {"Taken", "y", true, false, "kept", 1,
+        {"Taken", "y", true, false, "kept", 1, true, false,
          "game.crv.save holds changes to game.crv that were not saved.\n"
-         "Open game.crv.save instead?  \n"},
-        {"Refused", "n", true, false, "saved", 0,
+         "Open game.crv.save instead? (Y/N)  y\n"},
+        {"Refused and kept", "nn", true, false, "saved", 0, true, true,
          "game.crv.save holds changes to game.crv that were not saved.\n"
-         "Open game.crv.save instead?  \n"},
-        {"Older", "", false, false, "saved", 0, ""},
-        {"Damaged", "Y", true, true, "saved", 0,
+         "Open game.crv.save instead? (Y/N)  n\n"
+         "Delete game.crv.save? (Y/N)  n\n"},
+        {"Refused, kept at any other key", "N\r", true, false, "saved", 0, true, true,
          "game.crv.save holds changes to game.crv that were not saved.\n"
-         "Open game.crv.save instead?  \n"
+         "Open game.crv.save instead? (Y/N)  N\n"
+         "Delete game.crv.save? (Y/N)  \n"},
+        {"Refused and deleted", "nY", true, false, "saved", 0, false, false,
+         "game.crv.save holds changes to game.crv that were not saved.\n"
+         "Open game.crv.save instead? (Y/N)  n\n"
+         "Delete game.crv.save? (Y/N)  Y\n"},
+        {"Older", "", false, false, "saved", 0, true, true, ""},
+        {"Damaged", "Y", true, true, "saved", 0, true, true,
+         "game.crv.save holds changes to game.crv that were not saved.\n"
+         "Open game.crv.save instead? (Y/N)  Y\n"
          "File game.crv.save is not a Corvane data file (4 bytes, shorter than a header).\n"},
     };
     for (const Case& c : cases) {
@@ -548,8 +560,29 @@ TEST_F(DataFileDialog, ANewerRecoveryFileIsOffered) {
         EXPECT_EQ(t->u.DirtyFlag, c.dirty) << c.name;
         EXPECT_EQ(t->u.FileName, "game.crv") << c.name;
         EXPECT_EQ(t.console.Transcript(), c.transcript) << c.name;
+        EXPECT_EQ(std::filesystem::exists("game.crv.save"), c.kept) << c.name;
+        ASSERT_TRUE(t->ws.Save()) << c.name;
+        EXPECT_EQ(std::filesystem::exists("game.crv.save"), c.keptAfterSave) << c.name;
         std::filesystem::remove("game.crv.save");
     }
+}
+
+// The offer comes at most once more after a refusal: at the next opening, where it can be deleted.
+TEST_F(DataFileDialog, ARecoveryFileDeletedAtTheSecondOfferIsGone) {
+    WriteUniverse("game.crv", 20, "saved");
+    auto kept = std::make_unique<Universe>();
+    kept->SectorCount = 20;
+    kept->FileName = "game.crv";
+    ASSERT_TRUE(WriteRecoveryFile(*kept));
+    std::filesystem::last_write_time("game.crv.save", std::filesystem::last_write_time("game.crv") + std::chrono::seconds(5));
+    for (const char* keys : {"nn", "ny", ""}) {
+        TestApp t(keys, 100);
+        t->u.FileName = "game.crv";
+        OpenDataFile(*t);
+        EXPECT_TRUE(t.console.ScriptDone()) << keys;
+        EXPECT_EQ(t.console.Transcript().find("Open game.crv.save") != std::string::npos, *keys != '\0') << keys;
+    }
+    EXPECT_FALSE(std::filesystem::exists("game.crv.save"));
 }
 
 TEST_F(DataFileDialog, TheRecoveryFileLiesBesideTheDataFileWithItsPermissions) {

@@ -1426,6 +1426,8 @@ TEST_P(KilledWithWork, LeavesARecoveryFileThatOpens) {
     session.Type("Q");
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
     EXPECT_EQ(FightersInFile("game.crv"), 123);
+    // Its work is in the data file: the recovery file is gone.
+    EXPECT_FALSE(fs::exists(session.Dir() / "game.crv.save"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledWithWork,

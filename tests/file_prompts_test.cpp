@@ -116,11 +116,12 @@ TEST_F(FilePrompts, TypedNamesReachTheFileSystemInTheLocalesEncoding) {
     // So is the offer of a newer recovery file, for both names.
     WriteUniverse("\u00e9t\u00e9.crv.save", "Later");
     fs::last_write_time("\u00e9t\u00e9.crv.save", fs::last_write_time("\u00e9t\u00e9.crv") + std::chrono::seconds(5));
-    TestApp offered("N\x82t\x82\rnQ", 10);
+    TestApp offered("N\x82t\x82\rnnQ", 10);
     MainMenu(*offered);
     EXPECT_TRUE(offered.console.ScriptDone());
     EXPECT_NE(offered.console.Transcript().find("\x82t\x82.crv.save holds changes to \x82t\x82.crv that were not saved.\n"
-                                                "Open \x82t\x82.crv.save instead?  "),
+                                                "Open \x82t\x82.crv.save instead? (Y/N)  n\n"
+                                                "Delete \x82t\x82.crv.save? (Y/N)  n\n"),
               std::string::npos)
         << offered.console.Transcript();
 }

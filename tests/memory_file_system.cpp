@@ -121,4 +121,9 @@ void MemoryFileSystem::CopyPermissionsKeepingWritable(const std::string& model, 
     if (found != files_.end() && files_.contains(path)) files_[path].permissions = found->second.permissions | 0200;
 }
 
+Status MemoryFileSystem::Delete(const std::string& path) {
+    if (files_.erase(path) == 0) return SystemStatus(ENOENT);
+    return Status::Ok();
+}
+
 }  // namespace corvane::testing

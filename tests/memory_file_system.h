@@ -41,6 +41,7 @@ public:
     Status WriteText(const std::string& path, WriteMode mode, const std::function<std::string()>& makeText,
                      WriteStage* failedAt) override;
     void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) override;
+    Status Delete(const std::string& path) override;
 
 private:
     struct File {

@@ -13,17 +13,30 @@ namespace corvane {
 
 namespace {
 
+// A question answered by one key: its answers shown after it, the key echoed. Only Y is yes.
+bool AskYesOrNo(Console& con, const std::string& question) {
+    con.Write(ShownName(question + " (Y/N)  "));
+    const int key = con.ReadKey();
+    if (key > 32 && key < 127) con.Write(static_cast<char>(key));
+    con.WriteLine();
+    return key == 'Y' || key == 'y';
+}
+
 // Work kept when the program was last ended from outside is offered before the file itself; taken,
-// it counts as unsaved until it is filed to the data file. One that cannot be read says why, and
-// the data file is opened after all.
+// it counts as unsaved until it is filed to the data file, and the recovery file goes then. Declined,
+// it may be deleted at once; it is kept unless the answer is yes. One that cannot be read says why,
+// and the data file is opened after all.
 bool OpenRecoveryFile(App& app, const std::string& name) {
     if (!app.ws.RecoveryFileIsNewer()) return false;
     const std::string recovery = RecoveryFileName(name);
     app.con.WriteLine(ShownName(recovery + " holds changes to " + name + " that were not saved."));
-    app.con.Write(ShownName("Open " + recovery + " instead?  "));
-    const int key = app.con.ReadKey();
-    app.con.WriteLine();
-    if (key != 'Y' && key != 'y') return false;
+    if (!AskYesOrNo(app.con, "Open " + recovery + " instead?")) {
+        if (AskYesOrNo(app.con, "Delete " + recovery + "?")) {
+            Status deleted = app.ws.DeleteRecoveryFile();
+            if (!deleted) app.con.WriteLine(ShownName(deleted.message()));
+        }
+        return false;
+    }
     std::string damage;
     Status read = app.ws.ReadRecoveryFile(&damage);
     if (!read) {

@@ -26,6 +26,7 @@ public:
     void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) override {
         corvane::CopyPermissionsKeepingWritable(model, path);
     }
+    Status Delete(const std::string& path) override { return DeleteFile(path); }
 };
 
 }  // namespace

@@ -37,6 +37,8 @@ public:
                              WriteStage* failedAt) = 0;
     // Gives path the permissions of model and its owner's write bit (CopyPermissionsKeepingWritable).
     virtual void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) = 0;
+    // Removes the file at path (DeleteFile).
+    virtual Status Delete(const std::string& path) = 0;
 };
 
 // The machine's own files.

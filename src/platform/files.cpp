@@ -234,6 +234,11 @@ void CopyPermissionsKeepingWritable(const std::string& model, const std::string&
     if (::stat(model.c_str(), &st) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
 }
 
+Status DeleteFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return SystemError();
+    return Status::Ok();
+}
+
 Status WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& bytes) {
     // Renaming over a symbolic link would replace the link and leave the file it names unchanged.
     const std::string path = FollowLinks(named);

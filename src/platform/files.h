@@ -23,6 +23,8 @@ bool IsNewerFile(const std::string& path, const std::string& other);
 // Gives the file at path the permission bits of the file at model, where both exist, and always
 // its owner's write bit: the copy must stay replaceable even when the model is read-only.
 void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path);
+// Removes the file at path; the error is the system's reason.
+Status DeleteFile(const std::string& path);
 
 // The Status of a failed system call of this layer, from its error number: NotFound, IsDirectory
 // or IoError, with the system's reason as the message.

@@ -15,6 +15,13 @@ Status WriteRecoveryFile(const Universe& u, FileSystem& files) {
     return Status::Ok();
 }
 
+Status DeleteRecoveryFile(const std::string& dataFile, FileSystem& files) {
+    const std::string path = RecoveryFileName(dataFile);
+    Status deleted = files.Delete(path);
+    if (!deleted) return deleted.About("Could not delete " + path);
+    return Status::Ok();
+}
+
 bool RecoveryFileIsNewer(const std::string& dataFile, FileSystem& files) {
     return files.IsNewer(RecoveryFileName(dataFile), dataFile);
 }

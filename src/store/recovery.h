@@ -17,6 +17,10 @@ std::string RecoveryFileName(const std::string& dataFile);
 // permissions. The error is one line, such as "Could not save game.crv.save: Permission denied."
 Status WriteRecoveryFile(const Universe& u, FileSystem& files = SystemFiles());
 
+// Removes the recovery file of dataFile. The error is one line, such as "Could not delete
+// game.crv.save: Permission denied."
+Status DeleteRecoveryFile(const std::string& dataFile, FileSystem& files = SystemFiles());
+
 // The recovery file of dataFile exists and was written after dataFile: it holds newer work.
 bool RecoveryFileIsNewer(const std::string& dataFile, FileSystem& files = SystemFiles());
 

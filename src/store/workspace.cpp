@@ -1,5 +1,7 @@
 #include "store/workspace.h"
 
+#include <utility>
+
 #include "core/classify.h"
 #include "store/data_file_store.h"
 #include "store/recovery.h"
@@ -14,6 +16,7 @@ Status Workspace::Open(const std::string& fileName, std::string* damageNote) {
 }
 
 Status Workspace::ReadDataFile(const std::string& fileName, std::string* damageNote) {
+    workFromRecovery_ = false;
     std::string damage;
     Status read = corvane::ReadDataFile(fileName, u, files_, &damage);
     if (!damage.empty()) MarkChanged();
@@ -26,8 +29,11 @@ bool Workspace::RecoveryFileIsNewer() { return corvane::RecoveryFileIsNewer(u.Fi
 Status Workspace::ReadRecoveryFile(std::string* damageNote) {
     Status read = corvane::ReadDataFile(RecoveryFileName(u.FileName), u, files_, damageNote);
     if (read) MarkChanged();
+    workFromRecovery_ = read.ok();
     return read;
 }
+
+Status Workspace::DeleteRecoveryFile() { return corvane::DeleteRecoveryFile(u.FileName, files_); }
 
 void Workspace::FinishOpening() {
     FindBackDoors(u);
@@ -82,11 +88,20 @@ void Workspace::RecordBigPorts(const LaneProgress& progress) {
 Status Workspace::Save() {
     u.DirtyFlag = 0;
     Status saved = SaveDataFile(u, files_);
-    if (!saved) MarkChanged();
+    if (!saved) {
+        MarkChanged();
+        return saved;
+    }
+    // Its work is in the data file now. Should the removal fail, the file is older than the data
+    // file and is not offered again.
+    if (std::exchange(workFromRecovery_, false)) DeleteRecoveryFile();
     return saved;
 }
 
-Status Workspace::WriteNewDataFile() { return SaveDataFile(u, files_); }
+Status Workspace::WriteNewDataFile() {
+    workFromRecovery_ = false;
+    return SaveDataFile(u, files_);
+}
 
 std::optional<Status> Workspace::KeepUnsavedWork() {
     if (!HasUnsavedWork() || u.FileName.empty()) return std::nullopt;

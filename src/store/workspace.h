@@ -46,8 +46,11 @@ public:
     Status ReadDataFile(const std::string& fileName, std::string* damageNote = nullptr);
     // The recovery file of FileName holds work newer than the file itself.
     bool RecoveryFileIsNewer();
-    // Reads the recovery file of FileName in place of the file; the work counts as unsaved.
+    // Reads the recovery file of FileName in place of the file; the work counts as unsaved, and the
+    // recovery file is removed once that work is saved to the data file.
     Status ReadRecoveryFile(std::string* damageNote = nullptr);
+    // Removes the recovery file of FileName (the user declined its work and wants it gone).
+    Status DeleteRecoveryFile();
     void FinishOpening();
 
     // A capture's import: the negation, the reading, then the derived data. Import does all three
@@ -78,6 +81,7 @@ public:
 
 private:
     FileSystem& files_;
+    bool workFromRecovery_ = false;  // the open work was read from the recovery file
 };
 
 }  // namespace corvane
