@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/live_commands.h"
 #include "cli/query_commands.h"
+#include "cli/new_command.h"
 #include "cli/scripted.h"
 #include "follow/follow_screen.h"
 #include "home/startup_screen.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Proxy: return corvane::RunProxyCommand(line.operands, std::cout, std::cerr);
         case CommandLine::Action::Query:
             return corvane::RunQueryCommand(line.operands, isatty(STDOUT_FILENO) == 1, std::cout, std::cerr);
+        case CommandLine::Action::New: return corvane::RunNewCommand(line.operands, std::cerr);
         case CommandLine::Action::ImportFollow:
             return corvane::RunImportFollowCommand(line.operands, std::cout, std::cerr);
         case CommandLine::Action::Follow:

@@ -70,6 +70,8 @@ TEST(ShellCompletion, OffersWhatFitsWhereItIsTyped) {
         {{"corvane", "export", ""}, "cim report"},
         {{"corvane", "export", "cim", "g"}, "game.crv"},
         {{"corvane", "import", "game.crv", "n"}, "notes.txt"},
+        {{"corvane", "new", "game.crv", "--"}, "--sectors --title --help"},
+        {{"corvane", "new", "game.crv", "--sectors", ""}, ""},   // a number: nothing to offer
         {{"corvane", "--ver"}, "--version"},
     };
     for (const Case& c : cases) {

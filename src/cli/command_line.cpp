@@ -2,6 +2,7 @@
 
 #include "cli/live_commands.h"
 #include "cli/query_commands.h"
+#include "cli/new_command.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0.95"
@@ -27,6 +28,7 @@ bool IsOption(const std::string& arg) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (std::optional<CommandLine> live = ParseLiveCommand(args)) return *live;
     if (std::optional<CommandLine> query = ParseQueryCommand(args)) return *query;
+    if (std::optional<CommandLine> created = ParseNewCommand(args)) return *created;
     CommandLine line;
     bool help = false, version = false, afterOptions = false;
     std::size_t commandAt = std::string::npos;  // only an operand before "--" names a command
@@ -72,7 +74,7 @@ std::string UsageText() {
     return "Usage: corvane [DATAFILE]\n"
            "       corvane import DATAFILE CAPTURE...\n"
            "       corvane export cim|report DATAFILE OUT\n" +
-           LiveUsageLines() + QueryUsageLines() +
+           NewUsageLines() + LiveUsageLines() + QueryUsageLines() +
            "       corvane -h | --help | --version\n"
            "\n"
            "Corvane keeps a database of one Trade Wars 2002 universe, filled from captured game\n"
@@ -85,7 +87,7 @@ std::string UsageText() {
            "                   planets read. On any failure nothing is saved.\n"
            "  export           write DATAFILE as a CIM compatible file (cim) or a verbose report\n"
            "                   (report) to OUT, replacing it, without a terminal.\n" +
-           LiveUsageText() + QueryUsageText() +
+           NewUsageText() + LiveUsageText() + QueryUsageText() +
            "  -h, --help       show this text and exit\n"
            "      --version    show the version and exit\n"
            "  --               end of options: what follows is a file name\n"

@@ -18,6 +18,7 @@ struct CommandLine {
         Query,    // operands: the query's whole command line (cli/query_commands.h)
         Follow,   // the screens, following operands[0]; the rest as the program's parameters
         ImportFollow,  // operands: DATAFILE CAPTURE
+        New,      // operands: DATAFILE N TITLE (cli/new_command.h)
         Error,    // error: the message for standard error
     };
     Action action = Action::Run;

@@ -79,7 +79,7 @@ void NewDataFile(App& app) {
     Universe& u = app.u;
     con.WriteLine();
     con.WriteLine("Enter an identifing String for this data file:  ");
-    AssignFileTitle(u, con.ReadLine(MaxTitleLength));
+    const std::string title = con.ReadLine(MaxTitleLength);
 
     int16_t sectors = 0;
     for (;;) {
@@ -88,8 +88,7 @@ void NewDataFile(App& app) {
         if (sectors >= 1 && sectors <= MaxSectors) break;
         con.WriteLine("A universe has 1 to 20000 sectors.");
     }
-    ClearUniverseTables(u);
-    u.SectorCount = sectors;
+    app.ws.StartNewUniverse(title, sectors);
 
     // A name that cannot be written is asked again, so the dialog never ends without a file; so is
     // the name of a file that exists, unless the user agrees to lose it to the empty universe.

@@ -98,6 +98,12 @@ Status Workspace::Save() {
     return saved;
 }
 
+void Workspace::StartNewUniverse(const std::string& title, int16_t sectors) {
+    AssignFileTitle(u, title);
+    ClearUniverseTables(u);
+    u.SectorCount = sectors;
+}
+
 Status Workspace::WriteNewDataFile() {
     workFromRecovery_ = false;
     return SaveDataFile(u, files_);

@@ -69,6 +69,8 @@ public:
     // File Data: saves to FileName. The changed flag is cleared, and set again when the save
     // fails, so that quitting still warns.
     Status Save();
+    // A new, empty universe of sectors sectors titled title, to be named and written.
+    void StartNewUniverse(const std::string& title, int16_t sectors);
     // The first save of a new universe; the changed flag is left as it is.
     Status WriteNewDataFile();
 
