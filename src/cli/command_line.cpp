@@ -12,18 +12,18 @@ namespace corvane {
 
 namespace {
 
-CommandLine Error(std::string message) {
-    CommandLine line;
-    line.action = CommandLine::Action::Error;
-    line.error = std::move(message) + "\nTry 'corvane --help' for more information.";
-    return line;
-}
-
 bool IsOption(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-' && arg.find('?') == std::string::npos;
 }
 
 }  // namespace
+
+CommandLine UsageError(const std::string& message) {
+    CommandLine line;
+    line.action = CommandLine::Action::Error;
+    line.error = "corvane: " + message + "\nTry 'corvane --help' for more information.";
+    return line;
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (std::optional<CommandLine> live = ParseLiveCommand(args)) return *live;
@@ -38,7 +38,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (!afterOptions && IsOption(arg)) {
             if (arg == "-h" || arg == "--help") help = true;
             else if (arg == "--version") version = true;
-            else return Error("corvane: unknown option '" + arg + "'");
+            else return UsageError("unknown option '" + arg + "'");
         } else {
             if (line.operands.empty() && !afterOptions) commandAt = 0;
             line.operands.push_back(arg);
@@ -56,12 +56,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
     const std::string command = line.operands.front();
     if (command == "import") {
-        if (line.operands.size() < 3) return Error("corvane: import needs a data file and at least one capture");
+        if (line.operands.size() < 3) return UsageError("import needs a data file and at least one capture");
         line.action = CommandLine::Action::Import;
     } else if (command == "export") {
-        if (line.operands.size() != 4) return Error("corvane: export needs cim or report, a data file and an output file");
+        if (line.operands.size() != 4) return UsageError("export needs cim or report, a data file and an output file");
         if (line.operands[1] != "cim" && line.operands[1] != "report")
-            return Error("corvane: export writes cim or report, not '" + line.operands[1] + "'");
+            return UsageError("export writes cim or report, not '" + line.operands[1] + "'");
         line.action = CommandLine::Action::Export;
     } else {
         return line;

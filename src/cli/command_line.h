@@ -31,6 +31,9 @@ struct CommandLine {
 // first operand is a scripted command.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// A usage error: "corvane: " and the message, then the pointer to --help.
+CommandLine UsageError(const std::string& message);
+
 // The text of --help, ending in a line break.
 std::string UsageText();
 // The line of --version, ending in a line break.

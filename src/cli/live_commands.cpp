@@ -16,13 +16,6 @@ namespace corvane {
 
 namespace {
 
-CommandLine UsageError(const std::string& message) {
-    CommandLine line;
-    line.action = CommandLine::Action::Error;
-    line.error = "corvane: " + message + "\nTry 'corvane --help' for more information.";
-    return line;
-}
-
 std::optional<CommandLine> ParseProxy(const std::vector<std::string>& args) {
     CommandLine line;
     line.action = CommandLine::Action::Proxy;

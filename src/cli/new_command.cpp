@@ -11,13 +11,6 @@ namespace corvane {
 
 namespace {
 
-CommandLine UsageError(const std::string& message) {
-    CommandLine line;
-    line.action = CommandLine::Action::Error;
-    line.error = "corvane: " + message + "\nTry 'corvane --help' for more information.";
-    return line;
-}
-
 // A whole number in 1..MaxSectors, as the dialog takes it.
 bool IsSectorCount(const std::string& text) {
     if (text.empty() || text.size() > 5) return false;
