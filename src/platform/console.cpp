@@ -72,8 +72,10 @@ void Console::ListCandidates(const std::vector<std::string>& names, const std::v
     const int maxRows = std::max(1, WindowBottom() - WindowTop() - 1);
     std::size_t longest = 0;
     for (const std::string& name : names) longest = std::max(longest, name.size());
+    // Two blanks between columns, none after the last, and the rows short of the right edge (a
+    // full row would wrap).
     const int columnWidth = static_cast<int>(longest) + 2;
-    const int columns = std::max(1, (width - 1 + 2) / columnWidth);
+    const int columns = std::max(1, (width + 1) / columnWidth);
     const int count = static_cast<int>(names.size());
     int rows = (count + columns - 1) / columns;
     int shown = count;
