@@ -13,6 +13,7 @@
 #include "maps/map_layout.h"
 #include "navigation/dead_end_search.h"
 #include "navigation/sector_facts.h"
+#include "platform/dos_colours.h"
 #include "ports/trading_pairs.h"
 
 namespace corvane {
@@ -21,28 +22,18 @@ namespace {
 
 using nlohmann::json;
 
-// ANSI colours close to the screen's: the palette's numbers as the screens use them.
-enum Ink {
-    Plain = 0,
-    Green = 32,
-    Cyan = 36,
-    Red = 91,
-    LightGreen = 92,
-    Yellow = 93,
-    LightBlue = 94,
-    Magenta = 95,
-    BrightCyan = 96,
-    White = 97
-};
-
 class Writer {
 public:
     Writer(std::ostream& out, bool colour) : out_(out), colour_(colour) {}
-    std::string Paint(const std::string& text, Ink ink) const {
-        if (!colour_ || ink == Plain) return text;
-        return "\x1b[" + std::to_string(ink) + "m" + text + "\x1b[0m";
+    // Text in a colour of the screen's palette, as a terminal shows it; light grey, the screen's
+    // plain text, stays the terminal's own.
+    std::string Paint(const std::string& text, DosColour colour) const {
+        if (!colour_ || colour == DosColour::LightGray) return text;
+        const int number = ColourNumber(colour);
+        const int ansi = (IsBright(number) ? 90 : 30) + TerminalColourNumber(number);
+        return "\x1b[" + std::to_string(ansi) + "m" + text + "\x1b[0m";
     }
-    std::string Sector(int s) const { return Paint(std::to_string(s), BrightCyan); }
+    std::string Sector(int s) const { return Paint(std::to_string(s), DosColour::LightCyan); }
     void Line(const std::string& text) { out_ << text << '\n'; }
 
 private:
@@ -119,7 +110,7 @@ std::string ProductsText(const Writer& w, const int amount[], const int percent[
     for (int p = 1; p <= ProductCount; ++p) {
         if (p > 1) text += ", ";
         text += w.Paint(std::string(1, ProductLetters[p]) + ": " + Number(amount[p]) + " (" + Number(percent[p]) + "%)",
-                        amount[p] < 0 ? Green : Cyan);
+                        amount[p] < 0 ? DosColour::Green : DosColour::Cyan);
     }
     return text;
 }
@@ -194,40 +185,26 @@ json SectorJson(const SectorFacts& f, bool withDistance) {
 // The sentences of the complete sector display, in its order, one a line.
 void SectorText(Writer& w, const SectorFacts& f, bool withDistance) {
     const std::string s = Number(f.sector);
-    w.Line(w.Paint("Detailed display for sector " + s + ".", White));
+    w.Line("Detailed display for sector " + s + ".");
     if (!f.explored) {
         w.Line("Sector " + s + " has not been explored.");
         return;
     }
     std::string warps = "Sector " + s + " has outgoing warps to:";
-    for (const WarpFact& warp : f.warps) warps += " " + w.Paint(Number(warp.sector), warp.explored ? BrightCyan : Red);
+    for (const WarpFact& warp : f.warps) warps += " " + w.Paint(Number(warp.sector), warp.explored ? DosColour::LightCyan : DosColour::LightRed);
     w.Line(warps);
     if (f.portClass == 0) {
-        w.Line("Sector " + s + " does not have a port.");
+        w.Line(w.Paint("Sector " + s + " does not have a port.", DosColour::Cyan));
     } else {
         w.Line("Port in " + s + " is class " + Number(f.portClass) + " (" + PortClassName(f.portClass) + ").");
         std::string line = "Port " + s + ": " + ProductsText(w, f.amount, f.percent);
-        if (withDistance) line += ", " + w.Paint("D: " + Number(f.distance), Red);
-        if (f.fighters > 0) line += w.Paint(" F", Yellow);
-        if (f.olderFighters) line += w.Paint(" f", Yellow);
+        if (withDistance) line += ", " + w.Paint("D: " + Number(f.distance), DosColour::LightRed);
+        if (f.fighters > 0) line += w.Paint(" F", DosColour::Yellow);
+        if (f.olderFighters) line += w.Paint(" f", DosColour::Yellow);
         w.Line(line);
-        for (const DateTime& d : f.busts)
-            w.Line(w.Paint(std::string("You were busted at this port on ") + BustMonthName(d.month) + " " +
-                               Number(d.day) + ", " + Number(d.year) + ".",
-                           White));
+        for (const FactLine& bust : BustLines(f)) w.Line(w.Paint(bust.text, bust.colour));
     }
-    if (f.likelyEnemyFighters) w.Line(w.Paint("This sector is a likely place for enemy fighters.", Yellow));
-    if (f.portWithoutCimData) w.Line(w.Paint("This sector has a port, but no CIM data found in last import", Yellow));
-    if (f.deadEnd) w.Line(w.Paint("This sector is a dead end.", BrightCyan));
-    for (int from : f.backDoorsFrom) w.Line(w.Paint("This sector has a back door from " + Number(from) + ".", LightGreen));
-    if (f.fighters > 0) w.Line(w.Paint("This sector has " + Number(f.fighters) + " deployed fighters.", Red));
-    if (f.armidMines > 0) w.Line(w.Paint("This sector has " + Number(f.armidMines) + " deployed Armid mines.", Red));
-    if (f.limpetMines > 0) w.Line(w.Paint("This sector has " + Number(f.limpetMines) + " deployed Limpet mines.", Red));
-    if (f.onSpaceLane) w.Line(w.Paint("This sector lies on a Major Space Lane.", LightBlue));
-    if (withDistance)
-        w.Line(w.Paint("This sector is " + Number(f.distance) + " sectors from your current position.", Magenta));
-    for (const PlanetFact& p : f.planets)
-        w.Line(w.Paint("The planet " + p.name + " (L" + Number(p.citadelLevel) + " citadel) is in this sector.", LightGreen));
+    for (const FactLine& notice : NoticeLines(f, withDistance)) w.Line(w.Paint(notice.text, notice.colour));
 }
 
 int AnswerSector(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, std::ostream& out, std::ostream& err) {
@@ -306,7 +283,7 @@ int AnswerPorts(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
         }
         std::string line = "Port " + w.Sector(p.sector) + " (" + PortClassName(port.PortClass) + "): " +
                            ProductsText(w, amount, percent);
-        if (p.distance >= 0) line += ", " + w.Paint("D: " + Number(p.distance), Red);
+        if (p.distance >= 0) line += ", " + w.Paint("D: " + Number(p.distance), DosColour::LightRed);
         w.Line(line);
     }
     if (list) list->Finish();
@@ -348,8 +325,8 @@ int AnswerPairs(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
     }
     for (const PairRow& row : rows) {
         std::string line = "Ports " + w.Sector(row.first) + " and " + w.Sector(row.second) + FactorWords(listing) +
-                           w.Paint(Factor(row.factor), Yellow);
-        if (distance) line += " and are " + w.Paint(Number(row.distance), Magenta) + " sectors apart.";
+                           w.Paint(Factor(row.factor), DosColour::Yellow);
+        if (distance) line += " and are " + w.Paint(Number(row.distance), DosColour::LightMagenta) + " sectors apart.";
         w.Line(line);
     }
     return ExitOk;
@@ -374,10 +351,10 @@ int AnswerDeadEnds(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson,
         }
         std::string line = "Dead end " + w.Sector(entry.sector);
         if (portClass != 0) line += std::string(" (") + PortClassName(portClass) + ")";
-        line += ", depth " + Number(entry.Depth()) + ", door " + w.Paint(Number(entry.junction), Yellow) + ": " +
+        line += ", depth " + Number(entry.Depth()) + ", door " + w.Paint(Number(entry.junction), DosColour::Yellow) + ": " +
                 Number(entry.sector);
         for (int16_t c : entry.chain) line += " < " + Number(c);
-        w.Line(line + " < " + w.Paint(Number(entry.junction), Yellow));
+        w.Line(line + " < " + w.Paint(Number(entry.junction), DosColour::Yellow));
     }
     if (list) list->Finish();
     return ExitOk;

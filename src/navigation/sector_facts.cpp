@@ -21,6 +21,33 @@ bool IsBustedPort(const Universe& u, int s) {
 
 const char* BustMonthName(int month) { return month >= 1 && month <= 12 ? MonthNames[month] : "???"; }
 
+std::vector<FactLine> BustLines(const SectorFacts& facts) {
+    std::vector<FactLine> lines;
+    for (const DateTime& date : facts.busts)
+        lines.push_back({DosColour::White, std::string("You were busted at this port on ") + BustMonthName(date.month) + " " +
+                                 std::to_string(date.day) + ", " + std::to_string(date.year) + "."});
+    return lines;
+}
+
+std::vector<FactLine> NoticeLines(const SectorFacts& f, bool withDistance) {
+    auto number = [](int value) { return std::to_string(value); };
+    std::vector<FactLine> lines;
+    if (f.likelyEnemyFighters) lines.push_back({DosColour::Yellow, "This sector is a likely place for enemy fighters."});
+    if (f.portWithoutCimData) lines.push_back({DosColour::Yellow, "This sector has a port, but no CIM data found in last import"});
+    if (f.deadEnd) lines.push_back({DosColour::LightCyan, "This sector is a dead end."});
+    for (int from : f.backDoorsFrom) lines.push_back({DosColour::LightGreen, "This sector has a back door from " + number(from) + "."});
+    if (f.fighters > 0) lines.push_back({DosColour::LightRed, "This sector has " + number(f.fighters) + " deployed fighters."});
+    if (f.armidMines > 0) lines.push_back({DosColour::LightRed, "This sector has " + number(f.armidMines) + " deployed Armid mines."});
+    if (f.limpetMines > 0) lines.push_back({DosColour::LightRed, "This sector has " + number(f.limpetMines) + " deployed Limpet mines."});
+    if (f.onSpaceLane) lines.push_back({DosColour::LightBlue, "This sector lies on a Major Space Lane."});
+    if (withDistance)
+        lines.push_back({DosColour::LightMagenta, "This sector is " + number(f.distance) + " sectors from your current position."});
+    for (const PlanetFact& planet : f.planets)
+        lines.push_back({DosColour::LightGreen, "The planet " + planet.name + " (L" + number(planet.citadelLevel) +
+                                 " citadel) is in this sector."});
+    return lines;
+}
+
 SectorFacts FindSectorFacts(const Universe& u, const SectorTable& distances, int s) {
     SectorFacts facts;
     facts.sector = s;

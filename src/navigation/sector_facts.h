@@ -9,6 +9,7 @@
 #include "core/search.h"
 #include "core/universe.h"
 #include "platform/clock.h"
+#include "platform/dos_colours.h"
 
 namespace corvane {
 
@@ -43,6 +44,19 @@ struct SectorFacts {
     int distance = Unreachable;        // from the table given, with its 251 wrap
     std::vector<PlanetFact> planets;
 };
+
+// A line of the display's notices, in its words and its colour.
+struct FactLine {
+    DosColour colour = DosColour::LightGray;
+    std::string text;
+    bool operator==(const FactLine&) const = default;
+};
+
+// The lines that follow the port line: the busts ("You were busted at this port on ..."), then the
+// notices (likely enemy fighters, dead end, back doors, deployments, lane, distance, planets), in
+// the display's order. withDistance false leaves out the distance, which needs a current sector.
+std::vector<FactLine> BustLines(const SectorFacts& facts);
+std::vector<FactLine> NoticeLines(const SectorFacts& facts, bool withDistance = true);
 
 // The facts of sector s (any number: one outside the universe gives inUniverse false), with the
 // distance read from distances (the search from the current sector).

@@ -12,6 +12,13 @@ namespace {
 
 std::string Number(int value) { return std::to_string(value); }
 
+void WriteFactLines(Console& con, const std::vector<FactLine>& lines) {
+    for (const FactLine& line : lines) {
+        con.SetColour(line.colour);
+        con.WriteLine(line.text);
+    }
+}
+
 void WritePortSection(App& app, const SectorFacts& facts) {
     Console& con = app.con;
     const std::string s = Number(facts.sector);
@@ -24,39 +31,7 @@ void WritePortSection(App& app, const SectorFacts& facts) {
     con.WriteLine("Port in " + s + " is class " + Number(facts.portClass) + " (" + PortClassName(facts.portClass) +
                   ").");
     WritePortLine(app, facts.sector);
-    con.SetColour(DosColour::White);
-    for (const DateTime& date : facts.busts)
-        con.WriteLine(std::string("You were busted at this port on ") + BustMonthName(date.month) + " " +
-                      Number(date.day) + ", " + Number(date.year) + ".");
-}
-
-void WriteNotices(App& app, const SectorFacts& facts) {
-    Console& con = app.con;
-    con.SetColour(DosColour::Yellow);
-    con.WriteLine();
-    if (facts.likelyEnemyFighters) con.WriteLine("This sector is a likely place for enemy fighters.");
-    if (facts.portWithoutCimData) con.WriteLine("This sector has a port, but no CIM data found in last import");
-
-    con.SetColour(DosColour::LightCyan);
-    if (facts.deadEnd) con.WriteLine("This sector is a dead end.");
-
-    con.SetColour(DosColour::LightGreen);
-    for (int from : facts.backDoorsFrom) con.WriteLine("This sector has a back door from " + Number(from) + ".");
-
-    con.SetColour(DosColour::LightRed);
-    if (facts.fighters > 0) con.WriteLine("This sector has " + Number(facts.fighters) + " deployed fighters.");
-    if (facts.armidMines > 0) con.WriteLine("This sector has " + Number(facts.armidMines) + " deployed Armid mines.");
-    if (facts.limpetMines > 0)
-        con.WriteLine("This sector has " + Number(facts.limpetMines) + " deployed Limpet mines.");
-
-    con.SetColour(DosColour::LightBlue);
-    if (facts.onSpaceLane) con.WriteLine("This sector lies on a Major Space Lane.");
-
-    con.SetColour(DosColour::LightMagenta);
-    con.WriteLine("This sector is " + Number(facts.distance) + " sectors from your current position.");
-    con.SetColour(DosColour::LightGreen);
-    for (const PlanetFact& planet : facts.planets)
-        con.WriteLine("The planet " + planet.name + " (L" + Number(planet.citadelLevel) + " citadel) is in this sector.");
+    WriteFactLines(con, BustLines(facts));
 }
 
 }  // namespace
@@ -135,7 +110,9 @@ void ShowSectorDetail(App& app, int s) {
         con.WriteLine("Port Information");
         const SectorFacts facts = FindSectorFacts(u, app.search.DistanceTable, s);
         WritePortSection(app, facts);
-        WriteNotices(app, facts);
+        con.SetColour(DosColour::Yellow);
+        con.WriteLine();
+        WriteFactLines(con, NoticeLines(facts));
     }
     con.SetColour(DosColour::LightGray);
 }
