@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <queue>
 #include <sstream>
 
@@ -135,6 +136,22 @@ TEST(QueryRoute, LengthIsTheReferenceSearchsAndEveryStepAKnownWarp) {
             EXPECT_EQ(doc["to"], to);
         }
         EXPECT_GT(reached, 0);
+    }
+}
+
+TEST(QueryRoute, ACorridorLongerThanTheSearchTablesWrapIsWhole) {
+    testing::ScratchDirectory scratch;
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 700;
+    ClearUniverseTables(*u);
+    for (int s = 1; s <= 700; ++s) SetWarps(*u, s, {s > 1 ? s - 1 : 2, s < 700 ? s + 1 : 699});
+    const std::string file = Save(*u, "corridor.crv");
+    for (int to : {252, 253, 503, 700}) {
+        const json doc = json::parse(Corvane({"route", file, "1", std::to_string(to), "--json"}).out);
+        EXPECT_EQ(doc["length"], to - 1);
+        std::vector<int> expected(static_cast<std::size_t>(to));
+        std::iota(expected.begin(), expected.end(), 1);
+        EXPECT_EQ(doc["sectors"].get<std::vector<int>>(), expected);
     }
 }
 

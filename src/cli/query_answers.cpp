@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "maps/map_layout.h"
 #include "navigation/dead_end_search.h"
+#include "navigation/route_analysis.h"
 #include "navigation/sector_facts.h"
 #include "platform/dos_colours.h"
 #include "ports/trading_pairs.h"
@@ -130,7 +131,11 @@ int AnswerRoute(const QueryRequest& r, Workspace& ws, Writer& w, bool asJson, st
             Fail(err, "No route from " + Number(ends[k - 1]) + " to " + Number(ends[k]) + ".");
             return ExitFailure;
         }
-        sectors.insert(sectors.end(), leg.sectors.begin() + 1, leg.sectors.end());
+        // The path map's trace counts in the search tables' distances, which wrap past 251 warps:
+        // there its route would skip, so the whole route is traced by true distances.
+        const std::vector<int> whole = TraceWholeRoute(u, ws.search, ends[k - 1], ends[k]);
+        const std::vector<int>& steps = whole.size() > 252 ? whole : leg.sectors;
+        sectors.insert(sectors.end(), steps.begin() + 1, steps.end());
     }
     const int length = static_cast<int>(sectors.size()) - 1;
     if (asJson) {

@@ -40,6 +40,24 @@ int TraceRoute(const Universe& u, SearchTables& tables, int begin, int destinati
     return last - 1;
 }
 
+std::vector<int> TraceWholeRoute(const Universe& u, SearchTables& tables, int begin, int destination) {
+    if (!u.IsSector(begin) || !u.IsSector(destination)) return {};
+    DistancesTo(u, destination, tables.trace);
+    const SectorTable& toTarget = tables.trace.toTarget;
+    if (toTarget[begin] < 0) return {};
+    std::vector<int> route = {begin};
+    for (int at = begin; at != destination;) {
+        int step = 0;
+        for (int k = 1; k <= MaxWarps; ++k) {
+            const int t = u.WarpTable[at].Warp[k];
+            if (u.IsSector(t) && toTarget[t] == toTarget[at] - 1 && (step == 0 || t < step)) step = t;
+        }
+        route.push_back(step);
+        at = step;
+    }
+    return route;
+}
+
 std::vector<PathColumn> NearestPortsPage(const Universe& u, SearchTables& tables, const PathList& path,
                                          int page, int cover) {
     std::vector<PathColumn> columns;

@@ -26,6 +26,12 @@ TranswarpRoute FindTranswarpRoute(const Universe& u, SearchTables& tables, int b
 // cannot be reached.
 int TraceRoute(const Universe& u, SearchTables& tables, int begin, int destination, PathList& path);
 
+// One shortest route by true distances, every sector of it from begin to destination; empty when
+// the destination cannot be reached or a sector is outside the universe. Where routes tie each
+// step takes the lowest-numbered next sector, as TraceRoute does, so up to 251 warps the two give
+// the same route; past that TraceRoute's wrapped distances skip, and this one does not.
+std::vector<int> TraceWholeRoute(const Universe& u, SearchTables& tables, int begin, int destination);
+
 struct NearbyPort {
     int sector = 0;
     int hops = 0;
