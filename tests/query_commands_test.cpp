@@ -552,6 +552,24 @@ TEST(QueryFiles, AQueryNeverWritesTheDataFileAndReadsItsSavedState) {
     EXPECT_EQ(left, (std::vector<std::string>{"game.crv", "game.crv.save"}));
 }
 
+TEST(QueryFiles, DamageInsideIsSaidAndTheRestAnswers) {
+    testing::ScratchDirectory scratch;
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 50;
+    ClearUniverseTables(*u);
+    SetWarps(*u, 1, {2});
+    SetWarps(*u, 2, {1, 3, 77});   // a warp outside the universe
+    SetWarps(*u, 3, {2});
+    const std::string file = Save(*u, "damaged.crv");
+    const auto result = Corvane({"route", file, "1", "3", "--json"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.err.starts_with("corvane: ") && std::count(result.err.begin(), result.err.end(), '\n') == 1)
+        << result.err;
+    EXPECT_EQ(json::parse(result.out)["sectors"], json::parse("[1, 2, 3]"));
+    const json sector = json::parse(Corvane({"sector", file, "2", "--json"}).out);
+    EXPECT_EQ(sector["sectors"][0]["warps"].size(), 2u);
+}
+
 TEST(QueryColour, OnlyWhenAskedForOrOnATerminal) {
     testing::ScratchDirectory scratch;
     auto u = std::make_unique<Universe>();

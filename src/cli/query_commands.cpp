@@ -64,7 +64,11 @@ int RunQueryCommand(const std::vector<std::string>& operands, bool toTerminal, s
         return ExitUsage;
     }
     auto ws = std::make_unique<Workspace>();
-    if (Status opened = ws->Open(WithDefaultExtension(request.dataFile)); !opened) {
+    // Damage the file held is said, and the answer comes from what was read without it.
+    std::string damage;
+    Status opened = ws->Open(WithDefaultExtension(request.dataFile), &damage);
+    if (!damage.empty()) err << "corvane: " << damage << "\n";
+    if (!opened) {
         err << "corvane: " << (opened.subject().empty() ? request.dataFile + ": " : "") << opened.message() << "\n";
         return ExitFailure;
     }
