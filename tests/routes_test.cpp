@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 
 #include "console_harness.h"
@@ -262,6 +263,37 @@ TEST_F(NearestFixture, LongColumnIsCutAboveThePrompt) {
     EXPECT_EQ(screen.RowTextTrimmed(19), "  18:bbs (17)");
     EXPECT_EQ(screen.RowTextTrimmed(20), "Press [ENTER] to continue...");
     EXPECT_EQ(t.console.Transcript().find("19:bbs"), std::string::npos);
+}
+
+
+TEST(WholeRoute, IsTheTracedRouteUpTo251WarpsAndWholeBeyond) {
+    auto u = std::make_unique<Universe>();
+    auto tables = std::make_unique<SearchTables>();
+    PathList path;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        testing::FillRandomUniverse(*u, seed, {.sectorCount = 2000, .oneWayShare = 0.3, .averageWarps = 2});
+        std::mt19937 random(seed);
+        for (int trial = 0; trial < 20; ++trial) {
+            const int from = 1 + static_cast<int>(random() % 2000), to = 1 + static_cast<int>(random() % 2000);
+            const int d = TraceRoute(*u, *tables, from, to, path);
+            const std::vector<int> whole = TraceWholeRoute(*u, *tables, from, to);
+            if (d == Unreachable) {
+                EXPECT_TRUE(whole.empty());
+                continue;
+            }
+            std::vector<int> traced;
+            for (int k = 1; k <= d + 1; ++k) traced.push_back(path[k]);
+            EXPECT_EQ(whole, traced) << from << " to " << to;
+        }
+    }
+    // A corridor: the traced route's distance wraps, the whole one does not.
+    u->SectorCount = 400;
+    ClearUniverseTables(*u);
+    for (int s = 1; s <= 400; ++s) SetWarps(*u, s, {s < 400 ? s + 1 : 399, s > 1 ? s - 1 : 2});
+    const std::vector<int> whole = TraceWholeRoute(*u, *tables, 1, 400);
+    ASSERT_EQ(whole.size(), 400u);
+    for (int k = 0; k < 400; ++k) EXPECT_EQ(whole[static_cast<std::size_t>(k)], k + 1);
+    EXPECT_EQ(TraceWholeRoute(*u, *tables, 1, 401), std::vector<int>{});
 }
 
 }  // namespace
