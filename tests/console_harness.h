@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
+#include "scripted_console.h"
 #include "ui/app.h"
 
 namespace corvane::testing {

@@ -17,7 +17,7 @@
 #include "generator/game_model.h"
 #include "import/import_capture_screen.h"
 #include "navigation/big_ports.h"
-#include "platform/console.h"
+#include "scripted_console.h"
 
 namespace corvane {
 namespace {

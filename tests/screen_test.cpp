@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "scripted_console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
