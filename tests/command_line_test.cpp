@@ -148,6 +148,8 @@ TEST_F(ScriptedImport, ImportsEachCaptureSavesAndSummarises) {
 TEST_F(ScriptedImport, AnyFailureSavesNothingAndSaysWhy) {
     Write("cim.cap", Cim);
     Write("damaged.crv", std::string(100, 'x'));
+    Write("empty.cap", std::string());
+    Write("noise.cap", std::string("\x1f\x8b\x08\x00 not a capture \x01\x02\r\nhello\r\n"));
     const auto before = fs::last_write_time(dir / "game.crv");
     // The captures read before the failure are still summarised.
     const std::string read = "cim.cap: 2 sectors, 1 ports, 0 deployments, 0 planets read\n";
@@ -160,6 +162,11 @@ TEST_F(ScriptedImport, AnyFailureSavesNothingAndSaysWhy) {
         {{"import", "game.crv", "cim.cap", "/dev/zero"}, read,
          "corvane: /dev/zero is not a regular file.\ncorvane: nothing was saved.\n"},
         {{"import", "nofile", "cim.cap"}, "", "corvane: File nofile.crv was not found.\n"},
+        // A capture without game text is no import: nothing of the universe changes.
+        {{"import", "game.crv", "cim.cap", "empty.cap"}, read,
+         "corvane: No game text was found in empty.cap; nothing was changed.\ncorvane: nothing was saved.\n"},
+        {{"import", "game.crv", "noise.cap"}, "",
+         "corvane: No game text was found in noise.cap; nothing was changed.\ncorvane: nothing was saved.\n"},
         {{"import", "damaged.crv", "cim.cap"}, "",
          "corvane: File damaged.crv is not a Corvane data file (its header gives 30840 sectors).\n"},
     };

@@ -181,18 +181,51 @@ TEST_F(ImportFixture, AReadErrorIsReportedAndTheImportFinishesOnWhatWasRead) {
     EXPECT_EQ(u().WarpTable[9].Warp[1], 1);
 }
 
-TEST_F(ImportFixture, AnEmptyCaptureUnconfirmsEverything) {
-    u().PortTable[3].PortClass = 2;
-    u().PortTable[3].Amount[1] = 100;
-    u().PortTable[4].Amount[1] = 100;   // a port without a class yet keeps its flag
-    u().SectorStatusTable[3] = SectorStatus{0, 10, -20, 30};
-    u().SectorStatusTable[4] = SectorStatus{0, -32768, 0, 5};
-    u().PortTable[12].PortClass = 10;   // the classification clears the flag of class 0 ports again
-    u().SectorStatusTable[12] = SectorStatus{0, 3, 0, 0};
-    ImportCapture(*t, WriteFile("empty.cap", ""));
-    EXPECT_EQ(u().SectorStatusTable[3], (SectorStatus{1, -10, -20, -30}));
-    EXPECT_EQ(u().SectorStatusTable[4], (SectorStatus{0, -32768, 0, -5}));
-    EXPECT_EQ(u().SectorStatusTable[12], (SectorStatus{0, -3, 0, 0}));
+// A capture with no game text (empty, noise, a compressed file given by mistake) changes nothing
+// and says so; one with a display of the game, even an empty one, unconfirms everything.
+TEST_F(ImportFixture, ACaptureWithoutGameTextChangesNothing) {
+    const auto prepare = [](Universe& u) {
+        u.PortTable[3].PortClass = 2;
+        u.PortTable[3].Amount[1] = 100;
+        u.PortTable[4].Amount[1] = 100;   // a port without a class yet keeps its flag
+        u.SectorStatusTable[3] = SectorStatus{0, 10, -20, 30};
+        u.SectorStatusTable[4] = SectorStatus{0, -32768, 0, 5};
+        u.PortTable[12].PortClass = 10;   // the classification clears the flag of class 0 ports again
+        u.SectorStatusTable[12] = SectorStatus{0, 3, 0, 0};
+    };
+    std::mt19937 random(3);
+    std::string noise;
+    for (int i = 0; i < 5000; ++i) noise.push_back(static_cast<char>(random() % 256));
+    const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00", 17);
+    struct Case {
+        std::string name, text;
+        bool gameText;
+    } cases[] = {
+        {"empty.cap", "", false},
+        {"noise.cap", noise, false},
+        {"hello.gz", gzip, false},
+        {"words.cap", "Welcome to the game!\r\nPress any key\r\n", false},
+        {"fighters.cap", " Deployed  Fighter  Scan\r\nnone\r\nCommand [TL=00:00:00]:[1] (?=Help)? :\r\n", true},
+    };
+    for (const Case& c : cases) {
+        TestApp app(c.gameText ? "" : "\r", 5000);
+        prepare(app->u);
+        const auto before = std::make_unique<Universe>(app->u);
+        ImportCapture(*app, WriteFile(c.name, c.text));
+        EXPECT_TRUE(app.console.ScriptDone()) << c.name;
+        const std::string line = "No game text was found in " + (dir / c.name).string() + "; nothing was changed.";
+        EXPECT_EQ(CountOf(app.console.Transcript(), line + "\nPress [ENTER] to continue"), c.gameText ? 0 : 1) << c.name;
+        if (c.gameText) {
+            EXPECT_EQ(app->u.SectorStatusTable[3], (SectorStatus{1, -10, -20, -30}));
+            EXPECT_EQ(app->u.SectorStatusTable[4], (SectorStatus{0, -32768, 0, -5}));
+            EXPECT_EQ(app->u.SectorStatusTable[12], (SectorStatus{0, -3, 0, 0}));
+        } else {
+            EXPECT_EQ(app->u.SectorStatusTable, before->SectorStatusTable) << c.name;
+            EXPECT_EQ(app->u.PortTable, before->PortTable) << c.name;
+            EXPECT_EQ(app->u.SpaceLaneTable, before->SpaceLaneTable) << c.name;
+        }
+        EXPECT_EQ(app.console.WindowBottom(), 21) << c.name;
+    }
 }
 
 // Sectors beyond the universe are another game's: nothing of them is stored, not even a warp to

@@ -80,6 +80,11 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
             err << "corvane: nothing was saved.\n";
             return ExitFailure;
         }
+        if (!FoundGameText(counts)) {
+            out << summaries << std::flush;
+            err << "corvane: " << NoGameTextLine(capture) << "\ncorvane: nothing was saved.\n";
+            return ExitFailure;
+        }
         if (const std::string note = OutsideSectorsNote(ws->u, counts); !note.empty())
             err << "corvane: " << capture << ": " << note << "\n";
         summaries += Summary(capture, counts) + "\n";

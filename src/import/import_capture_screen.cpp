@@ -135,7 +135,10 @@ void ImportCapture(App& app, const std::string& fileName) {
     };
     if (Status opened = CaptureReader::Open(fileName, lines, keyPressed, app.ws.files()); opened) {
         const ImportCounts counts = ImportLines(app, *lines);
-        if (const std::string note = OutsideSectorsNote(app.u, counts); !note.empty()) {
+        if (!FoundGameText(counts)) {
+            con.WriteLine(ShownName(NoGameTextLine(fileName)));
+            PressEnterToContinue(con, EnterPrompt::Bare);
+        } else if (const std::string note = OutsideSectorsNote(app.u, counts); !note.empty()) {
             con.WriteLine(note);
             PressEnterToContinue(con, EnterPrompt::Bare);
         }

@@ -78,6 +78,7 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
         const auto section = [&] {
             if (!sectionRead) play.OtherLine();
             sectionRead = true;
+            ++counts.sections;
         };
         if (Contains(lines.Line(), " Planet Scan ")) {
             section();
@@ -107,6 +108,10 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
     counts.ports += play.PortsStored();
     counts.largestOutsideSector = outside.largest;
     return counts;
+}
+
+std::string NoGameTextLine(const std::string& captureName) {
+    return "No game text was found in " + captureName + "; nothing was changed.";
 }
 
 std::string OutsideSectorsNote(const Universe& u, const ImportCounts& counts) {

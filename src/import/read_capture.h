@@ -19,7 +19,17 @@ struct ImportCounts {
     int deployments = 0;
     int planets = 0;
     int largestOutsideSector = 0;   // the largest sector named beyond the universe, 0 for none
+    int sections = 0;               // displays begun (planet scan, deployments, configuration)
 };
+
+// Whether the capture held any game text the import knows: an empty file, random bytes or a
+// compressed file given by mistake hold none, and importing them must change nothing.
+inline bool FoundGameText(const ImportCounts& c) {
+    return c.sectors + c.ports + c.deployments + c.planets + c.sections > 0 || c.largestOutsideSector > 0;
+}
+
+// "No game text was found in NAME; nothing was changed."
+std::string NoGameTextLine(const std::string& captureName);
 
 // Reads every line of the capture and hands what it recognises to the section and line parsers.
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress);

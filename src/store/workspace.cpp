@@ -1,5 +1,6 @@
 #include "store/workspace.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/classify.h"
@@ -41,9 +42,15 @@ void Workspace::FinishOpening() {
 }
 
 ImportCounts Workspace::Import(CaptureReader& lines, ImportEvents& events) {
+    // The negation is all an import does before it reads, so its table is all there is to put back.
+    const auto before = std::make_unique<Table<SectorStatus, MaxSectors>>(u.SectorStatusTable);
     BeginImport(events);
     ImportCounts counts = ReadLines(lines, events);
     lines.Close();
+    if (!FoundGameText(counts)) {
+        u.SectorStatusTable = *before;
+        return counts;
+    }
     UpdateDerivedData(events);
     return counts;
 }
