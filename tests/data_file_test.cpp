@@ -770,6 +770,38 @@ struct SaveRules : DataFileDialog {
     }
 };
 
+// A data file with a second name keeps its identity: both names see the save, and a save that
+// fails part-way leaves the old contents under both.
+TEST_F(SaveRules, AFileWithAnotherNameIsWrittenInPlace) {
+    WriteUniverse("linked.crv", 3, "old");
+    ASSERT_EQ(::link("linked.crv", "other.crv"), 0);
+    const ino_t inode = Stat("linked.crv").st_ino;
+    const std::vector<uint8_t> before = Bytes("other.crv");
+    EXPECT_EQ(SaveFromMenu("linked.crv", false).find("Could not save"), std::string::npos);
+    EXPECT_EQ(Stat("linked.crv").st_ino, inode);
+    EXPECT_EQ(Stat("other.crv").st_nlink, 2u);
+    EXPECT_EQ(Bytes("other.crv"), Bytes("linked.crv"));
+    EXPECT_NE(Bytes("other.crv"), before);
+    EXPECT_FALSE(std::filesystem::exists("linked.crv~"));
+
+    // Larger than the limit: the write in place fails, and the old contents come back.
+    WriteUniverse("small.crv", 3, "small");
+    ASSERT_EQ(::link("small.crv", "alias.crv"), 0);
+    const std::vector<uint8_t> small = Bytes("small.crv");
+    auto big = std::make_unique<Universe>();
+    big->SectorCount = 200;
+    big->FileName = "small.crv";
+    {
+        testing::FileSizeLimit limit(4096);
+        Status saved = SaveDataFile(*big);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.message(), "Could not save small.crv: File too large.");
+    }
+    EXPECT_EQ(Bytes("alias.crv"), small);
+    EXPECT_EQ(Stat("small.crv").st_nlink, 2u);
+    EXPECT_FALSE(std::filesystem::exists("small.crv~"));
+}
+
 TEST_F(SaveRules, AReadOnlyFileIsNotReplaced) {
     WriteUniverse("ro.crv", 3, "old");
     const std::vector<uint8_t> before = Bytes("ro.crv");

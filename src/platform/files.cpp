@@ -239,6 +239,37 @@ Status DeleteFile(const std::string& path) {
     return Status::Ok();
 }
 
+namespace {
+
+// A file with other names (hard links) keeps its identity, as editors keep it: a rename would give
+// this name a new file and leave the old contents under the others. The old contents are copied
+// aside to NAME~ first, then the file is written in place; a failure puts them back, and the copy
+// is removed only once the file holds one whole version.
+Status WriteInPlaceKeepingLinks(const std::string& path, const std::vector<uint8_t>& bytes, std::size_t oldSize) {
+    std::vector<uint8_t> old;
+    if (Status read = ReadWholeFile(path, old, oldSize + 1); !read) return read;
+    const std::string aside = path + "~";
+    if (Status copied = WriteFileAtomically(aside, old); !copied) return copied;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return SystemError();
+    const auto writeWhole = [fd](const std::vector<uint8_t>& contents) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, contents.data(), contents.size()) &&
+               ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 && ::fsync(fd) == 0;
+    };
+    if (!writeWhole(bytes)) {
+        Status s = SystemError();
+        const bool restored = writeWhole(old);
+        ::close(fd);
+        if (restored) ::unlink(aside.c_str());
+        return s;
+    }
+    if (::close(fd) != 0) return SystemError();
+    ::unlink(aside.c_str());
+    return Status::Ok();
+}
+
+}  // namespace
+
 Status WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& bytes) {
     // Renaming over a symbolic link would replace the link and leave the file it names unchanged.
     const std::string path = FollowLinks(named);
@@ -253,6 +284,8 @@ Status WriteFileAtomically(const std::string& named, const std::vector<uint8_t>&
             return SystemError();
         }
     }
+    if (replacing && S_ISREG(target.st_mode) && target.st_nlink > 1)
+        return WriteInPlaceKeepingLinks(path, bytes, static_cast<std::size_t>(target.st_size));
     RemoveLeftoverTemps(path);
     const std::string temp = TempNameFor(path, ::getpid());
     ::unlink(temp.c_str());  // a leftover of an earlier run with the same process id

@@ -61,7 +61,9 @@ Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::
 // the one replaced and the link stays. A file that the user may not write (its permissions, or
 // none of its write bits set) is not replaced: "Permission denied". A replaced file keeps its
 // permissions, and its owner and group where the system allows. Temporary files of earlier
-// saves of path whose process has gone (killed mid-save) are removed.
+// saves of path whose process has gone (killed mid-save) are removed. A file with more than one
+// name (hard links) is written in place instead, so every name sees the new contents: its old
+// contents are copied to PATH~ first and put back if the write fails.
 Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace corvane
