@@ -587,6 +587,31 @@ TEST_F(EndToEnd, TheCommandInterpreterGetsThePlainTerminalAndGivesItBack) {
     EXPECT_EQ(session.ReadFile("stty.after"), session.ReadFile("stty.before"));
 }
 
+// Stopped from outside while something else used the terminal, then continued: Corvane puts back
+// its own terminal mode and its screen.
+TEST_F(EndToEnd, ContinuedAfterAStopTheModeAndTheScreenComeBack) {
+    StartOnMainScreen();
+    const int pid = session.ProgramPid();
+    const std::string tty = session.Format("#{pane_tty}");
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // What a shell leaves while the program is stopped: its echoing mode and its own text.
+    ASSERT_EQ(RunCommand({"stty", "-F", tty, "sane"}).status, 0);
+    {
+        std::ofstream terminal(tty);
+        terminal << "\x1b[2J\x1b[Hthe shell was here\r\n" << std::flush;
+    }
+    ASSERT_TRUE(session.WaitFor("the shell was here")) << session.Capture();
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    EXPECT_EQ(session.Capture().find("the shell was here"), std::string::npos) << session.Capture();
+    const std::string mode = RunCommand({"stty", "-F", tty, "-a"}).output;
+    EXPECT_NE(mode.find(" -icanon "), std::string::npos) << mode;
+    EXPECT_NE(mode.find(" -echo "), std::string::npos) << mode;
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+}
+
 TEST_F(EndToEnd, UsageTextStaysInTheShell) {
     ASSERT_TRUE(session.Start("'?'"));
     ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();

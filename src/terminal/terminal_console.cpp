@@ -367,6 +367,7 @@ int TerminalConsole::NextKey(std::chrono::milliseconds timeout) {
             RequestQuit();
             return KeyInterrupt;
         case TerminalInput::Event::Resize:
+            if (ContinuedSinceAsked()) reset_prog_mode();   // the terminal's mode as the program set it
             FollowResize();
             if (!TooSmall()) RedrawMap();
             return -1;

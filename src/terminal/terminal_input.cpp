@@ -24,6 +24,7 @@ constexpr auto LateAnswerPause = std::chrono::milliseconds(1000);
 // Written by the signal handlers; lock-free atomics are safe to use there.
 int gWakePipe[2] = {-1, -1};
 std::atomic<bool> gResized{false};
+std::atomic<bool> gContinued{false};
 std::atomic<int> gInterrupts{0};
 std::atomic<int> gPendingSignal{0};
 std::atomic<bool> gCatchInterrupts{false};
@@ -37,6 +38,14 @@ void Wake() {
 }
 
 void OnResize(int) {
+    gResized = true;
+    Wake();
+}
+
+// Stopped from outside and continued, the terminal may be in the shell's mode and its screen
+// another's: taken as a resize, with the mode to restore too.
+void OnContinue(int) {
+    gContinued = true;
     gResized = true;
     Wake();
 }
@@ -64,7 +73,11 @@ void InstallInputSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, nullptr);
+    action.sa_handler = OnContinue;
+    sigaction(SIGCONT, &action, nullptr);
 }
+
+bool ContinuedSinceAsked() { return gContinued.exchange(false); }
 
 void CatchInterrupts(bool on) { gCatchInterrupts = on; }
 

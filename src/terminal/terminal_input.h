@@ -65,6 +65,8 @@ private:
 // Installs the handlers that feed the input's pipe: the resize signal, and Ctrl-C while caught.
 // Call before curses starts, so that curses does not put in its own.
 void InstallInputSignals();
+// Whether the program was continued after a stop (SIGCONT) since this was last asked.
+bool ContinuedSinceAsked();
 // Ctrl-C is an Interrupt event while on; off, it ends the program like SIGTERM.
 void CatchInterrupts(bool on);
 // For the handlers of SIGINT, SIGTERM and SIGHUP: true when the input takes the signal over (it
