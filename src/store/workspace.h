@@ -55,8 +55,8 @@ public:
 
     // A capture's import: the negation, the reading, then the derived data. Import does all three
     // and closes the capture, unless the capture held no game text (FoundGameText): then what the
-    // negation changed is put back and nothing else is done; a capture that arrives in pieces begins once, reads each piece, and
-    // brings the derived data up to date after each.
+    // negation changed is put back and nothing else is done. A capture that arrives in pieces
+    // begins once, reads each piece, and brings the derived data up to date after each.
     ImportCounts Import(CaptureReader& lines, ImportEvents& events);
     void BeginImport(ImportEvents& events);
     ImportCounts ReadLines(CaptureReader& lines, ImportEvents& events);
