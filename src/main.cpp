@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "cli/query_commands.h"
 #include "cli/new_command.h"
 #include "cli/scripted.h"
+#include "core/data_file.h"
 #include "follow/follow_screen.h"
+#include "relay/relay_thread.h"
 #include "home/startup_screen.h"
 #include "terminal/terminal_console.h"
 #include "ui/app.h"
@@ -36,10 +39,29 @@ int main(int argc, char** argv) {
         case CommandLine::Action::ImportFollow:
             return corvane::RunImportFollowCommand(line.operands, std::cout, std::cerr);
         case CommandLine::Action::Follow:
+        case CommandLine::Action::Play:
         case CommandLine::Action::Run: break;
+    }
+    // --play: the relay starts first, so that a port in use is told on a plain terminal.
+    std::unique_ptr<corvane::RelayThread> relay;
+    std::string relayCapture;
+    if (line.action == CommandLine::Action::Play) {
+        corvane::RelayOptions options;
+        (void)corvane::ParseListenAddress(line.operands[0], options.listen);
+        (void)corvane::ParseGameAddress(line.operands[1], options.game);
+        options.capture = relayCapture = corvane::CaptureBeside(corvane::WithDefaultExtension(line.operands[2]));
+        if (corvane::Status started = corvane::RelayThread::Start(options, relay); !started) {
+            std::cerr << "corvane: " << started.message() << "\n";
+            return corvane::ExitFailure;
+        }
     }
     auto console = corvane::MakeTerminalConsole();
     auto app = corvane::MakeApp(*console);
+    if (relay) {
+        corvane::FollowCaptureScreen following(*app, relayCapture);
+        following.SetNote([&relay] { return "relay: " + relay->LastNews(); });
+        return corvane::RunCorvane(*app, {line.operands[2]});
+    }
     if (line.action == CommandLine::Action::Follow) {
         corvane::FollowCaptureScreen following(*app, line.operands[0]);
         return corvane::RunCorvane(*app, {line.operands.begin() + 1, line.operands.end()});

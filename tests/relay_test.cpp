@@ -25,6 +25,7 @@
 #include "program_runner.h"
 #include "relay/endpoints.h"
 #include "relay/relay.h"
+#include "relay/relay_thread.h"
 #include "relay/telnet_filter.h"
 #include "scratch_directory.h"
 #include "test_data.h"
@@ -342,6 +343,35 @@ TEST(RelayAddresses, GameAndListenAddressesAsTyped) {
     EXPECT_EQ(EndpointName({"game.example.org", 2002}), "game.example.org:2002");
 }
 
+TEST_F(RelayTest, BesideTheScreensTheRelayRunsOnItsOwnAndKeepsItsLastNews) {
+    const std::string screen = ReadFile(FixturePath("fighters-ansi.txt"));
+    LoopbackGameServer server({NEGOTIATION + screen}, 0);
+    RelayOptions options;
+    options.listen = {"127.0.0.1", 0};
+    options.game = {"127.0.0.1", server.Port()};
+    options.capture = CapturePath();
+    std::unique_ptr<RelayThread> relay;
+    ASSERT_TRUE(RelayThread::Start(options, relay));
+    const Deadline listening = SecondsFromNow(10);
+    while (!relay->LastNews().starts_with("Listening on 127.0.0.1:") && MillisecondsLeft(listening) > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string news = relay->LastNews();
+    ASSERT_TRUE(news.starts_with("Listening on 127.0.0.1:")) << news;
+    Socket client = ConnectToLoopback(std::atoi(news.c_str() + 23));
+    EXPECT_EQ(ReadUntilClosed(client, SecondsFromNow(20)), NEGOTIATION + screen);
+    const std::string closed = "Closed by the game: " + std::to_string(NEGOTIATION.size() + screen.size()) +
+                               " bytes from the game, 0 bytes from the client.";
+    for (const Deadline deadline = SecondsFromNow(10); relay->LastNews() != closed && MillisecondsLeft(deadline) > 0;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(relay->LastNews(), closed);
+    relay.reset();   // stops it
+    EXPECT_EQ(ReadFile(CapturePath()), screen);
+
+    for (const auto& [dataFile, capture] : std::vector<std::pair<std::string, std::string>>{
+             {"game.crv", "game.cap"}, {"dir/game.crv", "dir/game.cap"}, {"game.dat", "game.dat.cap"}, {".crv", ".crv.cap"}})
+        EXPECT_EQ(CaptureBeside(dataFile), capture) << dataFile;
+}
+
 TEST(RelayCommandLine, ProxyOperandsAndHelp) {
     using A = CommandLine::Action;
     struct Case {
@@ -357,12 +387,20 @@ TEST(RelayCommandLine, ProxyOperandsAndHelp) {
         {{"proxy", "--listen"}, A::Error, {}},
         {{"proxy", "h", "c", "extra"}, A::Error, {}},
         {{"--", "proxy", "h", "c"}, A::Run, {"proxy", "h", "c"}},   // a data file named proxy
+        {{"--play", "h:2002", "game"}, A::Play, {"127.0.0.1:2002", "h:2002", "game"}},
+        {{"--play", "--listen", "2323", "h", "game"}, A::Play, {"2323", "h", "game"}},
+        {{"--play", "h"}, A::Error, {}},
+        {{"--follow", "game.cap"}, A::Follow, {"game.cap"}},
+        {{"--follow", "game.cap", "game"}, A::Follow, {"game.cap", "game"}},
+        {{"--follow"}, A::Error, {}},
+        {{"import", "--follow", "game", "game.cap"}, A::ImportFollow, {"game", "game.cap"}},
+        {{"import", "--follow", "game"}, A::Error, {}},
     };
     for (const Case& c : cases) {
         const CommandLine line = ParseCommandLine(c.args);
-        EXPECT_EQ(line.action, c.action) << c.args[1];
+        EXPECT_EQ(line.action, c.action) << c.args[0] << " " << c.args[1];
         if (c.action != A::Error) {
-            EXPECT_EQ(line.operands, c.operands) << c.args[1];
+            EXPECT_EQ(line.operands, c.operands) << c.args[0] << " " << c.args[1];
         }
     }
     EXPECT_NE(UsageText().find("corvane proxy [--listen [ADDRESS:]PORT] HOST[:PORT] CAPTURE\n"), std::string::npos);

@@ -19,6 +19,7 @@ struct CommandLine {
         Follow,   // the screens, following operands[0]; the rest as the program's parameters
         ImportFollow,  // operands: DATAFILE CAPTURE
         New,      // operands: DATAFILE N TITLE (cli/new_command.h)
+        Play,     // the screens with the relay beside them; operands: LISTEN HOST[:PORT] DATAFILE
         Error,    // error: the message for standard error
     };
     Action action = Action::Run;

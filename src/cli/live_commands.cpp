@@ -16,9 +16,11 @@ namespace corvane {
 
 namespace {
 
-std::optional<CommandLine> ParseProxy(const std::vector<std::string>& args) {
+// proxy and --play: [--listen [ADDRESS:]PORT] HOST[:PORT] FILE, the file a capture or a data file.
+std::optional<CommandLine> ParseRelayArguments(const std::vector<std::string>& args, CommandLine::Action action,
+                                               const std::string& usage) {
     CommandLine line;
-    line.action = CommandLine::Action::Proxy;
+    line.action = action;
     std::string listen = "127.0.0.1:" + std::to_string(DefaultRelayPort);
     std::vector<std::string> rest;
     bool afterOptions = false;
@@ -32,12 +34,12 @@ std::optional<CommandLine> ParseProxy(const std::vector<std::string>& args) {
         } else if (!afterOptions && arg.starts_with("--listen=")) {
             listen = arg.substr(9);
         } else if (!afterOptions && arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option '" + arg + "' for proxy");
+            return UsageError("unknown option '" + arg + "' for " + args[0]);
         } else {
             rest.push_back(arg);
         }
     }
-    if (rest.size() != 2) return UsageError("proxy needs the game's HOST[:PORT] and a capture file");
+    if (rest.size() != 2) return UsageError(usage);
     Endpoint at;
     if (Status ok = ParseListenAddress(listen, at); !ok) return UsageError(ok.message());
     if (Status ok = ParseGameAddress(rest[0], at); !ok) return UsageError(ok.message());
@@ -75,13 +77,17 @@ std::optional<CommandLine> ParseLiveCommand(const std::vector<std::string>& args
     const bool proxy = !args.empty() && args[0] == "proxy";
     const bool follow = !args.empty() && args[0] == "--follow";
     const bool importFollow = args.size() > 1 && args[0] == "import" && args[1] == "--follow";
-    if (!proxy && !follow && !importFollow) return std::nullopt;
+    const bool play = !args.empty() && args[0] == "--play";
+    if (!proxy && !follow && !importFollow && !play) return std::nullopt;
     if (AsksForHelp(args)) {
         CommandLine help;
         help.action = CommandLine::Action::Help;
         return help;
     }
-    if (proxy) return ParseProxy(args);
+    if (proxy)
+        return ParseRelayArguments(args, CommandLine::Action::Proxy, "proxy needs the game's HOST[:PORT] and a capture file");
+    if (play)
+        return ParseRelayArguments(args, CommandLine::Action::Play, "--play needs the game's HOST[:PORT] and a data file");
     if (follow)
         return Operands(args, 1, CommandLine::Action::Follow, 1, 2, "--follow needs a capture, and takes a data file");
     return Operands(args, 2, CommandLine::Action::ImportFollow, 2, 2, "import --follow needs a data file and a capture");
@@ -90,7 +96,8 @@ std::optional<CommandLine> ParseLiveCommand(const std::vector<std::string>& args
 std::string LiveUsageLines() {
     return "       corvane --follow CAPTURE [DATAFILE]\n"
            "       corvane import --follow DATAFILE CAPTURE\n"
-           "       corvane proxy [--listen [ADDRESS:]PORT] HOST[:PORT] CAPTURE\n";
+           "       corvane proxy [--listen [ADDRESS:]PORT] HOST[:PORT] CAPTURE\n"
+           "       corvane --play [--listen [ADDRESS:]PORT] HOST[:PORT] DATAFILE\n";
 }
 
 std::string LiveUsageText() {
@@ -102,8 +109,10 @@ std::string LiveUsageText() {
            "  proxy            relay a telnet client to the game at HOST (port 23 unless given)\n"
            "                   and append what the game shows to CAPTURE, telnet commands left\n"
            "                   out; one client at a time, until SIGINT or SIGTERM.\n"
+           "  --play           the relay and --follow in one: the screens on DATAFILE, the relay\n"
+           "                   writing the capture beside it (game.crv: game.cap) and followed.\n"
            "  --listen [ADDRESS:]PORT\n"
-           "                   where proxy waits for the telnet client (default 127.0.0.1:2002);\n"
+           "                   where the relay waits for the telnet client (default 127.0.0.1:2002);\n"
            "                   an address other than loopback lets anyone who reaches it play.\n";
 }
 

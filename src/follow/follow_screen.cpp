@@ -11,10 +11,11 @@ FollowCaptureScreen::FollowCaptureScreen(App& app, const std::string& capture)
 
 FollowCaptureScreen::~FollowCaptureScreen() { app_.con.SetWaitingWork(nullptr); }
 
-void FollowCaptureScreen::SetNote(std::string note) { note_ = std::move(note); }
-
 void FollowCaptureScreen::Look() {
-    if (!begun_ && !app_.RedrawMenu) return;   // still starting up: no universe to read into yet
+    if (!begun_ && !app_.RedrawMenu) {
+        ShowTitle(Status::Ok());
+        return;   // still starting up: no universe to read into yet
+    }
     begun_ = true;
     const CaptureFollower::Look look = follower_.Poll();
     ShowTitle(look.status);
@@ -25,7 +26,7 @@ void FollowCaptureScreen::ShowTitle(const Status& status) {
     std::string title = "Corvane: following " + follower_.Capture() + ", " + std::to_string(follower_.LinesRead()) +
                         (follower_.LinesRead() == 1 ? " line read" : " lines read");
     if (!status) title += " (" + status.message() + ")";
-    if (!note_.empty()) title += "; " + note_;
+    if (note_) title += "; " + note_();
     if (title == shownTitle_) return;
     shownTitle_ = title;
     app_.con.SetTitle(title);

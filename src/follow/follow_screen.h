@@ -5,6 +5,7 @@
 // at the capture's end when the program starts, and its first look is at the main menu, once the
 // universe is open.
 
+#include <functional>
 #include <string>
 
 #include "follow/capture_follower.h"
@@ -19,8 +20,8 @@ public:
     FollowCaptureScreen(const FollowCaptureScreen&) = delete;
     FollowCaptureScreen& operator=(const FollowCaptureScreen&) = delete;
 
-    // What the title says besides the capture (the relay's last news), from the next look on.
-    void SetNote(std::string note);
+    // What the title says besides the capture (the relay's last news), asked at each look.
+    void SetNote(std::function<std::string()> note) { note_ = std::move(note); }
 
 private:
     class QuietEvents final : public ImportEvents {
@@ -37,7 +38,8 @@ private:
     QuietEvents events_;
     CaptureFollower follower_;
     bool begun_ = false;
-    std::string note_, shownTitle_;
+    std::function<std::string()> note_;
+    std::string shownTitle_;
 };
 
 }  // namespace corvane
