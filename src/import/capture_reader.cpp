@@ -1,6 +1,8 @@
 #include "import/capture_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -51,6 +53,37 @@ const char* ParametersEnd(const char* p, const char* end, const char* readable) 
     while (q < end && IsParameter(*q)) ++q;
     return q;
 }
+
+#if defined(__SSE2__)
+// The 64 bytes from p as bit masks, bit i for p[i]: the control bytes (at most ESC), the
+// parameter bytes of a colour code and its final letters. Past limit every bit is a control
+// byte and none is a parameter or a final letter.
+struct WindowMasks {
+    uint64_t control = 0, parameter = 0, final = 0;
+};
+
+WindowMasks MasksOf(const char* p, int limit) {
+    WindowMasks m;
+    const __m128i escape = _mm_set1_epi8(static_cast<char>(LastControl));
+    const __m128i digitZero = _mm_set1_epi8(0x30), parameters = _mm_set1_epi8(0x0F);
+    const __m128i at = _mm_set1_epi8(0x40), finals = _mm_set1_epi8(0x3E);
+    const auto bits = [](__m128i hit, int shift) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << shift;
+    };
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i parameter = _mm_sub_epi8(bytes, digitZero), final = _mm_sub_epi8(bytes, at);
+        m.control |= bits(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes), i);
+        m.parameter |= bits(_mm_cmpeq_epi8(_mm_min_epu8(parameter, parameters), parameter), i);
+        m.final |= bits(_mm_cmpeq_epi8(_mm_min_epu8(final, finals), final), i);
+    }
+    const uint64_t inside = limit >= 64 ? ~uint64_t{0} : (uint64_t{1} << limit) - 1;
+    m.control |= ~inside;
+    m.parameter &= inside;
+    m.final &= inside;
+    return m;
+}
+#endif
 
 // The colour reset and LF that servers send after a CR.
 constexpr char ResetAndLineFeed[] = "\x1b[0m\n";
@@ -152,6 +185,37 @@ void CaptureReader::NextSlowly() {
         std::size_t length = 0;
         bool afterCarriageReturn = afterCarriageReturn_;
         while (p < end) {
+#if defined(__SSE2__)
+            // Where 64 bytes can be read, the way through their text and colour codes is found on
+            // bit masks made at once, so no step waits for a load the step before it chose.
+            if (p + 64 <= readable) {
+                const char* const window = p;
+                const int limit = static_cast<int>(std::min<std::ptrdiff_t>(64, end - p));
+                const WindowMasks m = MasksOf(window, limit);
+                int i = 0;
+                while (i < limit) {
+                    const int c = std::min(std::countr_zero(m.control >> i) + i, limit);
+                    if (c > i) {
+                        const std::size_t n = std::min(static_cast<std::size_t>(c - i), MaxLineLength - length);
+                        if (n <= 16 && window + i + 16 <= readable)
+                            std::memcpy(line_ + length, window + i, 16);
+                        else
+                            std::memcpy(line_ + length, window + i, n);
+                        length += n;
+                        afterCarriageReturn = false;
+                    }
+                    i = c;
+                    // A colour code whose parameters end in the window; anything else is read below.
+                    if (c == limit || window[c] != '\x1b' || c + 2 >= limit || window[c + 1] != '[') break;
+                    const int q = std::min(std::countr_zero(~m.parameter >> (c + 2)) + c + 2, limit);
+                    if (q == limit) break;
+                    i = q + static_cast<int>(m.final >> q & 1);
+                }
+                p = window + i;
+                if (p == end) break;
+                if (i == limit) continue;
+            }
+#endif
             unsigned char b = static_cast<unsigned char>(*p);
             if (b > Esc) {
                 const char* run = p;
