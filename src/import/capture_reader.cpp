@@ -206,7 +206,7 @@ void CaptureReader::NextSlowly() {
                     }
                     i = c;
                     // A colour code whose parameters end in the window; anything else is read below.
-                    if (c == limit || window[c] != '\x1b' || c + 2 >= limit || window[c + 1] != '[') break;
+                    if (c == limit || static_cast<unsigned char>(window[c]) != Esc || c + 2 >= limit || window[c + 1] != '[') break;
                     const int q = std::min(std::countr_zero(~m.parameter >> (c + 2)) + c + 2, limit);
                     if (q == limit) break;
                     i = q + static_cast<int>(m.final >> q & 1);
