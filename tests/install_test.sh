@@ -22,6 +22,11 @@ for tool in corvane-generate corvane-map; do
     if [ -x "$build/$tool" ]; then
         MANWIDTH=80 man -l "$man/$tool.1.gz" 2>/dev/null | grep -q "^SYNOPSIS" || {
             echo "the manual page of $tool was not installed or does not show"; exit 1; }
+        # Every option the tool's usage names is told of in its manual page.
+        for option in $("$bin/$tool" --help | grep -o -- '--[a-z]*' | sort -u); do
+            MANWIDTH=80 man -l "$man/$tool.1.gz" 2>/dev/null | grep -q -- "$option" || {
+                echo "the manual page of $tool does not tell of $option"; exit 1; }
+        done
     fi
 done
 completion="$dest/usr/local/share/bash-completion/completions/corvane"
