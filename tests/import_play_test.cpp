@@ -46,6 +46,7 @@ std::string Capture(std::initializer_list<std::string> lines) {
 }
 
 const std::string Prompt286 = "Command [TL=00:00:00]:[286] (?=Help)? : P";
+const std::string ComputerPrompt12 = "Computer command [TL=00:00:00]:[12] (?=Help)? R";
 
 // The session captures come from a game of 20 000 sectors; the whole import runs, with the port
 // classification after it.
@@ -446,6 +447,10 @@ TEST_F(PlayFixture, ACommerceReportIsForTheSectorThePlayerIsIn) {
         {"the prompt after", WithReport({}, {"You have 20 empty cargo holds.", Prompt286}), 286},
         {"nothing names it", WithReport({}, {}), 0},
         {"a display comes between", WithReport({}, {"Sector  : 12 in space.", Prompt286}), 0},
+        // The computer's port report, asked in sector 12, is for the sector answered.
+        {"the computer's report", WithReport({ComputerPrompt12, "", "What sector is the port in? [12] 286", ""}, {ComputerPrompt12}), 286},
+        {"the computer's report of its own sector", WithReport({Prompt286, "What sector is the port in? [286] "}, {}), 286},
+        {"the computer's report of no sector", WithReport({ComputerPrompt12, "What sector is the port in? [12] 2x6"}, {ComputerPrompt12}), 0},
     };
     for (const auto& c : cases) {
         u = std::make_unique<Universe>();
@@ -453,6 +458,7 @@ TEST_F(PlayFixture, ACommerceReportIsForTheSectorThePlayerIsIn) {
         messages.clear();
         u->SectorStatusTable[286].EnemyFlag = 1;
         Import(c.text);
+        EXPECT_EQ(Port(12), PortRecord{}) << c.what;
         if (c.sector == 0) {
             EXPECT_EQ(Port(286), PortRecord{}) << c.what;
             EXPECT_EQ(messages, std::vector<std::string>{}) << c.what;

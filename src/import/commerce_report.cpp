@@ -51,6 +51,19 @@ bool ParseProductLine(std::string_view line, int product, ShownProduct& shown) {
     return true;
 }
 
+std::optional<int> AskedPortSector(std::string_view line) {
+    constexpr std::string_view Question = "What sector is the port in?";
+    if (!line.starts_with(Question)) return std::nullopt;
+    std::string_view answer = TrimBlanks(line.substr(Question.size()));
+    if (answer.starts_with('[')) {
+        const std::size_t close = answer.find(']');
+        if (close == std::string_view::npos) return 0;
+        const std::string_view typed = TrimBlanks(answer.substr(close + 1));
+        answer = typed.empty() ? answer.substr(1, close - 1) : typed;
+    }
+    return ShownSector(answer);
+}
+
 bool CommerceReportReader::IsReportStart(std::string_view line) {
     return line.starts_with(ReportStart) && line.find(':', ReportStart.size()) != std::string_view::npos;
 }

@@ -12,8 +12,11 @@
 // It is the port of the sector the player is in: the one the last sector display or command
 // prompt named. A report read whole stores the amounts (negative where the port buys) and the
 // percentages, as a CIM port line does. A report whose sector is not known yet waits for the
-// next command prompt, which names it (docked, the player cannot move on first).
+// next command prompt, which names it (docked, the player cannot move on first). The computer's
+// port report shows the same report for a port far away: it is for the sector its question was
+// answered with.
 
+#include <optional>
 #include <string_view>
 
 #include "core/universe.h"
@@ -29,10 +32,16 @@ struct ShownProduct {
 };
 bool ParseProductLine(std::string_view line, int product, ShownProduct& shown);
 
+// "What sector is the port in? [190] 286", the computer's port report: the sector answered (the
+// one in brackets when the player only pressed ENTER), 0 when the answer is no sector; nullopt
+// for any other line.
+std::optional<int> AskedPortSector(std::string_view line);
+
 class CommerceReportReader {
 public:
     bool Active() const { return step_ != Step::Idle; }
-    // "Commerce report for NAME: ..." starts a report of the given sector (0: not known yet).
+    // "Commerce report for NAME: ..." starts a report of the given sector (0: not known yet; -1:
+    // none that can be known, the report is read and not stored).
     static bool IsReportStart(std::string_view line);
     void Start(int sector);
     // Takes a line of the report; a line that breaks it off (a command prompt, a sector display,

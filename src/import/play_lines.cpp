@@ -30,6 +30,9 @@ void PlayLines::Read(std::string_view line) {
 void PlayLines::ReadStart(std::string_view line) {
     // The probe's path goes on through each sector's display and the blank lines between.
     if (IsBlankLine(line)) return;
+    // The computer's port report follows its question at once.
+    const std::optional<int> askedPort = askedPort_;
+    askedPort_.reset();
     if (const int sector = SectorDisplaySector(line); sector != 0) {
         currentSector_ = IsStorableSector(u_, sector) ? sector : 0;
         commerce_.Drop();
@@ -47,8 +50,13 @@ void PlayLines::ReadStart(std::string_view line) {
         commerce_.PromptSeen(u_, currentSector_, progress_);
         return;
     }
+    if (const std::optional<int> asked = AskedPortSector(line)) {
+        askedPort_ = asked;
+        return;
+    }
     if (CommerceReportReader::IsReportStart(line)) {
-        commerce_.Start(currentSector_);
+        // A port far away whose sector the answer did not give is no port of the player's sector.
+        commerce_.Start(askedPort ? (*askedPort != 0 ? *askedPort : -1) : currentSector_);
         return;
     }
     plot_.TryStart(line);
@@ -59,6 +67,7 @@ void PlayLines::BreakOff() {
     commerce_.Drop();
     plot_.Drop();
     probeSector_ = 0;
+    askedPort_.reset();
     busy_ = false;
 }
 

@@ -10,6 +10,7 @@
 // nothing, nor does the line of a message after its heading; a line out of its display's order
 // ends the display.
 
+#include <optional>
 #include <string_view>
 
 #include "core/universe.h"
@@ -53,6 +54,7 @@ private:
     CoursePlotReader plot_;
     WarpJoins joins_;
     int currentSector_ = 0;   // where the player is, as the last display or prompt said
+    std::optional<int> askedPort_;   // the sector the computer's port report was asked for
     int probeSector_ = 0;     // the sector the probe entered last, while its path goes on
     int joinedSectors_ = 0;
     bool busy_ = false;       // something above is under way
