@@ -128,13 +128,12 @@ TEST_F(SessionFixture, TheStarDockIsTheStargate) {
 
 TEST_F(SessionFixture, AProbesPathJoinsItsSectorsAndItsDisplaysGiveThePorts) {
     Import("session-twist-probe-ansi.txt");
-    // Probe entering sector : 274, 174, 66, 177, 946, 403, 328, 510, 493 in that order.
-    const int path[] = {274, 174, 66, 177, 946, 403, 328, 510, 493};
+    // Launched at the prompt of 190: Probe entering sector : 274, 174, 66, 177, 946, 403, 328,
+    // 510, 493 in that order.
+    const int path[] = {190, 274, 174, 66, 177, 946, 403, 328, 510, 493};
     for (std::size_t i = 0; i + 1 < std::size(path); ++i)
         EXPECT_EQ(u().WarpTable[path[i]].Warp, W({path[i + 1]})) << path[i];
     EXPECT_EQ(u().WarpTable[493].Warp, W({}));
-    // The probe was launched from 190, which its path does not name.
-    EXPECT_EQ(u().WarpTable[190].Warp, W({}));
     // "Class 7 (SSS)", "Class 6 (BSS)", "Class 1 (BBS)", "Class 2 (BSB)"
     EXPECT_EQ(u().PortTable[274].PortClass, 7);
     EXPECT_EQ(u().PortTable[174].PortClass, 6);
@@ -510,6 +509,19 @@ TEST_F(PlayFixture, AProbesPathEndsAtAnyOtherLine) {
     EXPECT_EQ(u->WarpTable[14].Warp, W({}));
     EXPECT_EQ(u->WarpTable[15].Warp, W({}));
     EXPECT_EQ(Port(11).PortClass, 7);
+
+    // The probe leaves from the sector of the prompt it was launched at, and only when its path
+    // follows the launch.
+    const std::string launch = "Please enter a destination for this probe :  25";
+    Import(Capture({"Command [TL=00:00:00]:[20] (?=Help)? : E", launch, "", "Probe entering sector : 21",
+                    "Probe entering sector : 25", "Probe Self Destructs", "Command [TL=00:00:00]:[30] (?=Help)? : E",
+                    launch, "That is not a sector.", "Probe entering sector : 31", "Probe entering sector : 32",
+                    "Sector  : 40 in space.", "", launch, "Probe entering sector : 41"}));
+    EXPECT_EQ(u->WarpTable[20].Warp, W({21}));
+    EXPECT_EQ(u->WarpTable[21].Warp, W({25}));
+    EXPECT_EQ(u->WarpTable[30].Warp, W({}));
+    EXPECT_EQ(u->WarpTable[31].Warp, W({32}));
+    EXPECT_EQ(u->WarpTable[40].Warp, W({41}));
 }
 
 TEST_F(PlayFixture, OnlyWholeCoursePlotsAreJoined) {

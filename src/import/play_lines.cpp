@@ -4,6 +4,8 @@
 
 namespace corvane {
 
+bool IsProbeLaunch(std::string_view line) { return line.starts_with("Please enter a destination for this probe :"); }
+
 int ProbeEnteringSector(std::string_view line) {
     constexpr std::string_view Entering = "Probe entering sector : ";
     return line.starts_with(Entering) ? ShownSector(TrimBlanks(line.substr(Entering.size()))) : 0;
@@ -37,6 +39,11 @@ void PlayLines::ReadStart(std::string_view line) {
         currentSector_ = IsStorableSector(u_, sector) ? sector : 0;
         commerce_.Drop();
         display_.Start(u_, sector);
+        return;
+    }
+    // A probe leaves from the sector the player is in: the first sector it enters is a warp of it.
+    if (IsProbeLaunch(line)) {
+        probeSector_ = currentSector_;
         return;
     }
     if (const int sector = ProbeEnteringSector(line); sector != 0) {

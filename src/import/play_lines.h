@@ -22,6 +22,8 @@
 
 namespace corvane {
 
+// "Please enter a destination for this probe :  493": the launch of an ether probe.
+bool IsProbeLaunch(std::string_view line);
 // "Probe entering sector : N": the sector an ether probe enters next; 0 for any other line.
 int ProbeEnteringSector(std::string_view line);
 
@@ -55,7 +57,7 @@ private:
     WarpJoins joins_;
     int currentSector_ = 0;   // where the player is, as the last display or prompt said
     std::optional<int> askedPort_;   // the sector the computer's port report was asked for
-    int probeSector_ = 0;     // the sector the probe entered last, while its path goes on
+    int probeSector_ = 0;     // the sector the probe entered last (or left from), while its path goes on
     int joinedSectors_ = 0;
     bool busy_ = false;       // something above is under way
     bool messageNext_ = false;   // the next line that is not blank is a player's message
