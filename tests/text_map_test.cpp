@@ -148,13 +148,27 @@ TEST(TextMapLabels, ACrowdedMapStillShowsEveryNumber) {
     }
 }
 
-TEST(TextMapLabels, AWindowTooFullCountsTheNumbersItLeftOut) {
+TEST(TextMapLabels, AWindowTooFullCountsTheNumbersItLeftOutAndSaysSo) {
     auto u = MakeUniverse(100);
     MapLayout layout;
     for (int s = 10; s < 40; ++s) layout.MapPosition[s] = MapPoint{4, 4};
-    const TextMap map = DrawTextMap(*u, layout, 6, 3, {}, {});
-    EXPECT_GT(map.leftOut, 0);
-    EXPECT_EQ(static_cast<int>(map.labels.size()) + map.leftOut, 30);
+    const std::string note = "Some numbers did not fit the window.";
+    struct {
+        Window w;
+        int noteRow;  // -1: no room for the note
+    } cases[] = {{{6, 3}, -1}, {{80, 3}, 0}};
+    for (const auto& c : cases) {
+        const TextMap map = DrawTextMap(*u, layout, c.w.columns, c.w.rows, {}, {});
+        EXPECT_GT(map.leftOut, 0) << c.w.columns;
+        EXPECT_EQ(static_cast<int>(map.labels.size()) + map.leftOut, 30) << c.w.columns;
+        for (int row = 0; row < c.w.rows; ++row)
+            EXPECT_EQ(map.frame.RowText(row).find(note) != std::string::npos, row == c.noteRow) << row;
+        // The note takes only cells no number stands in.
+        for (const TextMapLabel& label : map.labels) {
+            const std::string number = std::to_string(label.sector);
+            EXPECT_EQ(CellsText(map.frame, label.column, label.row, number.size()), number) << label.sector;
+        }
+    }
 }
 
 struct DiscCase {

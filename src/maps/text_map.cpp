@@ -18,6 +18,7 @@ constexpr uint8_t BrailleBit[DotsDown][DotsAcross] = {{0x01, 0x08}, {0x02, 0x10}
 constexpr uint8_t OutlineColour = ColourNumber(DosColour::White);
 constexpr uint8_t NoteColour = ColourNumber(DosColour::White);
 constexpr uint8_t PromptColour = ColourNumber(DosColour::LightGray);
+constexpr const char* LeftOutNote = "Some numbers did not fit the window.";
 // How far a label with its marks and class name may move before only its number is shown, in the
 // search's measure of distance: columns squared plus four times rows squared.
 constexpr int FullLabelReach = 8;
@@ -131,6 +132,15 @@ public:
         // The free cells before them now run only up to them.
         for (int c = from - 1; c >= 0 && freeRun_[Index(c, row)] != 0; --c)
             freeRun_[Index(c, row)] = static_cast<int16_t>(freeRun_[Index(c + 1, row)] + 1);
+    }
+
+    // Writes the text in the first free cells of the top row, else of the bottom row, that hold
+    // it whole; nowhere when neither does.
+    void WriteWhereFree(const std::string& text, uint8_t colour) {
+        const int width = static_cast<int>(text.size());
+        for (int row : {0, frame_.Rows() - 1})
+            for (int c = 0; c + width <= frame_.Columns(); ++c)
+                if (freeRun_[Index(c, row)] >= width) return Write(c, row, text, colour);
     }
 
     void Write(int column, int row, const std::string& text, uint8_t colour) {
@@ -256,6 +266,8 @@ TextMap DrawTextMap(const Universe& u, const MapLayout& layout, int columns, int
         const int row = Clamp(p.Y / DotsDown, 0, rows - 1);
         if (!placer.Place(u, s, column, row, map)) ++map.leftOut;
     }
+    // No digits in it: it is never read as a sector's number.
+    if (map.leftOut > 0) placer.WriteWhereFree(LeftOutNote, NoteColour);
     return map;
 }
 

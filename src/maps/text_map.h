@@ -30,7 +30,8 @@ struct TextMapLabel {
 struct TextMap {
     CellFrame frame;
     std::vector<TextMapLabel> labels;  // in the order they were placed
-    int leftOut = 0;                   // numbers that found no free cells (a window far too full)
+    int leftOut = 0;                   // numbers that found no free cells (a window far too full);
+                                       // a note on the top or bottom row says so where it fits
 };
 
 // Texts that stand on the map and keep their cells free of labels: a line centred on the top row
