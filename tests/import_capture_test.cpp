@@ -462,10 +462,17 @@ TEST_F(ImportFixture, RealFighterDisplays) {
 }
 
 TEST_F(ImportFixture, RealStatusDisplays) {
-    for (const char* name : {"config-twist-plain.txt", "config-twist-ansi.txt", "session-twist-sector_and_port-decoded-ansi.txt"}) {
+    for (const std::string name : {"config-twist-plain.txt", "config-twist-ansi.txt", "session-twist-sector_and_port-decoded-ansi.txt"}) {
         u().GameStatus = GameStatusRecord{};
         u().BigPorts.SgaSector = 123;
+        // The whole session is of a larger game, whose sector displays the import says it passed over.
+        const bool larger = name.starts_with("session");
+        if (larger) t.console.Type("\r");
         ImportCapture(*t, FixturePath(name));
+        EXPECT_TRUE(t.console.ScriptDone()) << name;
+        EXPECT_EQ(CountOf(t.console.Transcript(), "This capture names sectors up to 18964; the universe has 5000."),
+                  larger ? 1 : 0)
+            << name;
         EXPECT_EQ(u().GameStatus.DaysRunning, 35) << name;
         EXPECT_EQ(u().GameStatus.PlanetCount, 27) << name;
         EXPECT_EQ(u().GameStatus.CitadelCount, 19) << name;

@@ -418,6 +418,26 @@ TEST_F(PlayFixture, SectorsOutsideTheUniverseAreSkipped) {
     EXPECT_EQ(u->WarpTable[1].Warp, W({}));
     EXPECT_EQ(u->WarpTable[2].Warp, W({3}));
     EXPECT_EQ(messages, std::vector<std::string>{});
+
+    // Each text of ordinary play tells alone how far the capture reaches.
+    const struct {
+        const char* what;
+        std::string text;
+        int largest;
+    } reaches[] = {
+        {"a display", Capture({"Sector  : 7001 in uncharted space.", "Warps to Sector(s) :  4"}), 7001},
+        {"a display's warp", Capture({"Sector  : 4 in uncharted space.", "Warps to Sector(s) :  7002 - 5"}), 7002},
+        {"the prompt", Capture({"Command [TL=00:00:00]:[7003] (?=Help)? : "}), 7003},
+        {"a probe", Capture({"Probe entering sector : 7004"}), 7004},
+        {"a probe's path", Capture({"Please enter a destination for this probe :  9", "Probe entering sector : 3",
+                                    "Probe entering sector : 7005", "Probe entering sector : 9"}), 7005},
+        {"the computer's port question", Capture({"What sector is the port in? 7006"}), 7006},
+        {"a course plot", Capture({"The shortest path (2 hops, 4 turns) from sector 1 to sector 3 is:", "1 > 7007 > 3"}),
+         7007},
+        {"a CIM course plot", Capture({"FM > 7008", "  TO > 3", "7008 > 2 > 3"}), 7008},
+        {"the last sector", Capture({"Sector  : 6000 in uncharted space.", "Warps to Sector(s) :  5999 - (6000)"}), 0},
+    };
+    for (const auto& c : reaches) EXPECT_EQ(Import(c.text).largestOutsideSector, c.largest) << c.what;
 }
 
 const std::vector<std::string> Report286 = {

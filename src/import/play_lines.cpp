@@ -36,7 +36,7 @@ void PlayLines::ReadStart(std::string_view line) {
     const std::optional<int> askedPort = askedPort_;
     askedPort_.reset();
     if (const int sector = SectorDisplaySector(line); sector != 0) {
-        currentSector_ = IsStorableSector(u_, sector) ? sector : 0;
+        currentSector_ = IsStorable(sector) ? sector : 0;
         commerce_.Drop();
         display_.Start(u_, sector);
         return;
@@ -47,17 +47,19 @@ void PlayLines::ReadStart(std::string_view line) {
         return;
     }
     if (const int sector = ProbeEnteringSector(line); sector != 0) {
+        IsStorable(sector);   // noted when beyond the universe, even with no sector before it
         if (probeSector_ != 0) joins_.Add(u_, probeSector_, sector);
         probeSector_ = sector;
         return;
     }
     probeSector_ = 0;
     if (const int sector = PromptSector(line); sector != 0) {
-        currentSector_ = IsStorableSector(u_, sector) ? sector : 0;
+        currentSector_ = IsStorable(sector) ? sector : 0;
         commerce_.PromptSeen(u_, currentSector_, progress_);
         return;
     }
     if (const std::optional<int> asked = AskedPortSector(line)) {
+        IsStorable(*asked);   // noted when beyond the universe
         askedPort_ = asked;
         return;
     }

@@ -27,10 +27,12 @@ bool IsProbeLaunch(std::string_view line);
 // "Probe entering sector : N": the sector an ether probe enters next; 0 for any other line.
 int ProbeEnteringSector(std::string_view line);
 
-// Reads into the universe, telling each port's new information to the progress.
+// Reads into the universe, telling each port's new information to the progress; the sectors
+// beyond the universe that the text names are noted in outside, when given.
 class PlayLines {
 public:
-    PlayLines(Universe& u, const ImportProgress& progress) : u_(u), progress_(progress), display_(progress) {}
+    PlayLines(Universe& u, const ImportProgress& progress, SectorsOutside* outside = nullptr)
+        : u_(u), progress_(progress), outside_(outside), display_(progress, outside), joins_(outside) {}
     void Read(std::string_view line);
     // A line that another reader took (a CIM line, another display) breaks off whatever was under
     // way here.
@@ -48,9 +50,11 @@ public:
 private:
     void BreakOff();
     void ReadStart(std::string_view line);
+    bool IsStorable(int sector) const { return IsStorableSector(u_, sector, outside_); }
 
     Universe& u_;
     const ImportProgress& progress_;
+    SectorsOutside* outside_;
     SectorDisplayReader display_;
     CommerceReportReader commerce_;
     CoursePlotReader plot_;

@@ -53,7 +53,7 @@ bool MayHoldSectionMarker(std::string_view line) {
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
     ImportCounts counts;
     SectorsOutside outside;
-    PlayLines play(u, progress);
+    PlayLines play(u, progress, &outside);
     const auto count = [&](CimLineKind kind) {
         if (kind == CimLineKind::Warps) ++counts.sectors;
         if (kind == CimLineKind::Port) ++counts.ports;

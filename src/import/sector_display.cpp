@@ -96,19 +96,19 @@ void StoreShownPort(Universe& u, int sector, const ShownPort& shown) {
     if (shown.starDock) u.BigPorts.SgaSector = static_cast<int16_t>(sector);
 }
 
-void StoreShownWarps(Universe& u, int sector, const ShownWarps& warps) {
+void StoreShownWarps(Universe& u, int sector, const ShownWarps& warps, SectorsOutside* outside) {
     if (!IsStorableSector(u, sector)) return;
     // A warp beyond the universe is another game's: none, in its slot, as in a CIM line.
     for (int k = 1; k <= warps.count; ++k) {
         const int warp = warps.warp[k - 1];
-        u.WarpTable[sector].Warp[k] = static_cast<int16_t>(IsStorableSector(u, warp) ? warp : 0);
+        u.WarpTable[sector].Warp[k] = static_cast<int16_t>(IsStorableSector(u, warp, outside) ? warp : 0);
     }
 }
 
 void SectorDisplayReader::Start(Universe& u, int sector) {
     End(u);
     active_ = true;
-    sector_ = IsStorableSector(u, sector) ? sector : 0;
+    sector_ = IsStorableSector(u, sector, outside_) ? sector : 0;
 }
 
 bool SectorDisplayReader::Take(Universe& u, std::string_view line) {
@@ -150,7 +150,7 @@ void SectorDisplayReader::FinishItem(Universe& u) {
             if (progress_) progress_(ImportItem::Port(sector_));
         }
     } else if (std::optional<ShownWarps> warps = ParseShownWarps(text_)) {
-        StoreShownWarps(u, sector_, *warps);
+        StoreShownWarps(u, sector_, *warps, outside_);
         ++warpsStored;
     }
 }

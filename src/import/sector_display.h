@@ -46,14 +46,17 @@ std::optional<ShownWarps> ParseShownWarps(std::string_view text);
 // quantities and percentages and takes the class and signs shown. Either way the port was seen,
 // as a port report's line sees it (EnemyFlag 0). The StarDock becomes the Stargate sector.
 void StoreShownPort(Universe& u, int sector, const ShownPort& port);
-// The warps a display shows, stored from the first slot as a CIM warp line stores its fields.
-void StoreShownWarps(Universe& u, int sector, const ShownWarps& warps);
+// The warps a display shows, stored from the first slot as a CIM warp line stores its fields; a
+// warp beyond the universe is noted in outside, when given.
+void StoreShownWarps(Universe& u, int sector, const ShownWarps& warps, SectorsOutside* outside = nullptr);
 
 // Reads displays line by line. A display of a sector that the universe cannot hold is read all
-// the same, and stores nothing. Each port stored is told as new information on that port.
+// the same, and stores nothing; its sector is noted in outside, when given, as its warps beyond
+// the universe are. Each port stored is told as new information on that port.
 class SectorDisplayReader {
 public:
-    explicit SectorDisplayReader(const ImportProgress& progress) : progress_(progress) {}
+    explicit SectorDisplayReader(const ImportProgress& progress, SectorsOutside* outside = nullptr)
+        : progress_(progress), outside_(outside) {}
     bool Active() const { return active_; }
     // Starts a display at its first line, ending the one before.
     void Start(Universe& u, int sector);
@@ -72,6 +75,7 @@ private:
     void FinishItem(Universe& u);
 
     const ImportProgress& progress_;
+    SectorsOutside* outside_;
     bool active_ = false;
     int sector_ = 0;   // 0: a sector outside the universe
     Item item_ = Item::Other;

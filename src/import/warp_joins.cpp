@@ -7,7 +7,10 @@
 namespace corvane {
 
 void WarpJoins::Add(const Universe& u, int from, int to) {
-    if (from == to || !IsStorableSector(u, from) || !IsStorableSector(u, to)) return;
+    // Both ends are looked at, so that each one beyond the universe is noted.
+    const bool fromStorable = IsStorableSector(u, from, outside_);
+    const bool toStorable = IsStorableSector(u, to, outside_);
+    if (from == to || !fromStorable || !toStorable) return;
     joins_.emplace_back(static_cast<int16_t>(from), static_cast<int16_t>(to));
     // A capture of many plots repeats the same warps: the list keeps each once.
     if (joins_.size() >= compactAt_) {

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "core/universe.h"
+#include "import/capture_text.h"
 
 namespace corvane {
 
 class WarpJoins {
 public:
+    // Sectors beyond the universe that a path names are noted in outside, when given.
+    explicit WarpJoins(SectorsOutside* outside = nullptr) : outside_(outside) {}
     // A warp from one sector to the next of a path. Sectors the universe cannot hold are passed
     // over, as a CIM line of theirs would be.
     void Add(const Universe& u, int from, int to);
@@ -28,6 +31,7 @@ public:
 private:
     void Compact();
 
+    SectorsOutside* outside_;
     std::vector<std::pair<int16_t, int16_t>> joins_;
     std::size_t compactAt_ = 1 << 16;
 };
