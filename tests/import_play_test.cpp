@@ -303,6 +303,9 @@ TEST(CommerceReportText, ProductLines) {
         {"Fuel Ore   Buying    2780    100%      75 more", 1, false, 0, 0},
         {"Fuel Ore   Buying    -2780   100%      75", 1, false, 0, 0},
         {"Fuel OreBuying 2780 100% 75", 1, false, 0, 0},
+        // The largest percentage a port keeps (its CIM line has three digits for it), and one beyond.
+        {"Organics   Selling   1180    999%       0", 2, true, 1180, 999},
+        {"Organics   Selling   1180   1000%       0", 2, false, 0, 0},
     };
     for (const auto& c : cases) {
         ShownProduct shown;

@@ -45,7 +45,8 @@ bool ParseProductLine(std::string_view line, int product, ShownProduct& shown) {
     if (!NextWord(rest).empty() || (status != "Buying" && status != "Selling")) return false;
     const int amount = ShownCount(trading);
     const int percentage = percent.ends_with('%') ? ShownCount(percent.substr(0, percent.size() - 1)) : -1;
-    if (amount < 0 || percentage < 0 || ShownCount(onBoard) < 0) return false;
+    // A percentage the port's CIM line could not hold is none the game shows.
+    if (amount < 0 || percentage < 0 || percentage > LargestPercent || ShownCount(onBoard) < 0) return false;
     shown.amount = status == "Buying" ? -amount : amount;
     shown.percent = percentage;
     return true;

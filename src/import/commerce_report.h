@@ -25,7 +25,7 @@
 namespace corvane {
 
 // The report's product line for product k (1 Fuel Ore, 2 Organics, 3 Equipment): the amount,
-// negative for "Buying", and the percentage.
+// negative for "Buying", and the percentage (0..LargestPercent).
 struct ShownProduct {
     int amount = 0;
     int percent = 0;
