@@ -567,6 +567,29 @@ TEST_F(DataFileDialog, ANewerRecoveryFileIsOffered) {
     }
 }
 
+// Work kept in the middle of an import: the offer says so on a line of its own.
+TEST_F(DataFileDialog, TheOfferTellsOfAnImportThatWasCutShort) {
+    WriteUniverse("game.crv", 20, "saved");
+    auto kept = std::make_unique<Universe>();
+    kept->SectorCount = 20;
+    kept->FileTitle = "kept";
+    kept->FileName = "game.crv";
+    ASSERT_TRUE(WriteRecoveryFile(*kept, SystemFiles(), "big.cap"));
+    std::filesystem::last_write_time("game.crv.save", std::filesystem::last_write_time("game.crv") + std::chrono::seconds(5));
+    TestApp t("y", 100);
+    t->u.FileName = "game.crv";
+    OpenDataFile(*t);
+    EXPECT_EQ(t.console.Transcript(),
+              "game.crv.save holds changes to game.crv that were not saved.\n"
+              "The import of big.cap was cut short; what was read before is in it.\n"
+              "Open game.crv.save instead? (Y/N)  y\n");
+    EXPECT_EQ(t->u.FileTitle, "kept");
+    // Filed, the work is in the data file, and the recovery file goes with its note.
+    ASSERT_TRUE(t->ws.Save());
+    EXPECT_FALSE(std::filesystem::exists("game.crv.save"));
+    EXPECT_FALSE(std::filesystem::exists("game.crv.save.note"));
+}
+
 // The offer comes at most once more after a refusal: at the next opening, where it can be deleted.
 TEST_F(DataFileDialog, ARecoveryFileDeletedAtTheSecondOfferIsGone) {
     WriteUniverse("game.crv", 20, "saved");

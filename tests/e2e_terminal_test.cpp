@@ -31,12 +31,15 @@
 #include "core/universe.h"
 #include "exchange/export_text.h"
 #include "export_fixture.h"
+#include "large_capture.h"
+#include "recorded_import_events.h"
 #include "generator/database_writer.h"
 #include "generator/game_model.h"
 #include "maps/graphics_mode_screen.h"
 #include "maps/map_drawing.h"
 #include "maps/text_map.h"
 #include "store/data_file_store.h"
+#include "store/workspace.h"
 
 namespace corvane {
 namespace {
@@ -1542,6 +1545,115 @@ INSTANTIATE_TEST_SUITE_P(
                       // the x is read by the wait, so the O that follows is the menu's
                       PipeWaitCase{"AnyKey", "x", "O", "Total number of sectors: 20", "\rQy"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Writes text to a pipe opened without blocking, as far as the reader takes it: until all of it
+// is written, the reader is gone, or the time is up. Returns how much was written.
+std::size_t WriteWhileRead(int fd, std::string_view text, std::chrono::milliseconds limit = 20s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    std::size_t written = 0;
+    while (written < text.size() && std::chrono::steady_clock::now() < until) {
+        pollfd ready{fd, POLLOUT, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n > 0) written += static_cast<std::size_t>(n);
+        else if (errno != EAGAIN && errno != EINTR) break;   // EPIPE: the reader has ended
+    }
+    return written;
+}
+
+// The writing end of a named pipe, once the program has opened the reading end; -1 otherwise.
+int OpenForWriting(const fs::path& fifo, std::chrono::milliseconds limit = 20s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || errno != ENXIO) return fd;
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+struct CutShortCase {
+    const char* name;
+    int signal;
+};
+
+class ImportCutShort : public Work, public ::testing::WithParamInterface<CutShortCase> {};
+
+// A hang-up or SIGTERM while a capture is being imported: the reading stops at a line, the derived
+// data is brought up to date for what was read, and only then is the work kept; the next start
+// offers it and says that the import was cut short.
+TEST_P(ImportCutShort, KeepsTheDerivedDataOfWhatWasRead) {
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    const std::vector<uint8_t> empty = testing::EmptyLargeFile();
+    {
+        std::ofstream out(session.Dir() / "game.crv", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(empty.data()), static_cast<std::streamsize>(empty.size()));
+    }
+    ASSERT_TRUE(session.Start("game"));
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    const int pid = session.ProgramPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::mkfifo((session.Dir() / "big.cap").c_str(), 0600), 0);
+    session.Type("I");
+    ASSERT_TRUE(session.WaitFor("What is the name of the files to be imported?")) << session.Capture();
+    session.Type("big.cap");
+    session.Press("Enter");
+    const int fifo = OpenForWriting(session.Dir() / "big.cap");
+    ASSERT_GE(fifo, 0) << session.Capture();
+
+    // Half the capture, and the import shows that it is reading it; the signal, and then the rest.
+    const std::string first = testing::SectorLines(1, MaxSectors / 2);
+    const std::string rest = testing::SectorLines(MaxSectors / 2 + 1, MaxSectors);
+    EXPECT_EQ(WriteWhileRead(fifo, first), first.size());
+    ASSERT_TRUE(session.WaitFor("New information for Port")) << session.Capture();
+    kill(pid, GetParam().signal);
+    EXPECT_LT(WriteWhileRead(fifo, rest), rest.size());   // it stops reading before the end
+    ::close(fifo);
+    sigaction(SIGPIPE, &previous, nullptr);
+    ASSERT_TRUE(session.WaitFor("exit=" + std::to_string(128 + GetParam().signal))) << session.Capture();
+    const std::string shown = session.Capture();
+    EXPECT_NE(shown.find("corvane: the unsaved changes were saved in game.crv.save"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("corvane: The import of big.cap was cut short; what was read before is in it."),
+              std::string::npos)
+        << shown;
+
+    // The recovery file is what an import of the lines read gives, to the byte.
+    const std::string keptText = session.ReadFile("game.crv.save");
+    const std::vector<uint8_t> kept(keptText.begin(), keptText.end());
+    auto u = std::make_unique<Universe>();
+    ASSERT_TRUE(DecodeDataFile(kept, *u));
+    int sectors = 0, ports = 0;
+    while (sectors < MaxSectors && u->WarpTable[sectors + 1].Warp[1] != 0) ++sectors;
+    while (ports < sectors && u->PortTable[ports + 1].PortClass != 0) ++ports;
+    EXPECT_GE(sectors, 1000);
+    EXPECT_LT(sectors, MaxSectors);
+    EXPECT_GE(ports, sectors - 1);
+    EXPECT_EQ(u->SpaceLaneTable[1][1], 20);
+    Workspace whole;
+    ASSERT_TRUE(whole.Open((session.Dir() / "game.crv").string()));
+    whole.SetCurrentSector(7);
+    const std::string part = testing::LinesRead(sectors, ports);
+    CaptureReader partLines(part);
+    testing::RecordedImportEvents events;
+    whole.Import(partLines, events);
+    EXPECT_TRUE(EncodeDataFile(whole.u) == kept);
+
+    ASSERT_TRUE(session.Restart("game"));
+    ASSERT_TRUE(session.WaitFor("Open game.crv.save instead?")) << session.Capture();
+    EXPECT_NE(session.Capture().find("game.crv.save holds changes to game.crv that were not saved.\n"
+                                     "The import of big.cap was cut short; what was read before is in it."),
+              std::string::npos)
+        << session.Capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ImportCutShort,
+                         ::testing::Values(CutShortCase{"HangUp", SIGHUP}, CutShortCase{"Terminate", SIGTERM}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct BadInputCase {
     const char* name;

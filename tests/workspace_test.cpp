@@ -12,6 +12,7 @@
 #include "core/data_file.h"
 #include "exchange/export_file.h"
 #include "home/main_menu.h"
+#include "large_capture.h"
 #include "memory_file_system.h"
 #include "recorded_import_events.h"
 #include "store/recovery.h"
@@ -20,8 +21,11 @@
 namespace corvane {
 namespace {
 
+using testing::EmptyLargeFile;
+using testing::LinesRead;
 using testing::MemoryFileSystem;
 using testing::RecordedImportEvents;
+using testing::SectorLines;
 using testing::SetWarps;
 
 // A line with texts at given columns (from 1), blanks between.
@@ -277,6 +281,70 @@ TEST_F(WorkspaceFixture, TheScriptedCommandsLoseNothingOnAFault) {
     EXPECT_EQ(ScriptedImport("game", {"cim.cap"}, out, err, files), ExitFailure);
     EXPECT_EQ(err.str(), "corvane: cim.cap: read error: Input/output error.\ncorvane: nothing was saved.\n");
     EXPECT_EQ(files.Contents("game.crv"), before);
+}
+
+// The reading ends itself once asked to stop, at a block of the capture.
+class StoppedImportEvents final : public ImportEvents {
+public:
+    void Step(ImportStep) override {}
+    void NewInformation(const ImportItem&) override {}
+    void LaneTraced(SpaceLane) override {}
+    void ReadFailed(const Status&) override {}
+    bool StopRequested() override { return true; }
+};
+
+// Ended from outside in the middle of an import, the work kept is what a whole import of the part
+// read would give: every port read has its class, the lanes run along the warps read, and the
+// recovery file's note names the capture, for the offer at the next opening.
+TEST(CutShortImport, KeepsWhatAWholeImportOfThePartReadWouldGive) {
+    MemoryFileSystem files;
+    files.Put("game.crv", EmptyLargeFile());
+    files.Put("big.cap", SectorLines(1, MaxSectors));
+    auto ws = std::make_unique<Workspace>(files);
+    ASSERT_TRUE(ws->Open("game.crv"));
+    std::unique_ptr<CaptureReader> lines;
+    ASSERT_TRUE(CaptureReader::Open("big.cap", lines, {}, files));
+    StoppedImportEvents stopped;
+    const ImportCounts counts = ws->Import(*lines, stopped, "big.cap");
+    EXPECT_TRUE(counts.cutShort);
+    EXPECT_EQ(ws->ImportCutShort(), "big.cap");
+    // Stopped at a line of the second block: the first held thousands of sectors, not all.
+    const int read = counts.sectors;
+    ASSERT_GT(read, 1000);
+    ASSERT_LT(read, MaxSectors);
+    ASSERT_TRUE(counts.ports == read || counts.ports == read - 1) << counts.ports;
+    for (int s = 1; s <= counts.ports; ++s) ASSERT_NE(ws->u.PortTable[s].PortClass, 0) << s;
+    EXPECT_EQ(ws->u.PortTable[counts.ports + 1].PortClass, 0);
+    EXPECT_EQ(ws->u.SpaceLaneTable[1][1], 20);
+
+    ws->MarkChanged();
+    std::string keptIn;
+    const std::optional<Status> kept = ws->KeepUnsavedWork(&keptIn);
+    ASSERT_TRUE(kept && kept->ok());
+    EXPECT_EQ(keptIn, "game.crv.save");
+
+    // The same part of the capture, read whole by an import of its own: the same file to the byte.
+    auto whole = std::make_unique<Workspace>(files);
+    ASSERT_TRUE(whole->Open("game.crv"));
+    const std::string part = LinesRead(read, counts.ports);
+    CaptureReader partLines(part);
+    RecordedImportEvents events;
+    EXPECT_FALSE(whole->Import(partLines, events, "part.cap").cutShort);
+    const std::vector<uint8_t> expected = EncodeDataFile(whole->u);
+    EXPECT_EQ(files.Contents("game.crv.save"), std::string(expected.begin(), expected.end()));
+
+    auto next = std::make_unique<Workspace>(files);
+    next->u.FileName = "game.crv";
+    ASSERT_TRUE(next->RecoveryFileIsNewer());
+    EXPECT_EQ(next->RecoveryFile(), "game.crv.save");
+    EXPECT_EQ(next->CutShortImport(), "big.cap");
+
+    // Work kept later between two commands tells of no import.
+    ASSERT_TRUE(next->ReadRecoveryFile());
+    ASSERT_TRUE(next->KeepUnsavedWork().value());
+    EXPECT_EQ(next->CutShortImport(), "");
+    ASSERT_TRUE(next->DeleteRecoveryFile());
+    EXPECT_FALSE(files.Exists("game.crv.save"));
 }
 
 TEST(StatusMessage, JoinsSubjectAndReasonInOnePlace) {

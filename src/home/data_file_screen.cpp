@@ -28,8 +28,10 @@ bool AskYesOrNo(Console& con, const std::string& question) {
 // and the data file is opened after all.
 bool OpenRecoveryFile(App& app, const std::string& name) {
     if (!app.ws.RecoveryFileIsNewer()) return false;
-    const std::string recovery = RecoveryFileName(name);
+    const std::string recovery = app.ws.RecoveryFile();
     app.con.WriteLine(ShownName(recovery + " holds changes to " + name + " that were not saved."));
+    if (const std::string capture = app.ws.CutShortImport(); !capture.empty())
+        app.con.WriteLine(ShownName(CutShortLine(capture)));
     if (!AskYesOrNo(app.con, "Open " + recovery + " instead?")) {
         if (AskYesOrNo(app.con, "Delete " + recovery + "?")) {
             Status deleted = app.ws.DeleteRecoveryFile();

@@ -35,12 +35,16 @@ void WriteUsage(Console& con) {
 // Ended from outside with unsaved changes: the work goes to the recovery file, and standard error
 // (the terminal again by then, if it is still there) says where.
 void KeepUnsavedWork(Workspace& ws) {
-    const std::optional<Status> kept = ws.KeepUnsavedWork();
+    std::string keptIn;
+    const std::optional<Status> kept = ws.KeepUnsavedWork(&keptIn);
     if (!kept) return;
-    if (*kept)
-        std::fprintf(stderr, "corvane: the unsaved changes were saved in %s\n", RecoveryFileName(ws.u.FileName).c_str());
-    else
+    if (!*kept) {
         std::fprintf(stderr, "corvane: the unsaved changes were not kept. %s\n", kept->message().c_str());
+        return;
+    }
+    std::fprintf(stderr, "corvane: the unsaved changes were saved in %s\n", keptIn.c_str());
+    if (!ws.ImportCutShort().empty())
+        std::fprintf(stderr, "corvane: %s\n", CutShortLine(ws.ImportCutShort()).c_str());
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ void PanelImportEvents::ReadFailed(const Status& failure) {
 
 void PanelImportEvents::BlockRead() { progress_.Flush(); }
 
+bool PanelImportEvents::StopRequested() { return con_.EndRequested(); }
+
 std::string_view ImportStepLine(ImportStep step) {
     switch (step) {
         case ImportStep::NegatingEnemies: return "Negating Enemy Status";
@@ -117,9 +119,12 @@ std::string_view ImportItemLine(const ImportItem& item, std::span<char, 64> buff
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
-ImportCounts ImportLines(App& app, CaptureReader& lines) {
+ImportCounts ImportLines(App& app, CaptureReader& lines, const std::string& captureName) {
+    // A hang-up in the middle ends the reading at a line; the program ends once the derived data
+    // is brought up to date for what was read, so the work it keeps is consistent.
+    Console::EndHold hold(app.con);
     PanelImportEvents events(app.con);
-    return app.ws.Import(lines, events);
+    return app.ws.Import(lines, events, captureName);
 }
 
 void ImportCapture(App& app, const std::string& fileName) {
@@ -134,7 +139,7 @@ void ImportCapture(App& app, const std::string& fileName) {
         return true;
     };
     if (Status opened = CaptureReader::Open(fileName, lines, keyPressed, app.ws.files()); opened) {
-        const ImportCounts counts = ImportLines(app, *lines);
+        const ImportCounts counts = ImportLines(app, *lines, fileName);
         if (!FoundGameText(counts)) {
             con.WriteLine(ShownName(NoGameTextLine(fileName)));
             PressEnterToContinue(con, EnterPrompt::Bare);

@@ -20,8 +20,9 @@ void ImportCapture(App& app, const std::string& fileName);
 
 // The import of an opened capture (the workspace's), its events written in the current window.
 // A read error is reported on one line and the import finishes on what was read. Returns what the
-// capture gave.
-ImportCounts ImportLines(App& app, CaptureReader& lines);
+// capture gave. The program ended from outside meanwhile ends after the import, which stops early
+// and tells that the import of captureName was cut short.
+ImportCounts ImportLines(App& app, CaptureReader& lines, const std::string& captureName = {});
 
 // The lines the import's events are told by: "Negating Enemy Status", "New information for Port
 // 12", "Updating Planet Terra" (made in buffer, and cut to fit it).
@@ -74,6 +75,7 @@ public:
     void LaneTraced(SpaceLane lane) override;
     void ReadFailed(const Status& failure) override;
     void BlockRead() override;
+    bool StopRequested() override;
 
 private:
     Console& con_;

@@ -50,6 +50,9 @@ public:
     virtual void ReadFailed(const Status& failure) = 0;
     // A further block of the capture was read: between two lines, where a screen can catch up.
     virtual void BlockRead() {}
+    // Asked after each block: true ends the reading at the next line, as if the capture ended
+    // there (the program is being ended from outside), and the import finishes on what was read.
+    virtual bool StopRequested() { return false; }
 };
 
 }  // namespace corvane

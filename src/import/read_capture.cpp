@@ -50,7 +50,7 @@ bool MayHoldSectionMarker(std::string_view line) {
 
 }  // namespace
 
-ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress) {
+ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress, const bool* stop) {
     ImportCounts counts;
     SectorsOutside outside;
     PlayLines play(u, progress, &outside);
@@ -68,6 +68,10 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
     // A CIM line is made of digits, blanks, "-" and "%" alone, so it holds no section marker: it is
     // read first, and the marker tests are made only on a line that is no CIM line.
     while (!lines.Ended()) {
+        if (stop != nullptr && *stop) {
+            counts.cutShort = true;
+            break;
+        }
         lines.Next();
         const CimLineKind kind = ReadCimLine(u, lines.Line(), progress, &outside);
         if (kind != CimLineKind::None || !MayHoldSectionMarker(lines.Line())) {

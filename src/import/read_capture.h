@@ -20,6 +20,7 @@ struct ImportCounts {
     int planets = 0;
     int largestOutsideSector = 0;   // the largest sector named beyond the universe, 0 for none
     int sections = 0;               // displays begun (planet scan, deployments, configuration)
+    bool cutShort = false;          // the reading was stopped before the capture's end
 };
 
 // Whether the capture held any game text the import knows: an empty file, random bytes or a
@@ -32,7 +33,10 @@ inline bool FoundGameText(const ImportCounts& c) {
 std::string NoGameTextLine(const std::string& captureName);
 
 // Reads every line of the capture and hands what it recognises to the section and line parsers.
-ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress);
+// Once *stop is true (set while a block is read, by the reader's block hook), the reading ends
+// before the next line as at the capture's end, and the counts say it was cut short.
+ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress,
+                         const bool* stop = nullptr);
 
 // The line that tells of a capture of a larger game ("This capture names sectors up to 19987; the
 // universe has 1000."), or an empty text.

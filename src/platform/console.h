@@ -102,6 +102,23 @@ public:
     // Runs when the program must end at once (a hang-up, SIGTERM, the terminal gone), after the
     // terminal was given back: it keeps the unsaved work.
     void SetHangUpHandler(std::function<void()> handler) { hangUp_ = std::move(handler); }
+    // Work that must not be cut off half-way (an import) holds such an end back while it runs: it
+    // asks EndRequested now and then, stops early but whole, and the program ends when the last
+    // hold goes.
+    class EndHold {
+    public:
+        explicit EndHold(Console& con) : con_(con) { ++con_.endHolds_; }
+        ~EndHold() {
+            if (--con_.endHolds_ == 0) con_.EndIfRequested();
+        }
+        EndHold(const EndHold&) = delete;
+        EndHold& operator=(const EndHold&) = delete;
+
+    private:
+        Console& con_;
+    };
+    // The program is being ended from outside.
+    virtual bool EndRequested() { return false; }
 
     // A typed line with echo and Backspace, up to maxLength characters; Enter echoes a line break.
     // Ctrl-U erases the whole line, Ctrl-W the word before the cursor (and the blanks after it).
@@ -121,6 +138,9 @@ protected:
     void RunHangUpHandler() {
         if (auto handler = std::exchange(hangUp_, nullptr)) handler();
     }
+    bool EndHeld() const { return endHolds_ > 0; }
+    // Ends the program now if it is being ended from outside (the last hold went).
+    virtual void EndIfRequested() {}
 
 private:
     void EraseBack();
@@ -132,6 +152,7 @@ private:
 
     bool quitRequested_ = false;
     std::function<void()> hangUp_;
+    int endHolds_ = 0;
     std::function<void()> waitingWork_;
 };
 

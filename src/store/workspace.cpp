@@ -18,6 +18,7 @@ Status Workspace::Open(const std::string& fileName, std::string* damageNote) {
 
 Status Workspace::ReadDataFile(const std::string& fileName, std::string* damageNote) {
     workFromRecovery_ = false;
+    importCutShort_.clear();
     std::string damage;
     Status read = corvane::ReadDataFile(fileName, u, files_, &damage);
     if (!damage.empty()) MarkChanged();
@@ -25,28 +26,41 @@ Status Workspace::ReadDataFile(const std::string& fileName, std::string* damageN
     return read;
 }
 
-bool Workspace::RecoveryFileIsNewer() { return corvane::RecoveryFileIsNewer(u.FileName, files_); }
+bool Workspace::RecoveryFileIsNewer() {
+    recoveryFile_.clear();
+    if (!corvane::RecoveryFileIsNewer(u.FileName, files_)) return false;
+    recoveryFile_ = RecoveryFileName(u.FileName);
+    return true;
+}
+
+std::string Workspace::CutShortImport() { return CutShortImportOf(recoveryFile_, files_); }
 
 Status Workspace::ReadRecoveryFile(std::string* damageNote) {
-    Status read = corvane::ReadDataFile(RecoveryFileName(u.FileName), u, files_, damageNote);
+    if (recoveryFile_.empty()) RecoveryFileIsNewer();
+    if (recoveryFile_.empty()) recoveryFile_ = RecoveryFileName(u.FileName);
+    importCutShort_.clear();
+    Status read = corvane::ReadDataFile(recoveryFile_, u, files_, damageNote);
     if (read) MarkChanged();
     workFromRecovery_ = read.ok();
     return read;
 }
 
-Status Workspace::DeleteRecoveryFile() { return corvane::DeleteRecoveryFile(u.FileName, files_); }
+Status Workspace::DeleteRecoveryFile() {
+    return corvane::DeleteRecoveryFile(recoveryFile_.empty() ? RecoveryFileName(u.FileName) : recoveryFile_, files_);
+}
 
 void Workspace::FinishOpening() {
     FindBackDoors(u);
     FindBigPorts(u);
 }
 
-ImportCounts Workspace::Import(CaptureReader& lines, ImportEvents& events) {
+ImportCounts Workspace::Import(CaptureReader& lines, ImportEvents& events, const std::string& captureName) {
     // The negation is all an import does before it reads, so its table is all there is to put back.
     const auto before = std::make_unique<Table<SectorStatus, MaxSectors>>(u.SectorStatusTable);
     BeginImport(events);
     ImportCounts counts = ReadLines(lines, events);
     lines.Close();
+    if (counts.cutShort) importCutShort_ = captureName.empty() ? "a capture" : captureName;
     if (!FoundGameText(counts)) {
         u.SectorStatusTable = *before;
         return counts;
@@ -64,8 +78,14 @@ void Workspace::BeginImport(ImportEvents& events) {
 }
 
 ImportCounts Workspace::ReadLines(CaptureReader& lines, ImportEvents& events) {
-    lines.OnEachBlock([&events] { events.BlockRead(); });
-    ImportCounts counts = ReadCapture(u, lines, [&events](const ImportItem& item) { events.NewInformation(item); });
+    // Asked at each block, so that a line in the middle of being read is read whole.
+    bool stop = false;
+    lines.OnEachBlock([&events, &stop] {
+        events.BlockRead();
+        stop = stop || events.StopRequested();
+    });
+    ImportCounts counts = ReadCapture(
+        u, lines, [&events](const ImportItem& item) { events.NewInformation(item); }, &stop);
     lines.OnEachBlock({});
     if (!lines.ReadStatus()) events.ReadFailed(lines.ReadStatus());
     return counts;
@@ -116,9 +136,10 @@ Status Workspace::WriteNewDataFile() {
     return SaveDataFile(u, files_);
 }
 
-std::optional<Status> Workspace::KeepUnsavedWork() {
+std::optional<Status> Workspace::KeepUnsavedWork(std::string* keptIn) {
     if (!HasUnsavedWork() || u.FileName.empty()) return std::nullopt;
-    return WriteRecoveryFile(u, files_);
+    if (keptIn != nullptr) *keptIn = RecoveryFileName(u.FileName);
+    return WriteRecoveryFile(u, files_, importCutShort_);
 }
 
 }  // namespace corvane

@@ -44,8 +44,12 @@ public:
     // disk. The line that tells of the damage goes to damageNote (empty for a whole file).
     Status Open(const std::string& fileName, std::string* damageNote = nullptr);
     Status ReadDataFile(const std::string& fileName, std::string* damageNote = nullptr);
-    // The recovery file of FileName holds work newer than the file itself.
+    // The recovery file of FileName holds work newer than the file itself; RecoveryFile() is then
+    // its name, and CutShortImport() the capture whose import the work stops in the middle of
+    // (empty when it was kept between two commands).
     bool RecoveryFileIsNewer();
+    const std::string& RecoveryFile() const { return recoveryFile_; }
+    std::string CutShortImport();
     // Reads the recovery file of FileName in place of the file; the work counts as unsaved, and the
     // recovery file is removed once that work is saved to the data file.
     Status ReadRecoveryFile(std::string* damageNote = nullptr);
@@ -57,7 +61,10 @@ public:
     // and closes the capture, unless the capture held no game text (FoundGameText): then what the
     // negation changed is put back and nothing else is done. A capture that arrives in pieces
     // begins once, reads each piece, and brings the derived data up to date after each.
-    ImportCounts Import(CaptureReader& lines, ImportEvents& events);
+    // A reading that the events stop (the program is being ended) still ends with the derived
+    // data up to date for what was read, and the work kept after it tells that the import of
+    // captureName was cut short.
+    ImportCounts Import(CaptureReader& lines, ImportEvents& events, const std::string& captureName = {});
     void BeginImport(ImportEvents& events);
     ImportCounts ReadLines(CaptureReader& lines, ImportEvents& events);
     void UpdateDerivedData(ImportEvents& events);
@@ -79,12 +86,16 @@ public:
     void MarkChanged() { u.DirtyFlag = 1; }
     bool HasUnsavedWork() const { return u.DirtyFlag == 1; }
     // Unsaved work of a named file goes to its recovery file: nothing (no value) when there is
-    // none, else how writing it went.
-    std::optional<Status> KeepUnsavedWork();
+    // none, else how writing it went. keptIn gets the recovery file's name.
+    std::optional<Status> KeepUnsavedWork(std::string* keptIn = nullptr);
+    // The capture whose import was cut short, once the reading was stopped; else empty.
+    const std::string& ImportCutShort() const { return importCutShort_; }
 
 private:
     FileSystem& files_;
     bool workFromRecovery_ = false;  // the open work was read from the recovery file
+    std::string recoveryFile_;       // the newer recovery file found for FileName
+    std::string importCutShort_;
 };
 
 }  // namespace corvane

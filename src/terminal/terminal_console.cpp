@@ -75,9 +75,13 @@ public:
     void ShowTextMap(const TextMapRenderer& render) override;
     void RemoveTextMap() override;
     void CatchInterrupts(bool on) override { corvane::CatchInterrupts(on); }
+    bool EndRequested() override { return PendingTermination() != 0; }
 
 protected:
     void Changed() override;
+    void EndIfRequested() override {
+        if (int signal = PendingTermination(); signal != 0) HangUp(signal);
+    }
     int DetectGraphicsAdapter() override;
 
 private:
@@ -332,7 +336,7 @@ void TerminalConsole::WaitUntilLargeEnough() {
 // Work that writes for longer than a moment (a spinner, the import's progress) is shown while it
 // runs; a screen drawn quickly is shown only whole, when the program next waits for a key.
 void TerminalConsole::Changed() {
-    if (int signal = PendingTermination(); signal != 0) HangUp(signal);
+    if (!EndHeld()) EndIfRequested();
     if (unshownSince_ == std::chrono::steady_clock::time_point{}) {
         unshownSince_ = std::chrono::steady_clock::now();
         writesUntilClockRead_ = WritesPerClockRead;
