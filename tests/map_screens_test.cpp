@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "console_harness.h"
 #include "maps/graphics_mode_screen.h"
 #include "maps/map_drawing.h"
@@ -10,6 +15,7 @@
 #include "navigation/sector_menu.h"
 #include "port_fixtures.h"
 #include "screen_rows.h"
+#include "store/data_file_store.h"
 
 namespace corvane {
 namespace {
@@ -202,6 +208,63 @@ TEST_F(TextMapMenu, PathMapKeyShowsTheRouteAtTheWindowsSize) {
     ExpectSameFrame(Frame(), unreachable.frame);
     EXPECT_NE(Frame().RowText(0).find("No route to sector 50."), std::string::npos);
     EXPECT_EQ(CountOf(Transcript(), "Sector Functions Menu"), 3);
+}
+
+// The numbers the frame shows: each run of digits, read left to right, row by row.
+std::vector<int> NumbersShown(const CellFrame& frame) {
+    std::vector<int> numbers;
+    for (int row = 0; row < frame.Rows(); ++row) {
+        int value = -1;
+        for (int column = 0; column <= frame.Columns(); ++column) {
+            const char32_t ch = column < frame.Columns() ? frame.At(column, row).ch : U' ';
+            if (ch >= U'0' && ch <= U'9') {
+                value = (value < 0 ? 0 : value * 10) + static_cast<int>(ch - U'0');
+            } else if (value >= 0) {
+                numbers.push_back(value);
+                value = -1;
+            }
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// The demo universe at depth 6 from sector 1: over four hundred sectors. In a window of 200 x 60
+// every number is on the map once, those far from their discs with an arrow back; in 80 x 25
+// there is no room for all, and the map says so.
+TEST_F(TextMapMenu, ACrowdedSectorMapShowsEveryNumberTheWindowHasRoomFor) {
+    ASSERT_TRUE(ReadDataFile(std::string(CORVANE_SOURCE_DIR) + "/examples/demo.crv", t->u).ok());
+    const std::string note = "Some numbers did not fit the window.";
+    for (auto [columns, rows] : {std::pair{200, 60}, std::pair{80, 25}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        t.console.SetTextMapWindow(columns, rows);
+        Run("s1\r6\r\rq");
+        const CellFrame& shown = Frame();
+        ExpectSameFrame(shown, SectorTextMap(t->u, 1, 6, columns, rows, MapEnterPrompt).frame);
+        MapLayout layout;
+        ASSERT_TRUE(LayoutSectorMap(t->u, 1, 6, TextMapMaxX(columns), TextMapMaxY(rows), layout));
+        std::vector<int> placed;
+        for (int s = 1; s <= t->u.SectorCount; ++s)
+            if (layout.Placed(s)) placed.push_back(s);
+        ASSERT_GT(placed.size(), 400u);
+        const std::vector<int> numbers = NumbersShown(shown);
+        const bool noted = shown.RowText(0).starts_with(note) || shown.RowText(rows - 1).starts_with(note);
+        if (columns == 200) {
+            EXPECT_EQ(numbers, placed);
+            EXPECT_FALSE(noted);
+            int arrows = 0;
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column)
+                    arrows += shown.At(column, row).ch >= U'\u2190' && shown.At(column, row).ch <= U'\u2199';
+            EXPECT_GT(arrows, 0);
+        } else {
+            // Each number at most once, and only numbers of the map.
+            EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+            EXPECT_TRUE(std::includes(placed.begin(), placed.end(), numbers.begin(), numbers.end()));
+            EXPECT_LT(numbers.size(), placed.size());
+            EXPECT_TRUE(noted);
+        }
+    }
 }
 
 TEST_F(TextMapMenu, ARefusedDepthShowsItsReasonOnTheTextMap) {

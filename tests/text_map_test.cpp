@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "maps/map_drawing.h"
 #include "maps/text_map.h"
 #include "random_universe.h"
+#include "store/data_file_store.h"
 
 namespace corvane {
 namespace {
@@ -148,25 +150,143 @@ TEST(TextMapLabels, ACrowdedMapStillShowsEveryNumber) {
     }
 }
 
-TEST(TextMapLabels, AWindowTooFullCountsTheNumbersItLeftOutAndSaysSo) {
-    auto u = MakeUniverse(100);
+// Sectors first to first + count - 1, unexplored and without ports, their discs all on one cell.
+MapLayout StackedOn(int first, int count, int column, int row) {
     MapLayout layout;
-    for (int s = 10; s < 40; ++s) layout.MapPosition[s] = MapPoint{4, 4};
+    for (int s = first; s < first + count; ++s) 
+        layout.MapPosition[s] = MapPoint{static_cast<int16_t>(column * DotsAcross), static_cast<int16_t>(row * DotsDown + 1)};
+    return layout;
+}
+
+struct FarCase {
+    const char* name;
+    Window w;
+    int column, row;  // the cell every disc stands on
+    bool explored;    // with warps: ringed numbers near the disc
+    char32_t arrow;
+};
+
+// More numbers than the cells near their disc hold: the rest stand in the nearest free cells
+// wherever they are, each with an arrow towards the disc, in the disc's colour.
+TEST(TextMapLabels, NumbersBeyondTheCellsNearTheirDiscStandWhereverCellsAreFreeAndPointBack) {
+    const FarCase cases[] = {
+        {"disc at the left edge", {120, 5}, 3, 2, false, U'\u2190'},
+        {"disc at the right edge", {120, 5}, 116, 2, false, U'\u2192'},
+        {"explored sectors", {120, 5}, 3, 2, true, U'\u2190'},
+        {"disc at the top", {6, 60}, 3, 1, false, U'\u2191'},
+        {"disc at the bottom", {6, 60}, 3, 58, false, U'\u2193'},
+    };
+    for (const FarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto u = MakeUniverse(100);
+        const MapLayout layout = StackedOn(10, 90, c.column, c.row);
+        for (int s = 10; s < 100; ++s) {
+            u->PortTable[s].PortClass = static_cast<uint8_t>(s % 4);
+            if (c.explored) SetWarps(*u, s, {s == 99 ? 10 : s + 1, s == 10 ? 99 : s - 1});
+        }
+        const TextMap map = DrawTextMap(*u, layout, c.w.columns, c.w.rows, {}, {});
+        ExpectEveryNumberReadable(map, layout, *u);
+        int pointing = 0;
+        for (const TextMapLabel& label : map.labels) {
+            // Near the disc (24 columns and 8 rows either way) no arrow; beyond, always one.
+            const bool near = std::abs(label.column - c.column) <= 24 && std::abs(label.row - c.row) <= 8;
+            EXPECT_EQ(label.pointing, !near) << label.sector << " at " << label.column << "," << label.row;
+            if (!label.pointing) continue;
+            ++pointing;
+            // Without its ring: the arrow right after the number.
+            EXPECT_NE(map.frame.At(label.column - 1, label.row).ch, U'(') << label.sector;
+            const FrameCell& arrow = map.frame.At(label.column + 2, label.row);
+            EXPECT_EQ(arrow.ch, c.arrow) << label.sector;
+            // The disc's colour: its fill, or on no disc the colour of its number.
+            const FrameCell& digit = map.frame.At(label.column, label.row);
+            EXPECT_EQ(arrow.fg, digit.bg != 0 ? digit.bg : digit.fg) << label.sector;
+            EXPECT_EQ(arrow.bg, 0) << label.sector;
+        }
+        EXPECT_GT(pointing, 20);
+        for (int row = 0; row < c.w.rows; ++row)
+            EXPECT_EQ(map.frame.RowText(row).find("did not fit"), std::string::npos) << row;
+    }
+}
+
+// The cells the bare numbers of unexplored sectors take: the digits and the blank after them.
+std::vector<std::vector<bool>> TakenByBareNumbers(const TextMap& map) {
+    std::vector<std::vector<bool>> taken(static_cast<std::size_t>(map.frame.Rows()),
+                                         std::vector<bool>(static_cast<std::size_t>(map.frame.Columns()), false));
+    for (const TextMapLabel& label : map.labels)
+        for (int c = label.column; c <= label.column + static_cast<int>(std::to_string(label.sector).size()); ++c)
+            taken[static_cast<std::size_t>(label.row)][static_cast<std::size_t>(c)] = true;
+    return taken;
+}
+
+TEST(TextMapLabels, AWindowTooFullCountsTheNumbersItLeftOutAndSaysSo) {
     const std::string note = "Some numbers did not fit the window.";
     struct {
         Window w;
+        int count;    // two-digit sectors on one disc: three cells each at the least
         int noteRow;  // -1: no room for the note
-    } cases[] = {{{6, 3}, -1}, {{80, 3}, 0}};
+    } cases[] = {{{6, 3}, 30, -1}, {{80, 3}, 90, 0}};
     for (const auto& c : cases) {
+        auto u = MakeUniverse(100);
+        const MapLayout layout = StackedOn(10, c.count, 2, 1);
         const TextMap map = DrawTextMap(*u, layout, c.w.columns, c.w.rows, {}, {});
         EXPECT_GT(map.leftOut, 0) << c.w.columns;
-        EXPECT_EQ(static_cast<int>(map.labels.size()) + map.leftOut, 30) << c.w.columns;
+        EXPECT_EQ(static_cast<int>(map.labels.size()) + map.leftOut, c.count) << c.w.columns;
         for (int row = 0; row < c.w.rows; ++row)
             EXPECT_EQ(map.frame.RowText(row).find(note) != std::string::npos, row == c.noteRow) << row;
         // The note takes only cells no number stands in.
         for (const TextMapLabel& label : map.labels) {
             const std::string number = std::to_string(label.sector);
             EXPECT_EQ(CellsText(map.frame, label.column, label.row, number.size()), number) << label.sector;
+        }
+        // Left out only for want of room: no three free cells in a row anywhere.
+        std::vector<std::vector<bool>> taken = TakenByBareNumbers(map);
+        if (c.noteRow >= 0) {
+            const std::size_t at = map.frame.RowText(c.noteRow).find(note);
+            for (std::size_t i = at; i < at + note.size(); ++i) taken[static_cast<std::size_t>(c.noteRow)][i] = true;
+        }
+        for (int row = 0; row < c.w.rows; ++row) {
+            int run = 0;
+            for (bool t : taken[static_cast<std::size_t>(row)]) {
+                run = t ? 0 : run + 1;
+                EXPECT_LT(run, 3) << c.w.columns << " row " << row;
+            }
+        }
+    }
+}
+
+// The demo universe at depth 6: over four hundred discs. A window of 200 x 60 has room for every
+// number, most beyond the cells near their discs; one of 80 x 25 has not, and says so.
+TEST(TextMapLabels, TheDemoAtDepthSixShowsEveryNumberWhereTheWindowHasRoom) {
+    auto u = std::make_unique<Universe>();
+    ASSERT_TRUE(ReadDataFile(std::string(CORVANE_SOURCE_DIR) + "/examples/demo.crv", *u).ok());
+    const std::string note = "Some numbers did not fit the window.";
+    for (Window w : {Window{200, 60}, Window{80, 25}}) {
+        SCOPED_TRACE(std::to_string(w.columns) + "x" + std::to_string(w.rows));
+        MapLayout layout;
+        ASSERT_TRUE(LayoutSectorMap(*u, 1, 6, TextMapMaxX(w.columns), TextMapMaxY(w.rows), layout));
+        const TextMap map = SectorTextMap(*u, 1, 6, w.columns, w.rows, "Press [ENTER] to continue");
+        int placed = 0, pointing = 0;
+        for (int s = 1; s <= u->SectorCount; ++s) placed += layout.Placed(s);
+        ASSERT_GT(placed, 400);
+        for (const TextMapLabel& label : map.labels) {
+            pointing += label.pointing;
+            const MapPoint p = layout.MapPosition[label.sector];
+            if (!label.moved) {
+                EXPECT_EQ(NumberMiddle(label), std::make_pair(p.X / DotsAcross, p.Y / DotsDown)) << label.sector;
+            }
+        }
+        int noteRows = 0;
+        for (int row = 0; row < w.rows; ++row) noteRows += map.frame.RowText(row).find(note) != std::string::npos;
+        if (w.columns == 200) {
+            ExpectEveryNumberReadable(map, layout, *u);
+            EXPECT_GT(pointing, 0);
+            EXPECT_EQ(noteRows, 0);
+        } else {
+            EXPECT_GT(map.leftOut, 0);
+            EXPECT_EQ(static_cast<int>(map.labels.size()) + map.leftOut, placed);
+            EXPECT_EQ(noteRows, 1);
+            EXPECT_NE(map.frame.RowText(0).find(note) == std::string::npos,
+                      map.frame.RowText(w.rows - 1).find(note) == std::string::npos);
         }
     }
 }

@@ -1,7 +1,13 @@
 #include "maps/text_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/known_warps.h"
 #include "maps/map_drawing.h"
@@ -22,7 +28,7 @@ constexpr const char* LeftOutNote = "Some numbers did not fit the window.";
 // How far a label with its marks and class name may move before only its number is shown, in the
 // search's measure of distance: columns squared plus four times rows squared.
 constexpr int FullLabelReach = 8;
-// How far a label is looked for from its disc, in cells: beyond, it would point at nothing.
+// How far a label stands beside its disc, in cells, before an arrow must point at the disc.
 constexpr int ReachColumns = 24;
 constexpr int ReachRows = 8;
 
@@ -110,17 +116,94 @@ struct Offset {
     int dx, dy, cost;
 };
 
+// Where the search puts a label, in its order: the least cost (columns squared plus four times
+// rows squared, as a row is twice a column's size), then the upper row, then the left column.
+bool Nearer(const Offset& a, const Offset& b) {
+    if (a.cost != b.cost) return a.cost < b.cost;
+    return a.dy != b.dy ? a.dy < b.dy : a.dx < b.dx;
+}
+
+// The arrow from a cell towards another dx columns and dy rows away, a row counted as two columns.
+char32_t ArrowTowards(int dx, int dy) {
+    const long x = dx, y = 2L * dy;
+    // tan 22.5 degrees is about 5/12: nearer an axis than that, the arrow runs along it.
+    if (std::abs(y) * 12 <= std::abs(x) * 5) return x < 0 ? U'\u2190' : U'\u2192';
+    if (std::abs(x) * 12 <= std::abs(y) * 5) return y < 0 ? U'\u2191' : U'\u2193';
+    if (y < 0) return x < 0 ? U'\u2196' : U'\u2197';
+    return x < 0 ? U'\u2199' : U'\u2198';
+}
+
+// The free cells of each row as bits, for finding the run nearest a column that holds a label
+// without looking at every cell in between.
+class FreeRows {
+public:
+    FreeRows(int columns, int rows)
+        : columns_(columns), words_((columns + 63) / 64), bits_(static_cast<std::size_t>(words_ * rows), ~0ULL) {
+        // The bits past the last column are taken: no run reaches beyond the window.
+        if (columns % 64 != 0)
+            for (int r = 0; r < rows; ++r) Word(r, words_ - 1) = (1ULL << (columns % 64)) - 1;
+    }
+
+    void Take(int row, int from, int to) {
+        for (int c = from; c < to; ++c) Word(row, c / 64) &= ~(1ULL << (c % 64));
+    }
+
+    // The first column of a run of width free cells in the row nearest to column (the left one
+    // of two as near); -1 when the row has none.
+    int NearestStart(int row, int width, int column) const {
+        // Bit c set: cells c to c + width - 1 are free.
+        starts_.assign(bits_.begin() + row * words_, bits_.begin() + (row + 1) * words_);
+        for (int shift = 1; shift < width; ++shift)
+            for (int w = 0; w < words_; ++w) {
+                const uint64_t next = w + 1 < words_ ? Word(row, w + 1) << (64 - shift) : 0;
+                starts_[static_cast<std::size_t>(w)] &= (Word(row, w) >> shift) | next;
+            }
+        const int left = LastSetUpTo(std::min(column, columns_ - 1));
+        const int right = FirstSetFrom(std::max(column, 0));
+        if (left < 0) return right;
+        if (right < 0 || column - left <= right - column) return left;
+        return right;
+    }
+
+private:
+    uint64_t& Word(int row, int w) { return bits_[static_cast<std::size_t>(row * words_ + w)]; }
+    uint64_t Word(int row, int w) const { return bits_[static_cast<std::size_t>(row * words_ + w)]; }
+
+    int FirstSetFrom(int column) const {
+        if (column >= columns_) return -1;
+        for (int w = column / 64; w < words_; ++w) {
+            uint64_t word = starts_[static_cast<std::size_t>(w)];
+            if (w == column / 64) word &= ~0ULL << (column % 64);
+            if (word != 0) return w * 64 + std::countr_zero(word);
+        }
+        return -1;
+    }
+
+    int LastSetUpTo(int column) const {
+        if (column < 0) return -1;
+        for (int w = column / 64; w >= 0; --w) {
+            uint64_t word = starts_[static_cast<std::size_t>(w)];
+            if (w == column / 64 && column % 64 != 63) word &= (1ULL << (column % 64 + 1)) - 1;
+            if (word != 0) return w * 64 + 63 - std::countl_zero(word);
+        }
+        return -1;
+    }
+
+    int columns_, words_;
+    std::vector<uint64_t> bits_;
+    mutable std::vector<uint64_t> starts_;
+};
+
 class LabelPlacer {
 public:
     explicit LabelPlacer(CellFrame& frame)
         : frame_(frame), freeRun_(static_cast<std::size_t>(frame.Columns() * frame.Rows())),
-          failedWidth_(freeRun_.size(), 0) {
+          freeRows_(frame.Columns(), frame.Rows()) {
         for (int r = 0; r < frame.Rows(); ++r)
             for (int c = 0; c < frame.Columns(); ++c) freeRun_[Index(c, r)] = static_cast<int16_t>(frame.Columns() - c);
         for (int dy = -ReachRows; dy <= ReachRows; ++dy)
-            for (int dx = -ReachColumns; dx <= ReachColumns; ++dx)
-                offsets_.push_back(Offset{dx, dy, dx * dx + 4 * dy * dy});  // a row is twice a column's size
-        std::stable_sort(offsets_.begin(), offsets_.end(), [](const Offset& a, const Offset& b) { return a.cost < b.cost; });
+            for (int dx = -ReachColumns; dx <= ReachColumns; ++dx) offsets_.push_back(Offset{dx, dy, dx * dx + 4 * dy * dy});
+        std::sort(offsets_.begin(), offsets_.end(), Nearer);
     }
 
     // Marks cells from..to-1 of a row as taken.
@@ -132,15 +215,20 @@ public:
         // The free cells before them now run only up to them.
         for (int c = from - 1; c >= 0 && freeRun_[Index(c, row)] != 0; --c)
             freeRun_[Index(c, row)] = static_cast<int16_t>(freeRun_[Index(c + 1, row)] + 1);
+        freeRows_.Take(row, from, to);
     }
 
     // Writes the text in the first free cells of the top row, else of the bottom row, that hold
-    // it whole; nowhere when neither does.
-    void WriteWhereFree(const std::string& text, uint8_t colour) {
+    // it whole, and gives its first cell; nowhere when neither does.
+    std::optional<std::pair<int, int>> WriteWhereFree(const std::string& text, uint8_t colour) {
         const int width = static_cast<int>(text.size());
         for (int row : {0, frame_.Rows() - 1})
             for (int c = 0; c + width <= frame_.Columns(); ++c)
-                if (freeRun_[Index(c, row)] >= width) return Write(c, row, text, colour);
+                if (freeRun_[Index(c, row)] >= width) {
+                    Write(c, row, text, colour);
+                    return std::pair{c, row};
+                }
+        return std::nullopt;
     }
 
     void Write(int column, int row, const std::string& text, uint8_t colour) {
@@ -150,43 +238,55 @@ public:
     }
 
     // The label of s with its number's middle on (column, row); false when no free cells were found.
-    // Nearby, the whole label (marks, number, class name); further out the number alone, in its
-    // ring where that fits, at the nearest free cells.
+    // Nearby, the whole label (marks, number, class name), then the number alone, in its ring
+    // where that fits, at the nearest free cells. Beyond the nearby reach, the nearest free cells
+    // anywhere in the window, the number alone with an arrow after it pointing at its disc.
     bool Place(const Universe& u, int s, int column, int row, TextMap& map) {
         const std::string number = std::to_string(s);
+        const int digits = static_cast<int>(number.size());
         // The cells only fill up: where a number of this width found no room, no wider one will.
-        uint8_t& failed = FailedWidth(column, row);
-        if (failed != 0 && static_cast<int>(number.size()) >= failed) return false;
+        if (digits >= narrowestLeftOut_) return false;
         const LabelLook look = LookOf(u, s);
         const int portClass = u.PortTable[s].PortClass;
         const LabelBlock full = MakeBlock(number, MarkString(u.SectorStatusTable[s]),
                                           portClass != 0 ? PortClassName(portClass) : "", look.explored);
         const LabelBlock compact = MakeBlock(number, "", "", look.explored);
         const LabelBlock bare = MakeBlock(number, "", "", false);
-        const int digits = static_cast<int>(number.size());
-        auto leftOf = [&](const LabelBlock& block, const Offset& o) {
-            return column - (digits - 1) / 2 - (block.width - digits) / 2 + o.dx;
-        };
-        for (const Offset& o : offsets_) {
-            // Every form covers the bare number's cells: where they are taken, none fits.
-            if (!Fits(bare, leftOf(bare, o), row + o.dy)) continue;
-            for (const LabelBlock* block : {&full, &compact, &bare}) {
-                if (block == &full && o.cost > FullLabelReach) continue;
-                const int left = leftOf(*block, o);
+        // The bare number's first cell with the middle digit on the disc's column.
+        const int bareLeft = column - (digits - 1) / 2;
+        auto placeAt = [&](const Offset& o, std::initializer_list<const LabelBlock*> blocks, bool pointing) {
+            for (const LabelBlock* block : blocks) {
+                const int left = bareLeft - (block->width - digits) / 2 + o.dx;
                 const int top = row - block->numberLine + o.dy;
                 if (!Fits(*block, left, top)) continue;
                 Draw(*block, look, left, top);
                 const int numberColumn = left + (block->width - digits) / 2;
-                map.labels.push_back(TextMapLabel{s, numberColumn, top + block->numberLine, o.dx != 0 || o.dy != 0});
+                const int numberRow = top + block->numberLine;
+                if (pointing) {
+                    const int arrowColumn = numberColumn + digits;
+                    const char32_t arrow = ArrowTowards(column - arrowColumn, row - numberRow);
+                    frame_.Put(arrowColumn, numberRow, FrameCell{arrow, ArrowColour(look), 0});
+                }
+                map.labels.push_back(TextMapLabel{s, numberColumn, numberRow, o.dx != 0 || o.dy != 0, pointing});
                 return true;
             }
+            return false;
+        };
+        for (const Offset& o : offsets_) {
+            // Every form covers the bare number's cells: where they are taken, none fits.
+            if (!Fits(bare, bareLeft + o.dx, row + o.dy)) continue;
+            if (o.cost <= FullLabelReach && placeAt(o, {&full}, false)) return true;
+            if (placeAt(o, {&compact, &bare}, false)) return true;
         }
-        failed = static_cast<uint8_t>(number.size());
+        // Further out, the number alone with the arrow in the blank after it: a ring would need
+        // the cells on both sides, where the nearest free ones border on taken cells.
+        if (const std::optional<Offset> o = NearestFreeRun(bare.width, bareLeft, row))
+            if (placeAt(*o, {&bare}, true)) return true;
+        narrowestLeftOut_ = digits;
         return false;
     }
 
 private:
-    uint8_t& FailedWidth(int column, int row) { return failedWidth_[Index(column, row)]; }
     std::size_t Index(int column, int row) const { return static_cast<std::size_t>(row * frame_.Columns() + column); }
 
     bool Fits(const LabelBlock& block, int left, int top) {
@@ -196,6 +296,25 @@ private:
             if (freeRun_[Index(left, r)] < block.width) return false;
         return true;
     }
+
+    // The nearest place, in the search's order, for a run of width free cells, from the one
+    // starting at (left, row); none when no row of the window has such a run. Rows are taken
+    // outward from row and left off once they are too far to hold anything nearer than the best.
+    std::optional<Offset> NearestFreeRun(int width, int left, int row) const {
+        std::optional<Offset> best;
+        for (int d = 0; d < frame_.Rows() && !(best && 4 * d * d > best->cost); ++d) {
+            for (int r : {row - d, row + d}) {
+                if (r < 0 || r >= frame_.Rows() || (d == 0 && r != row)) continue;
+                const int c = freeRows_.NearestStart(r, width, left);
+                if (c < 0) continue;
+                const Offset found{c - left, r - row, (c - left) * (c - left) + 4 * (r - row) * (r - row)};
+                if (!best || Nearer(found, *best)) best = found;
+            }
+        }
+        return best;
+    }
+
+    static uint8_t ArrowColour(const LabelLook& look) { return look.fill != 0 ? look.fill : look.text; }
 
     void Draw(const LabelBlock& block, const LabelLook& look, int left, int top) {
         for (int line = 0; line < block.Height(); ++line) {
@@ -219,27 +338,18 @@ private:
     }
 
     CellFrame& frame_;
-    std::vector<int16_t> freeRun_;  // by cell: how many free cells start there, running right
-    std::vector<Offset> offsets_;
-    std::vector<uint8_t> failedWidth_;  // by the cell of a disc: the narrowest number that found no room
+    std::vector<int16_t> freeRun_;     // by cell: how many free cells start there, running right
+    FreeRows freeRows_;                // the same cells, for the search beyond the nearby ones
+    std::vector<Offset> offsets_;      // the nearby places, nearest first
+    int narrowestLeftOut_ = 1 << 30;   // the fewest digits of a number no free cells were left for
 };
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
-}  // namespace
-
-TextMap DrawTextMap(const Universe& u, const MapLayout& layout, int columns, int rows, const std::vector<int>& first,
-                    const TextMapNotes& notes) {
-    TextMap map{CellFrame(columns, rows), {}, 0};
-    if (columns <= 0 || rows <= 0) return map;
-    DrawLines(u, layout, columns, rows, map.frame);
-
-    LabelPlacer placer(map.frame);
-    if (!notes.top.empty())
-        placer.Write((columns - static_cast<int>(notes.top.size())) / 2, 0, notes.top, NoteColour);
-    if (!notes.bottomRight.empty())
-        placer.Write(columns - static_cast<int>(notes.bottomRight.size()), rows - 1, notes.bottomRight, PromptColour);
-
+// The sectors in the order their labels are placed: those of first in their order, then the
+// others nearest the window's middle first.
+std::vector<int> LabelOrder(const Universe& u, const MapLayout& layout, int columns, int rows,
+                            const std::vector<int>& first) {
     std::vector<int> order;
     std::vector<bool> queued(static_cast<std::size_t>(u.SectorCount) + 1, false);
     for (int s : first) {
@@ -258,7 +368,27 @@ TextMap DrawTextMap(const Universe& u, const MapLayout& layout, int columns, int
     };
     std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(firstCount), order.end(),
                      [&](int a, int b) { return fromMiddle(a) < fromMiddle(b); });
+    return order;
+}
 
+// The notes, then the labels in order over a frame holding the lines. With leftOutNote, the note
+// that some numbers did not fit takes its cells before any label; it is taken off again when
+// every number found room after all.
+void PlaceLabels(const Universe& u, const MapLayout& layout, const std::vector<int>& order, const TextMapNotes& notes,
+                 bool leftOutNote, const CellFrame& lines, TextMap& map) {
+    const int columns = map.frame.Columns(), rows = map.frame.Rows();
+    LabelPlacer placer(map.frame);
+    if (!notes.top.empty())
+        placer.Write((columns - static_cast<int>(notes.top.size())) / 2, 0, notes.top, NoteColour);
+    if (!notes.bottomRight.empty())
+        placer.Write(columns - static_cast<int>(notes.bottomRight.size()), rows - 1, notes.bottomRight, PromptColour);
+    // No digits in it: it is never read as a sector's number.
+    const std::string note = LeftOutNote;
+    const std::optional<std::pair<int, int>> noteAt =
+        leftOutNote ? placer.WriteWhereFree(note, NoteColour) : std::nullopt;
+    // A blank after it, so that no number reads as its last word.
+    const int noteEnd = noteAt ? noteAt->first + static_cast<int>(note.size()) : 0;
+    if (noteAt) placer.Take(noteAt->second, noteEnd, noteEnd + 1);
     for (int s : order) {
         const MapPoint p = layout.MapPosition[s];
         // A disc beyond the window's edge still gets its number, at the edge.
@@ -266,9 +396,34 @@ TextMap DrawTextMap(const Universe& u, const MapLayout& layout, int columns, int
         const int row = Clamp(p.Y / DotsDown, 0, rows - 1);
         if (!placer.Place(u, s, column, row, map)) ++map.leftOut;
     }
-    // No digits in it: it is never read as a sector's number.
-    if (map.leftOut > 0) placer.WriteWhereFree(LeftOutNote, NoteColour);
-    return map;
+    if (noteAt && map.leftOut == 0)
+        for (int c = noteAt->first; c < noteEnd; ++c)
+            map.frame.Put(c, noteAt->second, lines.At(c, noteAt->second));
+}
+
+}  // namespace
+
+TextMap DrawTextMap(const Universe& u, const MapLayout& layout, int columns, int rows, const std::vector<int>& first,
+                    const TextMapNotes& notes) {
+    TextMap map{CellFrame(columns, rows), {}, 0};
+    if (columns <= 0 || rows <= 0) return map;
+    DrawLines(u, layout, columns, rows, map.frame);
+    const std::vector<int> order = LabelOrder(u, layout, columns, rows, first);
+    // A number takes its digits and a blank at the least: when those outnumber the window's free
+    // cells, some are left out for sure, and the note saying so is given its cells first.
+    long cellsNeeded = 0;
+    for (int s : order) cellsNeeded += static_cast<long>(std::to_string(s).size()) + 1;
+    const long cellsFree = static_cast<long>(columns) * rows - static_cast<long>(notes.top.size()) -
+                           static_cast<long>(notes.bottomRight.size());
+    const bool surelyFull = cellsNeeded > cellsFree;
+    TextMap labelled = map;
+    PlaceLabels(u, layout, order, notes, surelyFull, map.frame, labelled);
+    // Left out where the cells seemed enough: drawn again with the note's cells kept for it.
+    if (!surelyFull && labelled.leftOut > 0) {
+        labelled = map;
+        PlaceLabels(u, layout, order, notes, true, map.frame, labelled);
+    }
+    return labelled;
 }
 
 TextMap SectorTextMap(const Universe& u, int centre, int depth, int columns, int rows, std::string_view prompt) {

@@ -3,7 +3,8 @@
 // arithmetic as the pixel map, on a grid of braille dots (two across and four down per cell, so
 // a dot is about square); the warp lines are drawn in those dots, and each sector's number stands
 // on its disc, a block of cells in its port class's colour, written over the lines. Where discs
-// overlap, a label moves to the nearest free cells instead of being dropped.
+// overlap, a label moves to the nearest free cells instead of being dropped: anywhere in the
+// window, an arrow pointing back at its disc when they are beyond the cells near it.
 
 #include <string>
 #include <string_view>
@@ -19,18 +20,20 @@ constexpr int DotsAcross = 2;
 constexpr int DotsDown = 4;
 
 // Where one sector's number was written: 0-based cells, the number from column to column +
-// digits - 1. Moved when it stands elsewhere than on its disc's centre.
+// digits - 1. Moved when it stands elsewhere than on its disc's centre; pointing when it stands
+// beyond the cells near its disc, without its ring and with an arrow after it towards the disc.
 struct TextMapLabel {
     int sector = 0;
     int column = 0;
     int row = 0;
     bool moved = false;
+    bool pointing = false;
 };
 
 struct TextMap {
     CellFrame frame;
     std::vector<TextMapLabel> labels;  // in the order they were placed
-    int leftOut = 0;                   // numbers that found no free cells (a window far too full);
+    int leftOut = 0;                   // numbers no run of free cells in the window held;
                                        // a note on the top or bottom row says so where it fits
 };
 
