@@ -10,10 +10,13 @@ namespace corvane::fuzz {
 
 namespace {
 
-// A text as the file holds it: a length byte, at most width of it taken, then the characters.
+// A text as the file holds it: a length byte, at most width of it taken, then the characters;
+// the zero bytes of the padding a damaged length takes in are no characters.
 std::string TextAt(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width) {
     const std::size_t length = std::min<std::size_t>(bytes[offset], width);
-    return std::string(bytes.begin() + static_cast<long>(offset + 1), bytes.begin() + static_cast<long>(offset + 1 + length));
+    std::string text(bytes.begin() + static_cast<long>(offset + 1), bytes.begin() + static_cast<long>(offset + 1 + length));
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
 }
 
 // The decoded texts compared with the input's bytes at their offsets: a reader that drops or
@@ -47,6 +50,7 @@ void DataFile(const uint8_t* data, std::size_t size) {
     RequireTextsAsInTheFile(*u, bytes);
     for (int s = 1; s <= u->SectorCount; ++s)
         for (int16_t w : u->WarpTable[s].Warp) Require(w == 0 || u->IsSector(w), "a damaged warp was kept");
+    for (int s = 1; s <= u->SectorCount; ++s) Require(u->SectorStatusTable[s].EnemyFlag <= 1, "an enemy flag above 1");
     DataFileDamage left;
     const std::vector<uint8_t> repaired = EncodeDataFile(*u);
     Require(DecodeDataFile(repaired, *reopened, &left).ok() && left.entries == 0, "damage was left in the file");

@@ -227,7 +227,8 @@ TEST_F(Refusal, SectorCountOutsideTheUniverse) {
 }
 
 // Damage the layout cannot show is taken out as the file is read, and the first of it named. The
-// file of 3 sectors: ports at 83, warps at 122, statuses at 158, busts at 179, lanes at 515.
+// file of 3 sectors: the title "small" at 2, ports at 83, warps at 122, statuses at 158, busts at
+// 179, lanes at 515, planets at 1315.
 TEST_F(Refusal, DamageInsideIsNamedAndRemoved) {
     struct Plant {
         std::size_t offset;
@@ -248,18 +249,27 @@ TEST_F(Refusal, DamageInsideIsNamedAndRemoved) {
         {{{515, 1}, {517, 2}, {519, 30000}, {521, 3}}, 1, "space lane 1 passes sector 30000"},
         {{{515 + 100 * 7 + 98, -1}}, 1, "space lane 8 passes sector -1"},
         {{{122 + 2, 4}, {122 + 4, -7}, {83 + 12, 200}}, 3, "sector 1 has port class 200"},
+        {{{158 + 7, 2}}, 1, "sector 2 has an enemy flag of 2"},
+        {{{158 + 14, 255}, {122 + 24, 30000}}, 2, "sector 3 has a warp to sector 30000"},
+        // A length byte grown over the zero padding after its characters; above the most, the most.
+        {{{2, 8}}, 1, "the title ends in 3 zero bytes"},
+        {{{2, 133}}, 1, "the title ends in 75 zero bytes"},
+        {{{1315 + 28, 4}}, 1, "planet 2's name ends in 4 zero bytes"},
+        {{{2, 69}, {1315 + 28 * 19, 255}}, 2, "the title ends in 64 zero bytes"},
         // Busts keep any sector: the player may enter one by hand.
         {{{179, -4}, {179 + 6 * 55, 9999}}, 0, ""},
         // At the edges of the ranges nothing is damaged.
-        {{{122 + 2, 3}, {83 + 6, 999}, {83 + 8, 0}, {515, 3}, {179, 3}}, 0, ""},
+        {{{122 + 2, 3}, {83 + 6, 999}, {83 + 8, 0}, {515, 3}, {179, 3}, {158 + 7, 1}, {2, 4}}, 0, ""},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> damaged = file;
         for (const Plant& p : c.plants) {
-            // A port class is one byte; every other field two.
-            const bool classByte = p.offset < 122 && (p.offset - 83) % 13 == 12;
+            // A port class, an enemy flag and a length are one byte; every other field two.
+            const bool oneByte = p.offset == 2 || (p.offset >= 83 && p.offset < 122 && (p.offset - 83) % 13 == 12) ||
+                                 (p.offset >= 158 && p.offset < 179 && (p.offset - 158) % 7 == 0) ||
+                                 (p.offset >= 1315 && (p.offset - 1315) % 28 == 0);
             damaged[p.offset] = static_cast<uint8_t>(static_cast<uint16_t>(p.value) & 0xFF);
-            if (!classByte) damaged[p.offset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(p.value) >> 8);
+            if (!oneByte) damaged[p.offset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(p.value) >> 8);
         }
         DataFileDamage damage;
         ASSERT_TRUE(DecodeDataFile(damaged, *target, &damage)) << c.first;

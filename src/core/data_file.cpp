@@ -22,8 +22,9 @@ namespace corvane {
 // The file is exactly 1779 + 32 N bytes. A file is refused whole, before anything changes, when
 // its SectorCount lies outside 1..20000 or its length is not exactly that. A title length above 80
 // or a name length above 20 is read as 80 or 20: the characters are there, only the length byte is
-// damaged. Damaged entries inside (a port class above 10, a warp outside the universe) are taken
-// out once the file is read (RemoveDamage, core/data_file_damage.h), and told to the caller.
+// damaged. Damaged entries inside (a port class above 10, a warp outside the universe, a length
+// byte grown over the zero padding) are taken out once the file is read (RemoveDamage,
+// core/data_file_damage.h), and told to the caller.
 
 namespace {
 

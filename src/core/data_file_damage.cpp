@@ -12,6 +12,15 @@ void Found(DataFileDamage& damage, const std::string& what) {
 
 std::string SectorText(int s) { return "sector " + std::to_string(s); }
 
+// The file pads a text with zero bytes after its last character, and no typed text holds one: a
+// text that ends in them had its length byte grown over the padding. They are cut off.
+void CheckText(std::string& text, const std::string& what, DataFileDamage& damage) {
+    const std::size_t kept = text.find_last_not_of('\0') + 1;   // 0 when every byte is zero
+    if (kept == text.size()) return;
+    Found(damage, what + " ends in " + std::to_string(text.size() - kept) + " zero bytes");
+    text.resize(kept);
+}
+
 void CheckPorts(Universe& u, DataFileDamage& damage) {
     for (int s = 1; s <= u.SectorCount; ++s) {
         PortRecord& port = u.PortTable[s];
@@ -38,6 +47,15 @@ void CheckWarps(Universe& u, DataFileDamage& damage) {
     }
 }
 
+void CheckStatuses(Universe& u, DataFileDamage& damage) {
+    for (int s = 1; s <= u.SectorCount; ++s) {
+        uint8_t& flag = u.SectorStatusTable[s].EnemyFlag;
+        if (flag <= 1) continue;
+        Found(damage, SectorText(s) + " has an enemy flag of " + std::to_string(flag));
+        flag = 0;
+    }
+}
+
 void CheckLanes(Universe& u, DataFileDamage& damage) {
     for (int lane = 1; lane <= MaxLanes; ++lane) {
         LaneRow& row = u.SpaceLaneTable[lane];
@@ -53,10 +71,14 @@ void CheckLanes(Universe& u, DataFileDamage& damage) {
 }  // namespace
 
 DataFileDamage RemoveDamage(Universe& u) {
+    // In the order of the file, so that the first named is the first in it.
     DataFileDamage damage;
+    CheckText(u.FileTitle, "the title", damage);
     CheckPorts(u, damage);
     CheckWarps(u, damage);
+    CheckStatuses(u, damage);
     CheckLanes(u, damage);
+    for (int i = 1; i <= MaxPlanets; ++i) CheckText(u.PlanetTable[i].Name, "planet " + std::to_string(i) + "'s name", damage);
     return damage;
 }
 

@@ -15,8 +15,9 @@ struct DataFileDamage {
 };
 
 // Ports of a class above 10 are removed, percentages outside 0..LargestPercent brought to the
-// nearer end, warps outside the universe set to none, and a space lane cut before its first sector
-// outside the universe. Busts and planets keep any sector: the player may enter one by hand.
+// nearer end, warps outside the universe set to none, enemy flags other than 0 and 1 cleared, a
+// space lane cut before its first sector outside the universe, and the zero bytes a title or a
+// planet name ends in cut off. Busts and planets keep any sector: the player may enter one by hand.
 DataFileDamage RemoveDamage(Universe& u);
 
 // The one line that tells the player ("game.crv was damaged: sector 12 has a warp to sector 30000;
