@@ -415,6 +415,18 @@ TEST(TextMapNotes, TheNoRouteLineAndThePromptKeepTheirCells) {
     EXPECT_EQ(map.frame.At(79, 24).fg, 7);
     ASSERT_EQ(map.labels.size(), 1u);
 
+    // A route the window's width has no room for shows its start and says so, as the picture does:
+    // 80 columns hold 39 sectors.
+    std::vector<int> chain;
+    for (int s = 1; s <= 40; ++s) chain.push_back(s);
+    for (const std::size_t length : {39u, 40u}) {
+        const std::vector<int> sectors(chain.begin(), chain.begin() + static_cast<long>(length));
+        const TextMap route = PathTextMap(*u, MapRoute{sectors, true, sectors.back()}, 80, 25);
+        const std::string tooLong = "The route to sector " + std::to_string(length) + " is too long to draw.";
+        EXPECT_EQ(route.frame.RowText(0).find(tooLong) != std::string::npos, length == 40) << route.frame.RowText(0);
+        EXPECT_EQ(route.labels.size(), length == 40 ? 1u : length) << length;
+    }
+
     // A disc on the prompt's cells: its number moves off them.
     MapLayout layout;
     layout.MapPosition[77] = MapPoint{150, 99};

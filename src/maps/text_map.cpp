@@ -439,7 +439,8 @@ TextMap SectorTextMap(const Universe& u, int centre, int depth, int columns, int
 TextMap PathTextMap(const Universe& u, const MapRoute& route, int columns, int rows, std::string_view prompt) {
     MapLayout layout;
     LayoutPathMap(u, route, TextMapMaxX(columns), TextMapMaxY(rows), layout);
-    return DrawTextMap(u, layout, columns, rows, route.sectors, TextMapNotes{NoRouteLine(route), std::string(prompt)});
+    return DrawTextMap(u, layout, columns, rows, route.sectors,
+                       TextMapNotes{PathMapLine(route, TextMapMaxX(columns)), std::string(prompt)});
 }
 
 }  // namespace corvane
