@@ -408,7 +408,10 @@ TEST_F(CimFixture, TheReadingStoresWhatThePlainRulesStore) {
     std::mt19937 random(22);
     std::vector<std::string> lines = EdgeLines();
     for (int i = 0; i < 30000; ++i) lines.push_back(i % 3 == 0 ? RandomNoiseLine(random) : RandomCimLine(random));
-    for (int sectorCount : {5000, 20000}) {
+    for (const auto& [sectorCount, conversion] : {std::pair{5000, CimConversion::Fastest}, std::pair{20000, CimConversion::Fastest},
+                                                  std::pair{5000, CimConversion::FieldByField},
+                                                  std::pair{20000, CimConversion::FieldByField}}) {
+        SCOPED_TRACE(conversion == CimConversion::Fastest ? "fastest conversion" : "field by field");
         auto reference = std::make_unique<Universe>(), read = std::make_unique<Universe>();
         reference->SectorCount = read->SectorCount = static_cast<int16_t>(sectorCount);
         std::vector<std::string> referenceMessages, readMessages;
@@ -417,8 +420,9 @@ TEST_F(CimFixture, TheReadingStoresWhatThePlainRulesStore) {
             std::string buffer = line;
             for (int k = 0; k < 64; ++k) buffer += "0 9%-"[random() % 5];
             const char expected = plain::Read(*reference, line, referenceMessages);
-            const CimLineKind kind = ReadCimLine(*read, std::string_view(buffer.data(), line.size()),
-                                                 [&](const ImportItem& item) { readMessages.push_back(testing::ProgressLine(item)); });
+            const CimLineKind kind = ReadCimLine(
+                *read, std::string_view(buffer.data(), line.size()),
+                [&](const ImportItem& item) { readMessages.push_back(testing::ProgressLine(item)); }, nullptr, conversion);
             ASSERT_EQ(kind, expected == 'w' ? CimLineKind::Warps : expected == 'p' ? CimLineKind::Port : CimLineKind::None)
                 << '"' << line << '"';
             ASSERT_EQ(readMessages, referenceMessages) << '"' << line << '"';

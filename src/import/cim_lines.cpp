@@ -89,6 +89,9 @@ constexpr uint64_t FieldEnds(int width) {
 
 constexpr uint64_t FieldEndsOf[2] = {FieldEnds(4), FieldEnds(5)};
 
+// The blanks before the warp fields of the narrow layout.
+constexpr uint64_t NarrowSeparators = FieldEnds(4) << 1 & ColumnRange(1, 5 * MaxWarps);
+
 // The shape of a port line of a layout with its first `products` products whole, as masks: the
 // columns that must be blanks, digits, or either, and those where a digit may not be followed by a
 // blank (inside a number, which ends in its field's last column). The sign and "%" columns are
@@ -275,7 +278,8 @@ bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progr
 }
 
 // The tests above, read off bit masks of the line's digits and blanks instead of column by column.
-CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside) {
+CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside,
+                        CimConversion conversion) {
     // Most lines of a capture are not CIM lines, and their first columns tell.
     const int n = static_cast<int>(line.size());
     const int width = CimSectorWidth(line);
@@ -295,6 +299,12 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         // starts with a blank.
         if (n >= 2 * stride && !(m.blank & Column(2 * stride))) return CimLineKind::None;
         if ((digitThenBlank & ~FieldEndsOf[width - 4]) != 0) return CimLineKind::None;
+#if defined(CORVANE_CIM_SHUFFLES)
+        // Whole narrow fields, a blank before each: converted together.
+        if (width == 4 && n % 5 == 4 && n <= 4 + 5 * MaxWarps && (m.blank & NarrowSeparators) == (NarrowSeparators & inLine) &&
+            conversion == CimConversion::Fastest && HasCimShuffles())
+            return StoreShuffledWarpLine(u, line.data(), n / 5, outside) ? CimLineKind::Warps : CimLineKind::None;
+#endif
         const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
         // A field cut short by the line's end ends there; one past it is read and not kept.
         const auto digits = [line, width](int first, int last) {
@@ -318,6 +328,12 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         if ((sign != ' ' && sign != '-') || line[width + 11 + 12 * k] != '%') return CimLineKind::None;
     }
 
+#if defined(CORVANE_CIM_SHUFFLES)
+    if (width == 4 && conversion == CimConversion::Fastest && HasCimShuffles())
+        return StoreShuffledPortLine(u, line.data(), products, progress, outside) ? CimLineKind::Port : CimLineKind::None;
+#else
+    (void)conversion;
+#endif
     const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
     if (!IsStorableSector(u, sector, outside)) return CimLineKind::None;
     PortSeen(sector, progress);

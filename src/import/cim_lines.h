@@ -18,6 +18,7 @@
 
 #include "core/universe.h"
 #include "import/capture_text.h"
+#include "import/cim_shuffles.h"
 
 namespace corvane {
 
@@ -42,8 +43,9 @@ enum class CimLineKind { None, Warps, Port };
 // line must be followed by readable bytes up to 64 past its first character, as a CaptureReader
 // line is, so that it can be looked at 16 bytes at a time.
 // Sectors beyond the universe, the line's own or its warps', are noted in outside when given.
+// The numbers of a line are converted as conversion says (the same either way).
 CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress,
-                        SectorsOutside* outside = nullptr);
+                        SectorsOutside* outside = nullptr, CimConversion conversion = CimConversion::Fastest);
 
 // Stores the warps the line gives; slots beyond the fields it has keep their values. A warp to a
 // sector beyond the universe is stored as 0. A line whose fields are all 0, blank or beyond the
