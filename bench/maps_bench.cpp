@@ -95,8 +95,9 @@ void BM_RefuseTooDeep(benchmark::State& state) {
 }
 BENCHMARK(BM_RefuseTooDeep)->ArgName("depth")->Arg(30)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// The text map of the widest sector map a 20 000-sector game still draws, in windows of 80 x 25
-// and 200 x 60, next to the pixel map of the same depth (its peer, arg 0).
+// The text map of the widest sector map a 20 000-sector game still draws, in windows of 80 x 25,
+// 200 x 60 and 400 x 120 (a large screen's), next to the pixel map of the same depth (its peer,
+// arg 0). Numbers stand wherever the window has room: the bigger windows place thousands.
 void BM_TextMapAtTheWorkLimit(benchmark::State& state) {
     const Universe& u = Game20000();
     const int centre = BusiestSector(u);
@@ -120,7 +121,7 @@ void BM_TextMapAtTheWorkLimit(benchmark::State& state) {
     state.counters["labels"] = labels;
     state.counters["left_out"] = leftOut;
 }
-BENCHMARK(BM_TextMapAtTheWorkLimit)->ArgNames({"columns", "rows"})->Args({0, 0})->Args({80, 25})->Args({200, 60})
+BENCHMARK(BM_TextMapAtTheWorkLimit)->ArgNames({"columns", "rows"})->Args({0, 0})->Args({80, 25})->Args({200, 60})->Args({400, 120})
     ->Unit(benchmark::kMillisecond);
 
 // The trace and the drawing of a path map across the universe.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -163,8 +164,26 @@ struct FarCase {
     Window w;
     int column, row;  // the cell every disc stands on
     bool explored;    // with warps: ringed numbers near the disc
-    char32_t arrow;
+    char32_t arrow;   // the arrow of every number far from the disc; 0: they differ
+    int first = 10, count = 90;  // the sectors on the disc
 };
+
+// The arrows and where each points, a row counted as two columns.
+struct ArrowWay {
+    char32_t arrow;
+    double x, y;
+};
+constexpr ArrowWay ArrowWays[] = {{U'\u2190', -1, 0}, {U'\u2191', 0, -1}, {U'\u2192', 1, 0},  {U'\u2193', 0, 1},
+                                  {U'\u2196', -1, -1}, {U'\u2197', 1, -1}, {U'\u2198', 1, 1}, {U'\u2199', -1, 1}};
+
+// Whether the arrow in a cell points at a cell dx columns and dy rows away: of the eight
+// arrows it is the nearest to the way there, within 23 degrees of it.
+bool PointsAt(char32_t arrow, int dx, int dy) {
+    const double x = dx, y = 2.0 * dy;
+    for (const ArrowWay& way : ArrowWays)
+        if (way.arrow == arrow) return (way.x * x + way.y * y) / (std::hypot(way.x, way.y) * std::hypot(x, y)) > 0.92;
+    return false;
+}
 
 // More numbers than the cells near their disc hold: the rest stand in the nearest free cells
 // wherever they are, each with an arrow towards the disc, in the disc's colour.
@@ -172,31 +191,40 @@ TEST(TextMapLabels, NumbersBeyondTheCellsNearTheirDiscStandWhereverCellsAreFreeA
     const FarCase cases[] = {
         {"disc at the left edge", {120, 5}, 3, 2, false, U'\u2190'},
         {"disc at the right edge", {120, 5}, 116, 2, false, U'\u2192'},
+        {"a window of 128 columns, right edge", {128, 5}, 125, 2, false, U'\u2192'},
         {"explored sectors", {120, 5}, 3, 2, true, U'\u2190'},
         {"disc at the top", {6, 60}, 3, 1, false, U'\u2191'},
         {"disc at the bottom", {6, 60}, 3, 58, false, U'\u2193'},
+        {"disc in the top left corner", {60, 20}, 1, 1, true, 0, 100, 200},
+        {"disc in the bottom right corner", {60, 20}, 58, 18, false, 0, 100, 200},
     };
     for (const FarCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto u = MakeUniverse(100);
-        const MapLayout layout = StackedOn(10, 90, c.column, c.row);
-        for (int s = 10; s < 100; ++s) {
+        auto u = MakeUniverse(300);
+        const MapLayout layout = StackedOn(c.first, c.count, c.column, c.row);
+        const int last = c.first + c.count - 1;
+        for (int s = c.first; s <= last; ++s) {
             u->PortTable[s].PortClass = static_cast<uint8_t>(s % 4);
-            if (c.explored) SetWarps(*u, s, {s == 99 ? 10 : s + 1, s == 10 ? 99 : s - 1});
+            if (c.explored) SetWarps(*u, s, {s == last ? c.first : s + 1, s == c.first ? last : s - 1});
         }
         const TextMap map = DrawTextMap(*u, layout, c.w.columns, c.w.rows, {}, {});
         ExpectEveryNumberReadable(map, layout, *u);
         int pointing = 0;
         for (const TextMapLabel& label : map.labels) {
             // Near the disc (24 columns and 8 rows either way) no arrow; beyond, always one.
-            const bool near = std::abs(label.column - c.column) <= 24 && std::abs(label.row - c.row) <= 8;
+            const auto [middle, row] = NumberMiddle(label);
+            const bool near = std::abs(middle - c.column) <= 24 && std::abs(row - c.row) <= 8;
             EXPECT_EQ(label.pointing, !near) << label.sector << " at " << label.column << "," << label.row;
             if (!label.pointing) continue;
             ++pointing;
             // Without its ring: the arrow right after the number.
             EXPECT_NE(map.frame.At(label.column - 1, label.row).ch, U'(') << label.sector;
-            const FrameCell& arrow = map.frame.At(label.column + 2, label.row);
-            EXPECT_EQ(arrow.ch, c.arrow) << label.sector;
+            const int arrowColumn = label.column + static_cast<int>(std::to_string(label.sector).size());
+            const FrameCell& arrow = map.frame.At(arrowColumn, label.row);
+            if (c.arrow != 0) {
+                EXPECT_EQ(arrow.ch, c.arrow) << label.sector;
+            }
+            EXPECT_TRUE(PointsAt(arrow.ch, c.column - arrowColumn, c.row - label.row)) << label.sector;
             // The disc's colour: its fill, or on no disc the colour of its number.
             const FrameCell& digit = map.frame.At(label.column, label.row);
             EXPECT_EQ(arrow.fg, digit.bg != 0 ? digit.bg : digit.fg) << label.sector;

@@ -134,55 +134,72 @@ char32_t ArrowTowards(int dx, int dy) {
 }
 
 // The free cells of each row as bits, for finding the run nearest a column that holds a label
-// without looking at every cell in between.
+// without looking at every cell in between. Where runs of a width start is kept for each row
+// until a cell of it is taken: most searches look at rows no label changed since.
 class FreeRows {
 public:
     FreeRows(int columns, int rows)
-        : columns_(columns), words_((columns + 63) / 64), bits_(static_cast<std::size_t>(words_ * rows), ~0ULL) {
+        : columns_(columns), words_((columns + 63) / 64), bits_(static_cast<std::size_t>(words_ * rows), ~0ULL),
+          starts_(static_cast<std::size_t>(words_ * rows * KeptWidths)),
+          kept_(static_cast<std::size_t>(rows), 0) {
         // The bits past the last column are taken: no run reaches beyond the window.
         if (columns % 64 != 0)
-            for (int r = 0; r < rows; ++r) Word(r, words_ - 1) = (1ULL << (columns % 64)) - 1;
+            for (int r = 0; r < rows; ++r) bits_[Word(r, words_ - 1)] = (1ULL << (columns % 64)) - 1;
     }
 
     void Take(int row, int from, int to) {
-        for (int c = from; c < to; ++c) Word(row, c / 64) &= ~(1ULL << (c % 64));
+        for (int c = from; c < to; ++c) bits_[Word(row, c / 64)] &= ~(1ULL << (c % 64));
+        kept_[static_cast<std::size_t>(row)] = 0;
     }
 
     // The first column of a run of width free cells in the row nearest to column (the left one
     // of two as near); -1 when the row has none.
-    int NearestStart(int row, int width, int column) const {
-        // Bit c set: cells c to c + width - 1 are free.
-        starts_.assign(bits_.begin() + row * words_, bits_.begin() + (row + 1) * words_);
-        for (int shift = 1; shift < width; ++shift)
-            for (int w = 0; w < words_; ++w) {
-                const uint64_t next = w + 1 < words_ ? Word(row, w + 1) << (64 - shift) : 0;
-                starts_[static_cast<std::size_t>(w)] &= (Word(row, w) >> shift) | next;
-            }
-        const int left = LastSetUpTo(std::min(column, columns_ - 1));
-        const int right = FirstSetFrom(std::max(column, 0));
+    int NearestStart(int row, int width, int column) {
+        if (width < 1 || width >= KeptWidths) return -1;
+        const uint64_t* starts = Starts(row, width);
+        const int left = LastSetUpTo(starts, std::min(column, columns_ - 1));
+        const int right = FirstSetFrom(starts, std::max(column, 0));
         if (left < 0) return right;
         if (right < 0 || column - left <= right - column) return left;
         return right;
     }
 
-private:
-    uint64_t& Word(int row, int w) { return bits_[static_cast<std::size_t>(row * words_ + w)]; }
-    uint64_t Word(int row, int w) const { return bits_[static_cast<std::size_t>(row * words_ + w)]; }
+    // Runs wider than a label of the largest sector number are never looked for.
+    static constexpr int KeptWidths = 8;
 
-    int FirstSetFrom(int column) const {
+private:
+    std::size_t Word(int row, int w) const { return static_cast<std::size_t>(row * words_ + w); }
+
+    // Bit c set: cells c to c + width - 1 of the row are free.
+    const uint64_t* Starts(int row, int width) {
+        uint64_t* starts = &starts_[static_cast<std::size_t>((row * KeptWidths + width) * words_)];
+        uint8_t& kept = kept_[static_cast<std::size_t>(row)];
+        if (kept & (1U << width)) return starts;
+        const uint64_t* bits = &bits_[Word(row, 0)];
+        std::copy(bits, bits + words_, starts);
+        for (int shift = 1; shift < width; ++shift)
+            for (int w = 0; w < words_; ++w) {
+                const uint64_t next = w + 1 < words_ ? bits[w + 1] << (64 - shift) : 0;
+                starts[w] &= (bits[w] >> shift) | next;
+            }
+        kept = static_cast<uint8_t>(kept | (1U << width));
+        return starts;
+    }
+
+    int FirstSetFrom(const uint64_t* starts, int column) const {
         if (column >= columns_) return -1;
         for (int w = column / 64; w < words_; ++w) {
-            uint64_t word = starts_[static_cast<std::size_t>(w)];
+            uint64_t word = starts[w];
             if (w == column / 64) word &= ~0ULL << (column % 64);
             if (word != 0) return w * 64 + std::countr_zero(word);
         }
         return -1;
     }
 
-    int LastSetUpTo(int column) const {
+    int LastSetUpTo(const uint64_t* starts, int column) const {
         if (column < 0) return -1;
         for (int w = column / 64; w >= 0; --w) {
-            uint64_t word = starts_[static_cast<std::size_t>(w)];
+            uint64_t word = starts[w];
             if (w == column / 64 && column % 64 != 63) word &= (1ULL << (column % 64 + 1)) - 1;
             if (word != 0) return w * 64 + 63 - std::countl_zero(word);
         }
@@ -191,7 +208,8 @@ private:
 
     int columns_, words_;
     std::vector<uint64_t> bits_;
-    mutable std::vector<uint64_t> starts_;
+    std::vector<uint64_t> starts_;  // by row and width, as Starts gives them
+    std::vector<uint8_t> kept_;     // by row: the widths whose starts are up to date, as bits
 };
 
 class LabelPlacer {
@@ -201,9 +219,6 @@ public:
           freeRows_(frame.Columns(), frame.Rows()) {
         for (int r = 0; r < frame.Rows(); ++r)
             for (int c = 0; c < frame.Columns(); ++c) freeRun_[Index(c, r)] = static_cast<int16_t>(frame.Columns() - c);
-        for (int dy = -ReachRows; dy <= ReachRows; ++dy)
-            for (int dx = -ReachColumns; dx <= ReachColumns; ++dx) offsets_.push_back(Offset{dx, dy, dx * dx + 4 * dy * dy});
-        std::sort(offsets_.begin(), offsets_.end(), Nearer);
     }
 
     // Marks cells from..to-1 of a row as taken.
@@ -272,15 +287,15 @@ public:
             }
             return false;
         };
-        for (const Offset& o : offsets_) {
-            // Every form covers the bare number's cells: where they are taken, none fits.
-            if (!Fits(bare, bareLeft + o.dx, row + o.dy)) continue;
-            if (o.cost <= FullLabelReach && placeAt(o, {&full}, false)) return true;
-            if (placeAt(o, {&compact, &bare}, false)) return true;
+        if (const std::optional<Offset> o = NearestFreeRun(bare.width, bareLeft, row, ReachColumns, ReachRows)) {
+            if (o->cost <= FullLabelReach && placeAt(*o, {&full}, false)) return true;
+            // Every form covers the bare number's cells, so the bare one fits where the others do not.
+            if (placeAt(*o, {&compact, &bare}, false)) return true;
         }
         // Further out, the number alone with the arrow in the blank after it: a ring would need
         // the cells on both sides, where the nearest free ones border on taken cells.
-        if (const std::optional<Offset> o = NearestFreeRun(bare.width, bareLeft, row))
+        if (const std::optional<Offset> o =
+                NearestFreeRun(bare.width, bareLeft, row, frame_.Columns(), frame_.Rows()))
             if (placeAt(*o, {&bare}, true)) return true;
         narrowestLeftOut_ = digits;
         return false;
@@ -298,15 +313,16 @@ private:
     }
 
     // The nearest place, in the search's order, for a run of width free cells, from the one
-    // starting at (left, row); none when no row of the window has such a run. Rows are taken
-    // outward from row and left off once they are too far to hold anything nearer than the best.
-    std::optional<Offset> NearestFreeRun(int width, int left, int row) const {
+    // starting at (left, row), at most reachColumns and reachRows away; none when there is no
+    // such run. Rows are taken outward from row, and left off once they are too far to hold
+    // anything nearer than the best.
+    std::optional<Offset> NearestFreeRun(int width, int left, int row, int reachColumns, int reachRows) {
         std::optional<Offset> best;
-        for (int d = 0; d < frame_.Rows() && !(best && 4 * d * d > best->cost); ++d) {
+        for (int d = 0; d <= reachRows && d < frame_.Rows() && !(best && 4 * d * d > best->cost); ++d) {
             for (int r : {row - d, row + d}) {
                 if (r < 0 || r >= frame_.Rows() || (d == 0 && r != row)) continue;
                 const int c = freeRows_.NearestStart(r, width, left);
-                if (c < 0) continue;
+                if (c < 0 || std::abs(c - left) > reachColumns) continue;
                 const Offset found{c - left, r - row, (c - left) * (c - left) + 4 * (r - row) * (r - row)};
                 if (!best || Nearer(found, *best)) best = found;
             }
@@ -340,7 +356,6 @@ private:
     CellFrame& frame_;
     std::vector<int16_t> freeRun_;     // by cell: how many free cells start there, running right
     FreeRows freeRows_;                // the same cells, for the search beyond the nearby ones
-    std::vector<Offset> offsets_;      // the nearby places, nearest first
     int narrowestLeftOut_ = 1 << 30;   // the fewest digits of a number no free cells were left for
 };
 
