@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "console_harness.h"
@@ -20,6 +21,7 @@
 #include "home/startup_screen.h"
 #include "platform/files.h"
 #include "random_universe.h"
+#include "scoped_environment.h"
 #include "store/data_file_store.h"
 #include "store/recovery.h"
 
@@ -642,11 +644,60 @@ TEST_F(DataFileDialog, TheRecoveryFileLiesBesideTheDataFileWithItsPermissions) {
     EXPECT_EQ(std::filesystem::status("games/one.crv.save").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
 
-    // A folder that cannot be written keeps nothing, and says why in one line.
+}
+
+// A data file whose folder takes no file: the work goes to the user's state folder, made for the
+// user alone, else to a folder of the user's own in the temporary folder, under the data file's
+// name and a hash of its full path; the next opening finds it there. Where nothing takes it, the
+// first place's failure is said in one line.
+TEST_F(DataFileDialog, TheRecoveryFileFallsBackToTheStateFolderThenTheTemporaryFolder) {
+    std::filesystem::create_directory("in");
+    { std::ofstream("a file") << "not a folder"; }
+    const std::string here = dir.string(), notAFolder = here + "/a file";
+    const std::string user = std::to_string(::geteuid());
+    auto u = std::make_unique<Universe>();
+    u->SectorCount = 12;
+    u->FileTitle = "kept";
     u->FileName = "missing/one.crv";
-    Status kept = WriteRecoveryFile(*u);
-    EXPECT_FALSE(kept);
-    EXPECT_EQ(kept.message(), "Could not save missing/one.crv.save: No such file or directory.");
+    struct Case {
+        const char* name;
+        std::optional<std::string> state, home, temp;
+        std::string folder;   // where it goes, empty for nowhere
+    };
+    const Case cases[] = {
+        {"state folder", here + "/state", here + "/in", here + "/tmp", here + "/state/corvane"},
+        {"the home's state folder", std::nullopt, here + "/in", here + "/tmp", here + "/in/.local/state/corvane"},
+        {"a relative state folder is none", "state", here + "/in", here + "/tmp", here + "/in/.local/state/corvane"},
+        {"temporary folder", notAFolder, here + "/in", here + "/tmp", here + "/tmp/corvane-" + user},
+        {"no home", std::nullopt, std::nullopt, here + "/tmp", here + "/tmp/corvane-" + user},
+        {"nowhere", notAFolder, here + "/in", notAFolder, ""},
+    };
+    for (const Case& c : cases) {
+        testing::ScopedVariable state("XDG_STATE_HOME", c.state), home("HOME", c.home), temp("TMPDIR", c.temp);
+        std::string keptIn;
+        Status kept = WriteRecoveryFile(*u, SystemFiles(), "", &keptIn);
+        if (c.folder.empty()) {
+            EXPECT_EQ(kept.message(), "Could not save missing/one.crv.save: No such file or directory.") << c.name;
+            EXPECT_FALSE(RecoveryFileIsNewer("missing/one.crv")) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(kept) << c.name << ": " << kept.message();
+        EXPECT_EQ(keptIn, c.folder + "/one.crv-" + keptIn.substr(keptIn.size() - 13)) << c.name;
+        EXPECT_TRUE(keptIn.ends_with(".save")) << c.name;
+        EXPECT_EQ(Bytes(keptIn), EncodeDataFile(*u)) << c.name;
+        EXPECT_EQ(std::filesystem::status(c.folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << c.name;
+        EXPECT_EQ(NewerRecoveryFile("missing/one.crv"), keptIn) << c.name;
+        ASSERT_TRUE(DeleteRecoveryFile(keptIn)) << c.name;
+    }
+
+    // Two games of one name get a recovery file each; one game named two ways, the same.
+    testing::ScopedVariable state("XDG_STATE_HOME", here + "/state");
+    const std::string first = RecoveryPlaces("in/one.crv")[1].file, second = RecoveryPlaces("missing/one.crv")[1].file;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(RecoveryPlaces("./in/../in/one.crv")[1].file, first);
+    EXPECT_EQ(RecoveryPlaces(here + "/in/one.crv")[1].file, first);
 }
 
 TEST_F(DataFileDialog, DamagedOrUnreadableFilesAreRefusedAndAskedAgain) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/files.h"
 
@@ -85,7 +86,14 @@ std::FILE* MemoryFileSystem::OpenForReading(const std::string& path, Status* why
     return file;
 }
 
+bool MemoryFileSystem::InReadOnlyFolder(const std::string& path) const {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return readOnlyFolders.contains(folder.empty() ? "." : folder);
+}
+
 Status MemoryFileSystem::WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    // The temporary file beside it cannot be made.
+    if (InReadOnlyFolder(path)) return SystemStatus(EACCES);
     if (diskFull) return SystemStatus(ENOSPC);
     if (fsyncFails) return SystemStatus(EIO);
     if (renameFails) return SystemStatus(EBUSY);
@@ -98,8 +106,12 @@ Status MemoryFileSystem::WriteAtomically(const std::string& path, const std::vec
 
 Status MemoryFileSystem::WriteText(const std::string& path, WriteMode mode, const std::function<std::string()>& makeText,
                                    WriteStage* failedAt) {
-    const std::string text = makeText();
     const bool existed = files_.contains(path);
+    if (!existed && InReadOnlyFolder(path)) {
+        if (failedAt != nullptr) *failedAt = WriteStage::Open;
+        return SystemStatus(EACCES);
+    }
+    const std::string text = makeText();
     if (diskFull || fsyncFails) {
         // Taken back as the real writer does: a file it created goes, a replaced one is left
         // emptied, an appended one keeps what it had.
@@ -122,7 +134,15 @@ void MemoryFileSystem::CopyPermissionsKeepingWritable(const std::string& model, 
 }
 
 Status MemoryFileSystem::Delete(const std::string& path) {
-    if (files_.erase(path) == 0) return SystemStatus(ENOENT);
+    if (!files_.contains(path)) return SystemStatus(ENOENT);
+    if (InReadOnlyFolder(path)) return SystemStatus(EACCES);
+    files_.erase(path);
+    return Status::Ok();
+}
+
+Status MemoryFileSystem::MakePrivateFolder(const std::string& path) {
+    if (folderFails.contains(path)) return SystemStatus(EACCES);
+    folders.emplace(path, 0700);
     return Status::Ok();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ public:
     bool fsyncFails = false;
     // Reads of the file named fail once this many of its bytes were given (0: at once).
     std::map<std::string, std::size_t> readsFailAfter;
+    // Folders ("." for a bare name's) where no file can be made, renamed to or removed: what is in
+    // them can only be written in place. A private folder named in folderFails cannot be made.
+    std::set<std::string> readOnlyFolders;
+    std::set<std::string> folderFails;
+    // The private folders made, and their permissions.
+    std::map<std::string, int> folders;
 
     void Put(const std::string& path, std::string contents);
     void Put(const std::string& path, const std::vector<uint8_t>& bytes);
@@ -42,6 +49,7 @@ public:
                      WriteStage* failedAt) override;
     void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) override;
     Status Delete(const std::string& path) override;
+    Status MakePrivateFolder(const std::string& path) override;
 
 private:
     struct File {
@@ -57,6 +65,7 @@ private:
     static ssize_t ReadOpen(void* cookie, char* buffer, std::size_t size);
     static int CloseOpen(void* cookie);
     void Store(const std::string& path, std::string bytes);
+    bool InReadOnlyFolder(const std::string& path) const;
 
     std::map<std::string, File> files_;
     long clock_ = 0;

@@ -1,26 +1,38 @@
 #pragma once
-// HOME or the character locale changed for the span of a scope, and put back afterwards.
+// HOME, another variable or the character locale changed for the span of a scope, and put back
+// afterwards.
 
 #include <clocale>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace corvane::testing {
 
-class ScopedHome {
+// An environment variable set (or, with no value, unset) for the span of a scope.
+class ScopedVariable {
 public:
-    explicit ScopedHome(const std::string& home) {
-        if (const char* old = std::getenv("HOME")) old_ = old;
-        ::setenv("HOME", home.c_str(), 1);
+    ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) old_ = old;
+        if (value) ::setenv(name_.c_str(), value->c_str(), 1);
+        else ::unsetenv(name_.c_str());
     }
-    ~ScopedHome() {
-        if (old_) ::setenv("HOME", old_->c_str(), 1);
-        else ::unsetenv("HOME");
+    ~ScopedVariable() {
+        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+        else ::unsetenv(name_.c_str());
     }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
+    std::string name_;
     std::optional<std::string> old_;
+};
+
+class ScopedHome : public ScopedVariable {
+public:
+    explicit ScopedHome(const std::string& home) : ScopedVariable("HOME", home) {}
 };
 
 class ScopedLocale {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +13,12 @@
 #include "console_harness.h"
 #include "core/data_file.h"
 #include "exchange/export_file.h"
+#include "home/data_file_screen.h"
 #include "home/main_menu.h"
 #include "large_capture.h"
 #include "memory_file_system.h"
 #include "recorded_import_events.h"
+#include "scoped_environment.h"
 #include "store/recovery.h"
 #include "store/workspace.h"
 
@@ -201,6 +205,44 @@ TEST_F(WorkspaceFixture, AFailedRecoveryFileLosesNothing) {
     EXPECT_TRUE(next->HasUnsavedWork());
 }
 
+// A read-only folder takes no recovery file: the work goes to the state folder, then to the
+// temporary one, and the next opening offers it from there and removes it once the work is filed.
+TEST_F(WorkspaceFixture, ARecoveryFileTheFolderCannotTakeGoesToTheStateFolder) {
+    testing::ScopedVariable state("XDG_STATE_HOME", "/state"), temp("TMPDIR", "/scratch");
+    Change();
+    files.readOnlyFolders = {"."};
+    const std::vector<RecoveryPlace> places = RecoveryPlaces("game.crv");
+    ASSERT_EQ(places.size(), 3u);
+    const struct {
+        const char* name;
+        bool stateFails;
+        const RecoveryPlace& place;
+    } cases[] = {{"state folder", false, places[1]}, {"temporary folder", true, places[2]}};
+    for (const auto& c : cases) {
+        if (c.stateFails) files.folderFails = {places[1].folder};
+        std::string keptIn;
+        const std::optional<Status> kept = ws->KeepUnsavedWork(&keptIn);
+        ASSERT_TRUE(kept && kept->ok()) << c.name;
+        EXPECT_EQ(keptIn, c.place.file) << c.name;
+        EXPECT_EQ(files.folders[c.place.folder], 0700) << c.name;
+        EXPECT_FALSE(files.Exists("game.crv.save")) << c.name;
+
+        auto next = std::make_unique<Workspace>(files);
+        next->u.FileName = "game.crv";
+        ASSERT_TRUE(next->RecoveryFileIsNewer()) << c.name;
+        EXPECT_EQ(next->RecoveryFile(), c.place.file) << c.name;
+        ASSERT_TRUE(next->ReadRecoveryFile()) << c.name;
+        EXPECT_EQ(next->u.SectorStatusTable[7].Fighters, 1234) << c.name;
+        files.readOnlyFolders.clear();
+        ASSERT_TRUE(next->Save()) << c.name;
+        EXPECT_FALSE(files.Exists(c.place.file)) << c.name;
+        EXPECT_EQ(Decoded("game.crv")->SectorStatusTable[7].Fighters, 1234) << c.name;
+        files.readOnlyFolders = {"."};
+    }
+    EXPECT_EQ(places[1].folder, "/state/corvane");
+    EXPECT_EQ(places[2].folder, "/scratch/corvane-" + std::to_string(::geteuid()));
+}
+
 // Exports are written in place (they may go to a pipe), so no rename can fail them; a full disk or
 // a failed flush takes the write back and leaves what the file held.
 TEST_F(WorkspaceFixture, AFailedExportLeavesNoShortFile) {
@@ -251,6 +293,28 @@ TEST(WorkspaceScreens, FileDataReportsAFullDiskAndQuittingStillWarns) {
     EXPECT_NE(shown.find("Changed have been made, are you sure?"), std::string::npos) << shown;
     const std::vector<uint8_t> ring = RingFile();
     EXPECT_EQ(files.Contents("game.crv"), std::string(ring.begin(), ring.end()));
+}
+
+// The offer names the recovery file where it lies, away from the data file too.
+TEST(WorkspaceScreens, TheOfferNamesARecoveryFileInTheStateFolder) {
+    testing::ScopedVariable state("XDG_STATE_HOME", "/state");
+    MemoryFileSystem files;
+    files.Put("game.crv", RingFile());
+    Workspace ended(files);
+    ASSERT_TRUE(ended.Open("game.crv"));
+    ended.u.FileTitle = "kept";
+    ended.MarkChanged();
+    files.readOnlyFolders = {"."};
+    ASSERT_TRUE(ended.KeepUnsavedWork().value());
+    const std::string kept = RecoveryPlaces("game.crv")[1].file;
+    ScriptedConsole console("y");
+    auto app = MakeApp(console, files);
+    app->u.FileName = "game.crv";
+    OpenDataFile(*app);
+    EXPECT_EQ(console.Transcript(), kept + " holds changes to game.crv that were not saved.\nOpen " + kept +
+                                        " instead? (Y/N)  y\n");
+    EXPECT_EQ(app->u.FileTitle, "kept");
+    EXPECT_TRUE(app->ws.HasUnsavedWork());
 }
 
 // corvane import and export on the same files: a failed save or export says why on one line and

@@ -9,7 +9,6 @@
 #include "platform/stop_request.h"
 #include "relay/endpoints.h"
 #include "relay/relay.h"
-#include "store/recovery.h"
 #include "store/workspace.h"
 
 namespace corvane {
@@ -158,7 +157,7 @@ int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostrea
         return ExitFailure;
     }
     if (ws->RecoveryFileIsNewer()) {
-        err << "corvane: " << RecoveryFileName(dataFile) << " holds changes to " << dataFile
+        err << "corvane: " << ws->RecoveryFile() << " holds changes to " << dataFile
             << " that were not saved; open " << dataFile << " in Corvane first.\n";
         return ExitFailure;
     }

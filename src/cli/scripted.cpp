@@ -5,7 +5,6 @@
 #include "cli/command_line.h"
 #include "core/data_file.h"
 #include "exchange/export_file.h"
-#include "store/recovery.h"
 #include "store/workspace.h"
 
 namespace corvane {
@@ -57,7 +56,7 @@ int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& 
     // Saving would make the data file the newer one, and the work a hang-up left would no longer be
     // offered when the file is next opened.
     if (ws->RecoveryFileIsNewer()) {
-        err << "corvane: " << RecoveryFileName(name) << " holds changes to " << name
+        err << "corvane: " << ws->RecoveryFile() << " holds changes to " << name
             << " that were not saved; open " << name << " in Corvane first.\ncorvane: nothing was saved.\n";
         return ExitFailure;
     }

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/files.h"
+#include "platform/private_folder.h"
 
 namespace corvane {
 
@@ -27,6 +28,7 @@ public:
         corvane::CopyPermissionsKeepingWritable(model, path);
     }
     Status Delete(const std::string& path) override { return DeleteFile(path); }
+    Status MakePrivateFolder(const std::string& path) override { return corvane::MakePrivateFolder(path); }
 };
 
 }  // namespace

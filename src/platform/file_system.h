@@ -39,6 +39,8 @@ public:
     virtual void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) = 0;
     // Removes the file at path (DeleteFile).
     virtual Status Delete(const std::string& path) = 0;
+    // Makes a folder for the owner alone, with the missing ones above it (MakePrivateFolder).
+    virtual Status MakePrivateFolder(const std::string& path) = 0;
 };
 
 // The machine's own files.

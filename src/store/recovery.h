@@ -3,8 +3,15 @@
 // SIGTERM, the terminal gone), beside the data file and named after it. When the work was kept in
 // the middle of an import, a note beside the recovery file names the capture whose import was cut
 // short: the recovery file itself is an ordinary data file, which other programs read too.
+//
+// Where the data file's folder takes no file (read-only, a full disk), the work goes to the user's
+// state folder ($XDG_STATE_HOME/corvane, else ~/.local/state/corvane), else to a folder of the
+// user's own in the temporary folder ($TMPDIR, else /tmp: /tmp/corvane-1000), under a name that
+// tells which data file it is for: its name and a hash of its full path ("game.crv-1a2b3c4d.save"),
+// so two games of one name never share one.
 
 #include <string>
+#include <vector>
 
 #include "core/status.h"
 #include "core/universe.h"
@@ -15,16 +22,30 @@ namespace corvane {
 // "game.crv" gives "game.crv.save".
 std::string RecoveryFileName(const std::string& dataFile);
 
-// Writes the database to the recovery file of u.FileName, atomically, with the data file's
-// permissions. cutShortImport names the capture whose import was cut short to keep it (empty:
-// none). The error is one line, such as "Could not save game.crv.save: Permission denied."
-Status WriteRecoveryFile(const Universe& u, FileSystem& files = SystemFiles(), const std::string& cutShortImport = {});
+// A place for the recovery file: the file's name, and the folder of the user's own that is made
+// for it first (empty beside the data file).
+struct RecoveryPlace {
+    std::string folder;
+    std::string file;
+};
+// Where the recovery file of dataFile may lie, in the order they are tried.
+std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile);
+
+// Writes the database to the first place for the recovery file of u.FileName that takes it,
+// atomically, beside the data file with the data file's permissions; writtenTo gets its name.
+// cutShortImport names the capture whose import was cut short to keep it (empty: none). When no
+// place takes it, the error is the first place's, in one line, such as "Could not save
+// game.crv.save: Permission denied."
+Status WriteRecoveryFile(const Universe& u, FileSystem& files = SystemFiles(), const std::string& cutShortImport = {},
+                         std::string* writtenTo = nullptr);
 
 // Removes a recovery file and its note. The error is one line, such as "Could not delete
 // game.crv.save: Permission denied."
 Status DeleteRecoveryFile(const std::string& recoveryFile, FileSystem& files = SystemFiles());
 
-// The recovery file of dataFile exists and was written after dataFile: it holds newer work.
+// The newest recovery file of dataFile written after dataFile, which holds newer work; empty for
+// none.
+std::string NewerRecoveryFile(const std::string& dataFile, FileSystem& files = SystemFiles());
 bool RecoveryFileIsNewer(const std::string& dataFile, FileSystem& files = SystemFiles());
 
 // The capture whose import was cut short when recoveryFile was written; empty for none.

@@ -27,10 +27,8 @@ Status Workspace::ReadDataFile(const std::string& fileName, std::string* damageN
 }
 
 bool Workspace::RecoveryFileIsNewer() {
-    recoveryFile_.clear();
-    if (!corvane::RecoveryFileIsNewer(u.FileName, files_)) return false;
-    recoveryFile_ = RecoveryFileName(u.FileName);
-    return true;
+    recoveryFile_ = NewerRecoveryFile(u.FileName, files_);
+    return !recoveryFile_.empty();
 }
 
 std::string Workspace::CutShortImport() { return CutShortImportOf(recoveryFile_, files_); }
@@ -138,8 +136,7 @@ Status Workspace::WriteNewDataFile() {
 
 std::optional<Status> Workspace::KeepUnsavedWork(std::string* keptIn) {
     if (!HasUnsavedWork() || u.FileName.empty()) return std::nullopt;
-    if (keptIn != nullptr) *keptIn = RecoveryFileName(u.FileName);
-    return WriteRecoveryFile(u, files_, importCutShort_);
+    return WriteRecoveryFile(u, files_, importCutShort_, keptIn);
 }
 
 }  // namespace corvane
