@@ -262,7 +262,8 @@ TEST(MainMenu, FailedSaveKeepsTheChangesFlagAndShowsWhy) {
     EXPECT_EQ(t->u.DirtyFlag, 1);
     const std::string& atEnter = t.console.screens[1];
     EXPECT_EQ(Row(atEnter, 19).rfind("Could not save nodir/x.crv: ", 0), 0u) << Row(atEnter, 19);
-    EXPECT_EQ(Row(atEnter, 20), "Press [ENTER] to continue...");
+    // The way out is another name; a blank answer goes back to the menu.
+    EXPECT_EQ(Row(atEnter, 20), "Enter another name to save it under, blank for none:");
     EXPECT_FALSE(std::filesystem::exists("nodir"));
 }
 

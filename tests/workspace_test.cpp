@@ -295,6 +295,62 @@ TEST(WorkspaceScreens, FileDataReportsAFullDiskAndQuittingStillWarns) {
     EXPECT_EQ(files.Contents("game.crv"), std::string(ring.begin(), ring.end()));
 }
 
+// A save the folder refuses (read-only: no temporary file can be made beside the data file) asks
+// for another name, until one takes the universe or the answer is blank; once saved there, the
+// universe is named after the new file and nothing is unsaved.
+TEST(WorkspaceScreens, AFailedSaveOffersAnotherName) {
+    const std::string refused = "Could not save game.crv: Permission denied.\n"
+                                "Enter another name to save it under, blank for none:  ";
+    const std::string saved = "Saved in games/other.crv; the universe is named after it now.\n"
+                              "Press [ENTER] to continue...";
+    struct Case {
+        const char* name;
+        const char* keys;
+        std::string dialog;
+        const char* fileName;   // the universe's name afterwards
+    };
+    const Case cases[] = {
+        {"another name", "Fgames/other\r\rQ", refused + "games/other\n" + saved, "games/other.crv"},
+        {"a file that is there, kept", "Fgames/old\rngames/other\r\rQ",
+         refused + "games/old\nFile games/old.crv already exists.  Replace it?  \n"
+                   "Enter another name to save it under, blank for none:  games/other\n" + saved,
+         "games/other.crv"},
+        {"another refused folder", "Fro/x\rgames/other\r\rQ",
+         refused + "ro/x\nCould not save ro/x.crv: Permission denied.\n"
+                   "Enter another name to save it under, blank for none:  games/other\n" + saved,
+         "games/other.crv"},
+        {"blank", "F\rQy", refused + "\n", "game.crv"},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem files;
+        files.Put("game.crv", RingFile());
+        files.Put("games/old.crv", std::string("old"));
+        files.readOnlyFolders = {".", "ro"};
+        ScriptedConsole console(c.keys);
+        auto app = MakeApp(console, files);
+        ASSERT_TRUE(app->ws.Open("game.crv"));
+        app->ws.SetCurrentSector(1);
+        app->u.SectorStatusTable[7].Fighters = 1234;
+        app->ws.MarkChanged();
+        MainMenu(*app);
+        EXPECT_TRUE(console.ScriptDone()) << c.name;
+        EXPECT_NE(console.Transcript().find(c.dialog), std::string::npos) << c.name << "\n" << console.Transcript();
+        EXPECT_EQ(app->u.FileName, c.fileName) << c.name;
+        EXPECT_EQ(files.Contents("games/old.crv"), "old") << c.name;
+        const std::vector<uint8_t> ring = RingFile();
+        EXPECT_EQ(files.Contents("game.crv"), std::string(ring.begin(), ring.end())) << c.name;
+        if (std::string(c.fileName) == "game.crv") {
+            EXPECT_TRUE(app->ws.HasUnsavedWork()) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(app->ws.HasUnsavedWork()) << c.name;
+        auto u = std::make_unique<Universe>();
+        const std::string bytes = files.Contents(c.fileName).value();
+        ASSERT_TRUE(DecodeDataFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), *u)) << c.name;
+        EXPECT_EQ(u->SectorStatusTable[7].Fighters, 1234) << c.name;
+    }
+}
+
 // The offer names the recovery file where it lies, away from the data file too.
 TEST(WorkspaceScreens, TheOfferNamesARecoveryFileInTheStateFolder) {
     testing::ScopedVariable state("XDG_STATE_HOME", "/state");

@@ -119,4 +119,28 @@ void NewDataFile(App& app) {
     con.WriteLine();
 }
 
+void SaveUnderAnotherName(App& app) {
+    Console& con = app.con;
+    for (;;) {
+        con.Write("Enter another name to save it under, blank for none:  ");
+        const std::string name = ReadFileName(con);
+        if (name.empty()) return;
+        const std::string fileName = WithDefaultExtension(name);
+        if (fileName != app.u.FileName && app.ws.files().Exists(fileName)) {
+            con.Write("File " + ShownName(fileName) + " already exists.  Replace it?  ");
+            const int key = con.ReadKey();
+            con.WriteLine();
+            if (key != 'Y' && key != 'y') continue;
+        }
+        Status saved = app.ws.SaveAs(fileName);
+        if (!saved) {
+            con.WriteLine(ShownName(saved.message()));
+            continue;
+        }
+        con.WriteLine(ShownName("Saved in " + app.u.FileName + "; the universe is named after it now."));
+        PressEnterToContinue(con, EnterPrompt::Dots);
+        return;
+    }
+}
+
 }  // namespace corvane

@@ -9,5 +9,8 @@ namespace corvane {
 void OpenDataFile(App& app);
 // The new-universe dialog; ends by saving the new file.
 void NewDataFile(App& app);
+// After a save that failed: the universe saved under a name the user gives, asked until one
+// takes it or the answer is blank.
+void SaveUnderAnotherName(App& app);
 
 }  // namespace corvane

@@ -52,9 +52,9 @@ void CommandInterpreter(App& app) {
 void FileData(App& app) {
     Status saved = app.ws.Save();
     if (saved) return;
-    // The save failed, so quitting still warns; the message stays until Enter.
+    // The save failed, so quitting still warns; another name is a way out.
     app.con.WriteLine(ShownName(saved.message()));
-    PressEnterToContinue(app.con, EnterPrompt::Dots);
+    SaveUnderAnotherName(app);
 }
 
 void ImportData(App& app) {

@@ -123,6 +123,19 @@ Status Workspace::Save() {
     return saved;
 }
 
+Status Workspace::SaveAs(const std::string& fileName) {
+    const std::string oldName = u.FileName;
+    AssignFileName(u, fileName);
+    // The recovery file the work came from belongs to the old file: it stays, offered there.
+    const bool fromRecovery = std::exchange(workFromRecovery_, false);
+    Status saved = Save();
+    if (!saved) {
+        u.FileName = oldName;
+        workFromRecovery_ = fromRecovery;
+    }
+    return saved;
+}
+
 void Workspace::StartNewUniverse(const std::string& title, int16_t sectors) {
     AssignFileTitle(u, title);
     ClearUniverseTables(u);

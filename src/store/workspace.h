@@ -77,6 +77,9 @@ public:
     // File Data: saves to FileName. The changed flag is cleared, and set again when the save
     // fails, so that quitting still warns.
     Status Save();
+    // File Data under another name (a save that failed where the file is): once saved there, the
+    // universe is named after the new file; a failure leaves it named as it was.
+    Status SaveAs(const std::string& fileName);
     // A new, empty universe of sectors sectors titled title, to be named and written.
     void StartNewUniverse(const std::string& title, int16_t sectors);
     // The first save of a new universe; the changed flag is left as it is.
