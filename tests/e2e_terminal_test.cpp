@@ -1794,5 +1794,92 @@ TEST(ResizeRequest, ATerminalThatResizesOnRequestNeverShowsTheEnlargeRequest) {
     EXPECT_EQ(output.find("Please enlarge"), std::string::npos) << output;
 }
 
+// Two programs on one data file. The holder here is `corvane import --follow`, ended however the
+// test ends.
+class HeldFile : public EndToEnd {
+protected:
+    void TearDown() override {
+        if (holder_ <= 0) return;
+        kill(holder_, SIGKILL);
+        waitpid(holder_, nullptr, 0);
+    }
+    // Starts the holder on game.crv and waits, at most 20 seconds, until it says it follows.
+    pid_t StartHolder() {
+        std::ofstream(session.Dir() / "game.cap").flush();
+        const fs::path out = session.Dir() / "holder.out";
+        holder_ = testing::SpawnWithOutput({CORVANE_BINARY, "import", "--follow", (session.Dir() / "game.crv").string(),
+                                            (session.Dir() / "game.cap").string()},
+                                           testing::EnvironmentWithout({}, {}), out, O_CREAT | O_TRUNC);
+        for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+            if (session.ReadFile("holder.out").starts_with("Following ")) return holder_;
+            std::this_thread::sleep_for(10ms);
+        }
+        ADD_FAILURE() << "the holder never started: " << session.ReadFile("holder.out");
+        return -1;
+    }
+    // The row of the pane that starts with text, empty when none does.
+    std::string RowStartingWith(const std::string& text) {
+        for (const std::string& row : session.Rows())
+            if (row.starts_with(text)) return row;
+        return {};
+    }
+
+    pid_t holder_ = -1;
+};
+
+// The second one is told who holds the file and opens it read-only; key F says why it saves nothing.
+TEST_F(HeldFile, ASecondProgramOpensItReadOnlyAndSavesNothing) {
+    WriteDataFile("game.crv");
+    const pid_t holder = StartHolder();
+    ASSERT_GT(holder, 0);
+    const std::string before = session.ReadFile("game.crv");
+    ASSERT_TRUE(session.Start("game"));
+    ASSERT_TRUE(session.WaitFor("Open it read-only? (Y/N)")) << session.Capture();
+    const std::string pid = std::to_string(holder);
+    const std::string told = RowStartingWith("game.crv is in use by corvane import --follow (pid " + pid + ", since ");
+    EXPECT_TRUE(told.ends_with(").")) << session.Capture();
+    session.Type("y");
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    session.Type("F");
+    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue...")) << session.Capture();
+    EXPECT_NE(RowStartingWith("game.crv is in use by another Corvane (pid " + pid + "); this copy is read-only."), "")
+        << session.Capture();
+    session.Press("Enter");
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitFor("exit=0")) << session.Capture();
+    EXPECT_EQ(session.ReadFile("game.crv"), before);
+}
+
+// The screens hold their file: `corvane import` on it is refused in one line. Killed with kill -9,
+// the program can release nothing itself, and yet the next import and the next start go on.
+TEST_F(HeldFile, AnImportIsRefusedWhileTheScreensHoldTheFileAndNotOnceTheyAreKilled) {
+    StartOnMainScreen();
+    std::ofstream(session.Dir() / "cim.cap") << "   1    2    3\r\n   2    1\r\n";
+    const std::string before = session.ReadFile("game.crv");
+    const std::string data = (session.Dir() / "game.crv").string(), capture = (session.Dir() / "cim.cap").string();
+    const int pid = session.ProgramPid();
+    CommandResult refused = RunCommand({CORVANE_BINARY, "import", data, capture});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output.rfind("corvane: " + data + " is in use by corvane (pid " + std::to_string(pid) + ", since ", 0),
+              0u)
+        << refused.output;
+    EXPECT_TRUE(refused.output.ends_with(").\n") && std::count(refused.output.begin(), refused.output.end(), '\n') == 1)
+        << refused.output;
+    EXPECT_EQ(session.ReadFile("game.crv"), before);
+
+    kill(pid, SIGKILL);
+    ASSERT_TRUE(session.WaitFor("exit=137")) << session.Capture();
+    EXPECT_TRUE(fs::exists(session.Dir() / "game.crv.lock"));   // left behind, holding nothing
+    CommandResult imported = RunCommand({CORVANE_BINARY, "import", data, capture});
+    EXPECT_EQ(imported.status, 0) << imported.output;
+    EXPECT_EQ(imported.output, capture + ": 2 sectors, 0 ports, 0 deployments, 0 planets read\n");
+    ASSERT_TRUE(session.Restart("game"));
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    EXPECT_EQ(session.Capture().find("is open in another"), std::string::npos) << session.Capture();
+}
+
 }  // namespace
 }  // namespace corvane

@@ -101,11 +101,14 @@ TEST_F(FilePrompts, TypedNamesReachTheFileSystemInTheLocalesEncoding) {
     MainMenu(*imported);
     EXPECT_TRUE(imported.console.ScriptDone());
     EXPECT_EQ(imported->u.WarpTable[3].Warp[2], 5);
-    TestApp opened("N\x82t\x82\rQ", 10);
-    MainMenu(*opened);
-    EXPECT_TRUE(opened.console.ScriptDone());
-    EXPECT_EQ(opened->u.FileTitle, "Summer");
-    EXPECT_EQ(opened->u.FileName, "\u00e9t\u00e9.crv");
+    {
+        // Its own block: an App that holds the file would make the later ones a second program.
+        TestApp opened("N\x82t\x82\rQ", 10);
+        MainMenu(*opened);
+        EXPECT_TRUE(opened.console.ScriptDone());
+        EXPECT_EQ(opened->u.FileTitle, "Summer");
+        EXPECT_EQ(opened->u.FileName, "\u00e9t\u00e9.crv");
+    }
 
     // A name that is not there is shown on the screen in the code page, as it was typed.
     TestApp missing("Nna\x8bve\r\r", 10);

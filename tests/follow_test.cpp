@@ -308,6 +308,7 @@ TEST(ImportFollowCommand, SavesWhatTheCaptureGainsAndEndsOnASignalAfterALastSave
     auto start = NewWorkspace(300);
     start->u.FileName = dir + "/game.crv";
     ASSERT_TRUE(start->WriteNewDataFile());
+    start.reset();   // written and let go, as by a program that has ended
     const std::string capture = dir + "/game.cap", out = dir + "/out", err = dir + "/err";
     Append(capture, ReadFile(testing::FixturePath("fighters-plain.txt")));   // there before: not read
 

@@ -11,7 +11,26 @@
 
 namespace corvane::testing {
 
+namespace {
+
+class MemoryLock final : public FileLock {
+public:
+    MemoryLock(std::weak_ptr<std::map<std::string, std::string>> locks, std::string path)
+        : locks_(std::move(locks)), path_(std::move(path)) {}
+    ~MemoryLock() override {
+        if (auto locks = locks_.lock()) locks->erase(path_);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::weak_ptr<std::map<std::string, std::string>> locks_;
+    std::string path_;
+};
+
+}  // namespace
+
 void MemoryFileSystem::Store(const std::string& path, std::string bytes) {
+    if (!files_.contains(path)) files_[path].inode = ++inodes_;
     File& file = files_[path];
     file.bytes = std::move(bytes);
     file.written = ++clock_;
@@ -101,6 +120,7 @@ Status MemoryFileSystem::WriteAtomically(const std::string& path, const std::vec
     const int permissions = existed ? files_[path].permissions : 0644;
     Store(path, std::string(bytes.begin(), bytes.end()));
     files_[path].permissions = permissions;
+    files_[path].inode = ++inodes_;   // renamed over the old one
     return Status::Ok();
 }
 
@@ -144,6 +164,33 @@ Status MemoryFileSystem::MakePrivateFolder(const std::string& path) {
     if (folderFails.contains(path)) return SystemStatus(EACCES);
     folders.emplace(path, 0700);
     return Status::Ok();
+}
+
+std::optional<FileIdentity> MemoryFileSystem::IdentityOf(const std::string& path) {
+    auto found = files_.find(path);
+    if (found == files_.end()) return std::nullopt;
+    const File& file = found->second;
+    return FileIdentity{1, static_cast<std::uint64_t>(file.inode), static_cast<std::int64_t>(file.bytes.size()),
+                        file.written, 0};
+}
+
+Status MemoryFileSystem::Lock(const std::string& path, const std::string& program, std::unique_ptr<FileLock>& held,
+                              LockHolder* holder) {
+    if (const auto* mine = dynamic_cast<const MemoryLock*>(held.get()); mine != nullptr && mine->Path() == path)
+        return Status::Ok();
+    if (auto taken = locks_->find(path); taken != locks_->end()) {
+        if (holder != nullptr) *holder = LockHolder{taken->second, HolderPid, "", "", "00:31"};
+        return Status::Locked("");
+    }
+    (*locks_)[path] = program;
+    held = std::make_unique<MemoryLock>(locks_, path);
+    return Status::Ok();
+}
+
+std::optional<std::string> MemoryFileSystem::HolderOf(const std::string& path) const {
+    auto holder = locks_->find(path);
+    if (holder == locks_->end()) return std::nullopt;
+    return holder->second;
 }
 
 }  // namespace corvane::testing

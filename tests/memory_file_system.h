@@ -1,11 +1,14 @@
 #pragma once
 // Files in memory, for tests: what the program would read and write, and switches that make the
 // disk full, a rename fail, a flush to disk fail or reads fail, as no real disk can on demand.
+// Two workspaces on one of these are two programs on the same files: a lock one holds is refused
+// to the other, and a Put between a workspace's open and its save is a change made by someone else.
 // Failures keep the contracts of the real files: an atomic write leaves the old file whole, a
 // text write that fails part-way is taken back.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,11 +53,19 @@ public:
     void CopyPermissionsKeepingWritable(const std::string& model, const std::string& path) override;
     Status Delete(const std::string& path) override;
     Status MakePrivateFolder(const std::string& path) override;
+    std::optional<FileIdentity> IdentityOf(const std::string& path) override;
+    // Every holder here is process HolderPid, on this machine.
+    static constexpr long HolderPid = 4242;
+    Status Lock(const std::string& path, const std::string& program, std::unique_ptr<FileLock>& held,
+                LockHolder* holder) override;
+    // The program holding path's lock; nullopt when none does.
+    std::optional<std::string> HolderOf(const std::string& path) const;
 
 private:
     struct File {
         std::string bytes;
         long written = 0;   // when, in the order of the writes
+        long inode = 0;     // a new one when the file is made or renamed over
         int permissions = 0644;
     };
     struct OpenFile {
@@ -69,6 +80,9 @@ private:
 
     std::map<std::string, File> files_;
     long clock_ = 0;
+    long inodes_ = 0;
+    // path to its holder; shared with the locks, which may outlive the files.
+    std::shared_ptr<std::map<std::string, std::string>> locks_ = std::make_shared<std::map<std::string, std::string>>();
 };
 
 }  // namespace corvane::testing

@@ -151,7 +151,12 @@ std::string LinesRead(std::uint64_t lines) { return std::to_string(lines) + (lin
 
 int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
     auto ws = std::make_unique<Workspace>();
+    ws->SetProgramName("corvane import --follow");
     const std::string dataFile = WithDefaultExtension(operands[0]);
+    if (Status held = ws->Hold(dataFile); !held) {
+        err << "corvane: " << held.message() << "\n";
+        return ExitFailure;
+    }
     if (Status opened = ws->Open(dataFile); !opened) {
         err << "corvane: " << (opened.subject().empty() ? dataFile + ": " : "") << opened.message() << "\n";
         return ExitFailure;
@@ -171,10 +176,11 @@ int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostrea
     using Clock = std::chrono::steady_clock;
     auto lastSave = Clock::now() - std::chrono::seconds(1);
     std::string lastFailure;
-    bool failed = false;
+    bool failed = false, replaced = false;
     const auto save = [&] {
         const Status saved = ws->Save();
         failed = !saved;
+        replaced = saved.IsChanged();
         if (saved) {
             out << "Saved " << dataFile << ": " << LinesRead(follower.LinesRead()) << " read from " << operands[1] << ".\n"
                 << std::flush;
@@ -191,10 +197,19 @@ int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostrea
         const std::string failure = look.status ? "" : look.status.message();
         if (failure != lastFailure && !failure.empty()) err << "corvane: " << operands[1] << ": " << failure << "\n" << std::flush;
         lastFailure = failure;
-        if (stop.Requested()) break;
+        if (stop.Requested() || replaced) break;
         if (ws->HasUnsavedWork() && Clock::now() - lastSave >= std::chrono::seconds(1)) save();
     }
     follower.Finish();
+    // Someone else wrote the data file: following on would save over it, so it ends here, and what
+    // was followed since the last save waits in the recovery file.
+    if (replaced) {
+        std::string keptIn;
+        if (const std::optional<Status> kept = ws->KeepUnsavedWork(&keptIn); kept)
+            err << "corvane: " << (*kept ? "what was read since the last save is kept in " + keptIn + "." : kept->message())
+                << "\n";
+        return ExitFailure;
+    }
     if (ws->HasUnsavedWork()) save();
     return failed ? ExitFailure : ExitOk;
 }

@@ -47,6 +47,12 @@ Status OpenForScript(Workspace& ws, const std::string& dataFile, std::ostream& e
 int ScriptedImport(const std::string& dataFile, const std::vector<std::string>& captures, std::ostream& out,
                    std::ostream& err, FileSystem& files) {
     auto ws = std::make_unique<Workspace>(files);
+    ws->SetProgramName("corvane import");
+    // Held before it is read, so nobody saves it between the read and this import's save.
+    if (Status held = ws->Hold(WithDefaultExtension(dataFile)); !held) {
+        Report(err, dataFile, held);
+        return ExitFailure;
+    }
     // As at start-up: the lanes an import traces run between the big ports this file holds.
     if (Status opened = OpenForScript(*ws, dataFile, err); !opened) {
         Report(err, dataFile, opened);

@@ -22,6 +22,8 @@ public:
         IoError,      // the system refused or failed a read or write
         Invalid,      // a value outside what the operation accepts
         Cancelled,    // the user gave up (a key while waiting): nothing to tell
+        Locked,       // another program holds the file for writing
+        Changed,      // the file on disk is no longer the one that was read
     };
 
     static Status Ok() { return Status(); }
@@ -32,6 +34,8 @@ public:
     static Status IoError(std::string reason) { return Status(Kind::IoError, std::move(reason)); }
     static Status Invalid(std::string reason) { return Status(Kind::Invalid, std::move(reason)); }
     static Status Cancelled() { return Status(Kind::Cancelled, {}); }
+    static Status Locked(std::string reason) { return Status(Kind::Locked, std::move(reason)); }
+    static Status Changed(std::string reason) { return Status(Kind::Changed, std::move(reason)); }
 
     bool ok() const { return kind_ == Kind::Ok; }
     explicit operator bool() const { return ok(); }
@@ -43,6 +47,8 @@ public:
     bool IsIoError() const { return kind_ == Kind::IoError; }
     bool IsInvalid() const { return kind_ == Kind::Invalid; }
     bool IsCancelled() const { return kind_ == Kind::Cancelled; }
+    bool IsLocked() const { return kind_ == Kind::Locked; }
+    bool IsChanged() const { return kind_ == Kind::Changed; }
 
     // Why it failed, alone: "Permission denied".
     const std::string& reason() const { return reason_; }

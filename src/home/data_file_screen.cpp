@@ -13,15 +13,6 @@ namespace corvane {
 
 namespace {
 
-// A question answered by one key: its answers shown after it, the key echoed. Only Y is yes.
-bool AskYesOrNo(Console& con, const std::string& question) {
-    con.Write(ShownName(question + " (Y/N)  "));
-    const int key = con.ReadKey();
-    if (key > 32 && key < 127) con.Write(static_cast<char>(key));
-    con.WriteLine();
-    return key == 'Y' || key == 'y';
-}
-
 // Work kept when the program was last ended from outside is offered before the file itself; taken,
 // it counts as unsaved until it is filed to the data file, and the recovery file goes then. Declined,
 // it may be deleted at once; it is kept unless the answer is yes. One that cannot be read says why,
@@ -49,10 +40,22 @@ bool OpenRecoveryFile(App& app, const std::string& name) {
     return true;
 }
 
+// The lock of FileName. While another program holds it, that is said and the file is offered
+// read-only; false when the user would rather not open it.
+bool HoldOrGoOnReadOnly(App& app) {
+    const Status held = app.ws.Hold(app.u.FileName);
+    if (held) return true;
+    app.con.WriteLine(ShownName(held.message()));
+    if (!AskYesOrNo(app.con, "Open it read-only?")) return false;
+    app.ws.GoOnReadOnly();
+    return true;
+}
+
 // Reads FileName into the database, or says on one line why it cannot. A file whose damage was
 // removed differs from what is on disk: it counts as unsaved.
 bool TryOpen(App& app) {
-    if (OpenRecoveryFile(app, app.u.FileName)) return true;
+    // A read-only copy leaves the recovery file to the program that holds the data file.
+    if (!app.ws.IsReadOnly() && OpenRecoveryFile(app, app.u.FileName)) return true;
     std::string damage;
     Status read = app.ws.ReadDataFile(app.u.FileName, &damage);
     if (!read) app.con.WriteLine(ShownName(read.message()));
@@ -72,8 +75,12 @@ void AskForAnotherFile(App& app) {
 
 }  // namespace
 
-void OpenDataFile(App& app) {
-    while (!TryOpen(app)) AskForAnotherFile(app);
+bool OpenDataFile(App& app) {
+    for (;;) {
+        if (!HoldOrGoOnReadOnly(app)) return false;
+        if (TryOpen(app)) return true;
+        AskForAnotherFile(app);
+    }
 }
 
 void NewDataFile(App& app) {

@@ -5,8 +5,9 @@
 
 namespace corvane {
 
-// Opens FileName, asking for another name (blank: a new universe) until a file is read.
-void OpenDataFile(App& app);
+// Opens FileName, asking for another name (blank: a new universe) until a file is read. A file
+// another program holds is offered read-only: false when the user declines it, nothing read.
+bool OpenDataFile(App& app);
 // The new-universe dialog; ends by saving the new file.
 void NewDataFile(App& app);
 // After a save that failed: the universe saved under a name the user gives, asked until one

@@ -51,6 +51,11 @@ void CommandInterpreter(App& app) {
 
 void FileData(App& app) {
     Status saved = app.ws.Save();
+    if (saved.IsChanged()) {
+        const bool gone = !app.ws.files().Exists(app.u.FileName);
+        if (!AskYesOrNo(app.con, saved.message() + (gone ? " Write it again?" : " Overwrite it?"))) return;
+        saved = app.ws.Save(Workspace::OnDiskChange::Overwrite);
+    }
     if (saved) return;
     // The save failed, so quitting still warns; another name is a way out.
     app.con.WriteLine(ShownName(saved.message()));
@@ -70,9 +75,14 @@ void NewCorvaneFile(App& app) {
     app.con.Write("Enter the name of the data file, blank for none:  ");
     std::string name = ReadFileName(app.con);
     if (name.empty()) return;
+    const std::string open = app.u.FileName;
     app.u.FileName = WithDefaultExtension(name);
     app.con.WriteLine("Reading Data...");
-    OpenDataFile(app);
+    // Declined as held by another program: the file open before stays, still held.
+    if (!OpenDataFile(app)) {
+        app.u.FileName = open;
+        return;
+    }
     app.con.WriteLine("Verifying Back Doors...");
     // The old file's big ports and distances do not describe this one: the panel would show them,
     // and the next import would trace and save lanes between them.

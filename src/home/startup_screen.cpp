@@ -86,7 +86,8 @@ int RunCorvane(App& app, const std::vector<std::string>& args) {
     }
 
     con.WriteLine("Reading Data...");
-    OpenDataFile(app);
+    // Declined: the file is open in another program, and this one was not wanted read-only.
+    if (!OpenDataFile(app)) return 1;
     con.WriteLine("Verifying Back Doors...");
     con.WriteLine("Finding Big Ports...");
     app.ws.FinishOpening();

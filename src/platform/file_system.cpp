@@ -29,6 +29,11 @@ public:
     }
     Status Delete(const std::string& path) override { return DeleteFile(path); }
     Status MakePrivateFolder(const std::string& path) override { return corvane::MakePrivateFolder(path); }
+    std::optional<FileIdentity> IdentityOf(const std::string& path) override { return IdentityOfFile(path); }
+    Status Lock(const std::string& path, const std::string& program, std::unique_ptr<FileLock>& held,
+                LockHolder* holder) override {
+        return LockDataFile(path, program, held, holder);
+    }
 };
 
 }  // namespace

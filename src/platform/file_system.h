@@ -1,17 +1,21 @@
 #pragma once
 // The file operations the program uses, behind one interface: the system's files in the program,
-// an in-memory stand-in in the tests (which can make a disk full, a rename or a flush fail). The
-// data file, the recovery file, the captures and the exports all go through it. Errors are as in
-// files.h and text_file.h: the kind, and the system's reason alone as the message.
+// an in-memory stand-in in the tests (which can make a disk full, a rename or a flush fail, or
+// another program hold a file or change it). The data file, the recovery file, the captures and
+// the exports all go through it. Errors are as in files.h and text_file.h: the kind, and the
+// system's reason alone as the message.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/status.h"
+#include "platform/file_lock.h"
 #include "platform/text_file.h"
 
 namespace corvane {
@@ -41,6 +45,11 @@ public:
     virtual Status Delete(const std::string& path) = 0;
     // Makes a folder for the owner alone, with the missing ones above it (MakePrivateFolder).
     virtual Status MakePrivateFolder(const std::string& path) = 0;
+    // The file at path as it is now (IdentityOfFile): nullopt when there is none.
+    virtual std::optional<FileIdentity> IdentityOf(const std::string& path) = 0;
+    // The lock that keeps the data file at path for one writer, taken for program (LockDataFile).
+    virtual Status Lock(const std::string& path, const std::string& program, std::unique_ptr<FileLock>& held,
+                        LockHolder* holder) = 0;
 };
 
 // The machine's own files.

@@ -28,8 +28,8 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// The file a path finally names once its symbolic links are followed, also when that file does
-// not exist yet. A link that cannot be read, or a chain too long, stops at what was reached.
+}  // namespace
+
 std::string FollowLinks(const std::string& path) {
     std::string target = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -43,6 +43,8 @@ std::string FollowLinks(const std::string& path) {
     }
     return target;
 }
+
+namespace {
 
 std::string BaseNameOf(const std::string& path) {
     std::size_t slash = path.rfind('/');

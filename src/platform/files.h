@@ -16,6 +16,10 @@ namespace corvane {
 // True when path names something that exists (a file, a directory, ...).
 bool FileExists(const std::string& path);
 
+// The file a path finally names once its symbolic links are followed, also when that file does
+// not exist yet. A link that cannot be read, or a chain too long, stops at what was reached.
+std::string FollowLinks(const std::string& path);
+
 // True when the file at path exists and was last written after the one at other (or other does
 // not exist).
 bool IsNewerFile(const std::string& path, const std::string& other);

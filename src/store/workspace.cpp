@@ -19,8 +19,11 @@ Status Workspace::Open(const std::string& fileName, std::string* damageNote) {
 Status Workspace::ReadDataFile(const std::string& fileName, std::string* damageNote) {
     workFromRecovery_ = false;
     importCutShort_.clear();
+    // Taken before the read: a change while it reads counts as a change.
+    const std::optional<FileIdentity> identity = files_.IdentityOf(fileName);
     std::string damage;
     Status read = corvane::ReadDataFile(fileName, u, files_, &damage);
+    if (read) Remember(fileName, identity);
     if (!damage.empty()) MarkChanged();
     if (damageNote != nullptr) *damageNote = damage;
     return read;
@@ -37,8 +40,12 @@ Status Workspace::ReadRecoveryFile(std::string* damageNote) {
     if (recoveryFile_.empty()) RecoveryFileIsNewer();
     if (recoveryFile_.empty()) recoveryFile_ = RecoveryFileName(u.FileName);
     importCutShort_.clear();
+    const std::optional<FileIdentity> identity = files_.IdentityOf(u.FileName);
     Status read = corvane::ReadDataFile(recoveryFile_, u, files_, damageNote);
-    if (read) MarkChanged();
+    if (read) {
+        MarkChanged();
+        Remember(u.FileName, identity);
+    }
     workFromRecovery_ = read.ok();
     return read;
 }
@@ -110,13 +117,60 @@ void Workspace::RecordBigPorts(const LaneProgress& progress) {
     TraceSpaceLanes(u, search, progress);
 }
 
-Status Workspace::Save() {
+namespace {
+
+// "NAME is in use by corvane import (pid 4242, since 00:31)."; what the lock cannot tell is left out.
+Status InUse(const std::string& name, const LockHolder& holder) {
+    std::string details;
+    if (holder.pid > 0)
+        details = "pid " + std::to_string(holder.pid) + (holder.host.empty() ? "" : " on " + holder.host) +
+                  (holder.user.empty() ? "" : " of " + holder.user);
+    if (!holder.since.empty()) details += (details.empty() ? "since " : ", since ") + holder.since;
+    return Status::Locked("").Only(name + " is in use by " + (holder.program.empty() ? "another Corvane" : holder.program) +
+                                   (details.empty() ? "" : " (" + details + ")"));
+}
+
+// The save of a copy opened read-only, in one line of the screen: "NAME is in use by another
+// Corvane (pid 4242); this copy is read-only."
+Status ReadOnlyCopy(const std::string& name, const LockHolder& holder) {
+    const std::string pid = holder.pid > 0 ? " (pid " + std::to_string(holder.pid) + ")" : "";
+    return Status::Locked("").Only(name + " is in use by another Corvane" + pid + "; this copy is read-only");
+}
+
+}  // namespace
+
+Status Workspace::Hold(const std::string& fileName) {
+    LockHolder holder;
+    if (Status held = files_.Lock(fileName, program_, lock_, &holder); !held) return InUse(fileName, holder);
+    readOnly_ = false;
+    return Status::Ok();
+}
+
+void Workspace::GoOnReadOnly() {
+    lock_.reset();
+    readOnly_ = true;
+}
+
+Status Workspace::UnchangedOnDisk() {
+    // A name never read or written here has nothing to compare with.
+    if (!onDisk_ || onDisk_->name != u.FileName) return Status::Ok();
+    const std::optional<FileIdentity> now = files_.IdentityOf(u.FileName);
+    if (now == onDisk_->identity) return Status::Ok();
+    return Status::Changed("").Only(u.FileName + (now ? " changed on disk" : " was removed") + " since it was opened");
+}
+
+Status Workspace::Save(OnDiskChange change) {
+    LockHolder holder;
+    if (Status held = files_.Lock(u.FileName, program_, lock_, &holder); !held) return ReadOnlyCopy(u.FileName, holder);
+    readOnly_ = false;
+    if (Status same = UnchangedOnDisk(); !same && change == OnDiskChange::Refuse) return same;
     u.DirtyFlag = 0;
     Status saved = SaveDataFile(u, files_);
     if (!saved) {
         MarkChanged();
         return saved;
     }
+    Remember(u.FileName, files_.IdentityOf(u.FileName));
     // Its work is in the data file now. Should the removal fail, the file is older than the data
     // file and is not offered again.
     if (std::exchange(workFromRecovery_, false)) DeleteRecoveryFile();
@@ -132,6 +186,7 @@ Status Workspace::SaveAs(const std::string& fileName) {
     if (!saved) {
         u.FileName = oldName;
         workFromRecovery_ = fromRecovery;
+        Hold(oldName);   // the lock the save took for the new name goes back to the old one
     }
     return saved;
 }
@@ -144,7 +199,10 @@ void Workspace::StartNewUniverse(const std::string& title, int16_t sectors) {
 
 Status Workspace::WriteNewDataFile() {
     workFromRecovery_ = false;
-    return SaveDataFile(u, files_);
+    if (Status held = Hold(u.FileName); !held) return held;
+    Status written = SaveDataFile(u, files_);
+    if (written) Remember(u.FileName, files_.IdentityOf(u.FileName));
+    return written;
 }
 
 std::optional<Status> Workspace::KeepUnsavedWork(std::string* keptIn) {

@@ -9,8 +9,10 @@
 // (start-up and main menu key B). Edits by hand recompute nothing, and only set the changed flag
 // (MarkChanged), which makes quitting warn and a hang-up keep the work in the recovery file.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/search.h"
 #include "core/status.h"
@@ -74,15 +76,32 @@ public:
     // The big ports found anew from the port classes, and the lanes between them traced.
     void RecordBigPorts(const LaneProgress& progress = {});
 
+    // Holding the data file. A program that may save fileName holds its lock from the open to its
+    // end (the system drops it however the program ends). While another program holds it, Hold
+    // says who in one line, Locked ("game.crv is in use by corvane import (pid 4242, since
+    // 00:31)."), and keeps what it held. GoOnReadOnly is the answer of a program that reads the
+    // file all the same: it holds nothing, and every save asks for the lock again.
+    Status Hold(const std::string& fileName);
+    void GoOnReadOnly();
+    bool IsReadOnly() const { return readOnly_; }
+    // How this program is named to the next one while it holds a file ("corvane import").
+    void SetProgramName(std::string name) { program_ = std::move(name); }
+
     // File Data: saves to FileName. The changed flag is cleared, and set again when the save
-    // fails, so that quitting still warns.
-    Status Save();
+    // fails, so that quitting still warns. Refused with the file untouched while another program
+    // holds it (Locked: "game.crv is in use by another Corvane (pid 4242); this copy is
+    // read-only."), and, unless told to overwrite, when the file on disk is no longer the one read
+    // or last saved here (Changed: "game.crv changed on disk since it was opened.", or "... was
+    // removed since ...").
+    enum class OnDiskChange { Refuse, Overwrite };
+    Status Save(OnDiskChange change = OnDiskChange::Refuse);
     // File Data under another name (a save that failed where the file is): once saved there, the
     // universe is named after the new file; a failure leaves it named as it was.
     Status SaveAs(const std::string& fileName);
     // A new, empty universe of sectors sectors titled title, to be named and written.
     void StartNewUniverse(const std::string& title, int16_t sectors);
-    // The first save of a new universe; the changed flag is left as it is.
+    // The first save of a new universe, over a file of that name if there is one (the dialog has
+    // asked), unless another program holds it (Locked); the changed flag is left as it is.
     Status WriteNewDataFile();
 
     // Something changed since the last save.
@@ -95,10 +114,22 @@ public:
     const std::string& ImportCutShort() const { return importCutShort_; }
 
 private:
+    // The data file as it was read or last written here, under the name it had.
+    struct OnDisk {
+        std::string name;
+        std::optional<FileIdentity> identity;
+    };
+    Status UnchangedOnDisk();
+    void Remember(const std::string& name, std::optional<FileIdentity> identity) { onDisk_ = OnDisk{name, identity}; }
+
     FileSystem& files_;
     bool workFromRecovery_ = false;  // the open work was read from the recovery file
     std::string recoveryFile_;       // the newer recovery file found for FileName
     std::string importCutShort_;
+    std::unique_ptr<FileLock> lock_;
+    bool readOnly_ = false;
+    std::string program_ = "corvane";
+    std::optional<OnDisk> onDisk_;
 };
 
 }  // namespace corvane

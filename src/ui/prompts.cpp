@@ -82,6 +82,14 @@ std::string ReadFileName(Console& con, int maxLength) { return ExpandHome(ReadTy
 
 std::string ShownName(std::string_view text) { return LocaleToScreen(text); }
 
+bool AskYesOrNo(Console& con, const std::string& question) {
+    con.Write(ShownName(question + " (Y/N)  "));
+    const int key = con.ReadKey();
+    if (key > 32 && key < 127) con.Write(static_cast<char>(key));
+    con.WriteLine();
+    return key == 'Y' || key == 'y';
+}
+
 void WriteCentered(Console& con, std::string_view text) {
     int pad = (80 - static_cast<int>(text.size())) / 2;
     if (pad > 0) con.Write(std::string(static_cast<std::size_t>(pad), ' '));

@@ -39,6 +39,10 @@ std::optional<std::string> ReadLineOrEscape(Console& con, int maxLength);
 // ReadTypedFileName; ExpandHome after it.
 std::optional<std::string> ReadTypedFileNameOrEscape(Console& con, int maxLength = MaxFileNameLength);
 
+// A question answered by one key: " (Y/N)  " shown after it, the key echoed, then a line break.
+// Only Y is yes. The question may name files (ShownName).
+bool AskYesOrNo(Console& con, const std::string& question);
+
 // The centred line: (80 - length) / 2 blanks, the text, a line break.
 void WriteCentered(Console& con, std::string_view text);
 
