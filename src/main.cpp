@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     }
     auto console = corvane::MakeTerminalConsole();
     auto app = corvane::MakeApp(*console);
+    // How the holder of the data file is named to a second program.
+    if (line.action != CommandLine::Action::Run)
+        app->ws.SetProgramName(line.action == CommandLine::Action::Play ? "corvane --play" : "corvane --follow");
     if (relay) {
         corvane::FollowCaptureScreen following(*app, relayCapture);
         following.SetNote([&relay] { return "relay: " + relay->LastNews(); });

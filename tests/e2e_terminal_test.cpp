@@ -1844,7 +1844,7 @@ TEST_F(HeldFile, ASecondProgramOpensItReadOnlyAndSavesNothing) {
     session.Press("Enter");
     ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
     session.Type("F");
-    ASSERT_TRUE(session.WaitFor("Press [ENTER] to continue...")) << session.Capture();
+    ASSERT_TRUE(session.WaitFor("Enter another name to save it under, blank for none:")) << session.Capture();
     EXPECT_NE(RowStartingWith("game.crv is in use by another Corvane (pid " + pid + "); this copy is read-only."), "")
         << session.Capture();
     session.Press("Enter");

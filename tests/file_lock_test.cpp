@@ -386,7 +386,7 @@ TEST_F(HeldFileScreens, StartUpOffersTheFileReadOnlyAndKeyFSaysWhyItSavesNothing
         << shown;
     EXPECT_EQ(app->u.FileTitle, "Shared");
     EXPECT_NE(shown.find("game.crv is in use by another Corvane (pid 4242); this copy is read-only.\n"
-                         "Press [ENTER] to continue..."),
+                         "Enter another name to save it under, blank for none:  \n"),
               std::string::npos)
         << shown;
     EXPECT_EQ(files.HolderOf("game.crv"), "corvane import");
