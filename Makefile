@@ -1,7 +1,7 @@
 # Set-up and everyday commands. The Debian packages the build needs are listed here, once.
 PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux libpng-dev libsixel-dev \
 	xterm xvfb x11-apps xdotool xfonts-base kitty libgl1-mesa-dri mandoc man-db \
-	nlohmann-json3-dev
+	nlohmann-json3-dev zlib1g-dev
 BENCH_PACKAGES := libbenchmark-dev libboost-graph-dev socat
 FUZZ_PACKAGES := clang
 PACKAGE_PACKAGES := dpkg-dev file lintian

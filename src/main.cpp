@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Play:
         case CommandLine::Action::Run: break;
     }
+    if (line.action == CommandLine::Action::Follow && !corvane::CanFollow(line.operands[0], std::cerr))
+        return corvane::ExitFailure;
     // --play: the relay starts first, so that a port in use is told on a plain terminal.
     std::unique_ptr<corvane::RelayThread> relay;
     std::string relayCapture;

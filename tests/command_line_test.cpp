@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,8 +19,11 @@
 #include "console_harness.h"
 #include "core/classify.h"
 #include "core/data_file.h"
+#include "e2e_process.h"
 #include "exchange/export_text.h"
+#include "gzip_text.h"
 #include "navigation/big_ports.h"
+#include "platform/files.h"
 #include "program_runner.h"
 #include "store/data_file_store.h"
 #include "store/recovery.h"
@@ -108,6 +116,10 @@ struct ScriptedImport : ::testing::Test {
         std::ofstream(dir / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    std::string Bytes(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     std::unique_ptr<Universe> Saved() {
         auto u = std::make_unique<Universe>();
         Status read = ReadDataFile((dir / "game.crv").string(), *u);
@@ -149,7 +161,8 @@ TEST_F(ScriptedImport, AnyFailureSavesNothingAndSaysWhy) {
     Write("cim.cap", Cim);
     Write("damaged.crv", std::string(100, 'x'));
     Write("empty.cap", std::string());
-    Write("noise.cap", std::string("\x1f\x8b\x08\x00 not a capture \x01\x02\r\nhello\r\n"));
+    Write("noise.cap", std::string("\x01\x02 not a capture \x7f\r\nhello\r\n"));
+    Write("cut.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd", 13));
     const auto before = fs::last_write_time(dir / "game.crv");
     // The captures read before the failure are still summarised.
     const std::string read = "cim.cap: 2 sectors, 1 ports, 0 deployments, 0 planets read\n";
@@ -167,6 +180,9 @@ TEST_F(ScriptedImport, AnyFailureSavesNothingAndSaysWhy) {
          "corvane: No game text was found in empty.cap; nothing was changed.\ncorvane: nothing was saved.\n"},
         {{"import", "game.crv", "noise.cap"}, "",
          "corvane: No game text was found in noise.cap; nothing was changed.\ncorvane: nothing was saved.\n"},
+        // A compressed capture cut short is refused before anything is read.
+        {{"import", "game.crv", "cim.cap", "cut.gz"}, read,
+         "corvane: cut.gz is a damaged gzip file (unexpected end of file).\ncorvane: nothing was saved.\n"},
         {{"import", "damaged.crv", "cim.cap"}, "",
          "corvane: File damaged.crv is not a Corvane data file (its header gives 30840 sectors).\n"},
     };
@@ -229,6 +245,81 @@ TEST_F(ScriptedImport, PipesAreReadToTheirEnd) {
     auto u = Saved();
     EXPECT_EQ(u->SectorStatusTable[12].Fighters, 500);
     EXPECT_EQ(u->WarpTable[1].Warp[2], 3);
+}
+
+// A capture compressed with gzip imports as its text, from a file or through a pipe, and saves
+// what the plain capture saves; one cut short saves nothing. A growing one cannot be followed.
+TEST_F(ScriptedImport, CompressedCapturesImportAsTheirTextAndDamageSavesNothing) {
+    const std::string packed = testing::GzipOf(Cim + Fighters);
+    Write("plain.cap", Cim + Fighters);
+    Write("packed.cap", packed);
+    Write("cut.gz", packed.substr(0, packed.size() - 3));
+    const std::string original = Bytes("game.crv");
+    ASSERT_EQ(Run({"import", "game.crv", "plain.cap"}).exitCode, 0);
+    const std::string plainSaved = Bytes("game.crv");
+    const std::string read = ": 2 sectors, 1 ports, 2 deployments, 0 planets read\n";
+    const std::string binary = CORVANE_BINARY;
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out, err;
+    } cases[] = {
+        {{binary, "import", "game.crv", "packed.cap"}, 0, "packed.cap" + read, ""},
+        {{"bash", "-c", "cat packed.cap | " + binary + " import game.crv /dev/stdin"}, 0, "/dev/stdin" + read, ""},
+        {{binary, "import", "game.crv", "cut.gz"}, 1, "",
+         "corvane: cut.gz is a damaged gzip file (unexpected end of file).\ncorvane: nothing was saved.\n"},
+        // Through a pipe the damage comes to light after the lines before it: nothing is saved all the same.
+        {{"bash", "-c", "cat cut.gz | " + binary + " import game.crv /dev/stdin"}, 1, "",
+         "corvane: /dev/stdin: read error (damaged gzip data: unexpected end of file).\ncorvane: nothing was saved.\n"},
+        {{binary, "import", "--follow", "game.crv", "packed.cap"}, 1, "",
+         "corvane: packed.cap is compressed with gzip; only a capture of plain text can be followed.\n"},
+    };
+    for (const Case& c : cases) {
+        Write("game.crv", original);
+        const auto r = RunProgram(c.args, dir.string());
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back() << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.err, c.err) << c.args.back();
+        EXPECT_TRUE(Bytes("game.crv") == (c.exitCode == 0 ? plainSaved : original)) << c.args.back();
+    }
+}
+
+// A pipe that gives its first lines and then stalls: SIGTERM still ends the import, as it ends a
+// command that nothing catches, and nothing of it is saved.
+TEST_F(ScriptedImport, SigtermEndsAnImportThatWaitsOnAStalledPipe) {
+    ASSERT_EQ(::mkfifo((dir / "live.cap").c_str(), 0600), 0);
+    const std::string original = Bytes("game.crv");
+    const pid_t pid = testing::SpawnProgram({CORVANE_BINARY, "import", (dir / "game.crv").string(), (dir / "live.cap").string()},
+                                            (dir / "out").string(), (dir / "err").string());
+    ASSERT_GT(pid, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int writer = -1;
+    // The open for writing succeeds once the program has the pipe open for reading.
+    while (writer < 0 && std::chrono::steady_clock::now() < until) {
+        writer = ::open((dir / "live.cap").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(WriteAll(writer, Cim.data(), Cim.size()));
+    // The program has taken every byte and waits for more.
+    int unread = 1;
+    while ((unread != 0 || !testing::ProcessWaits(pid)) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (::ioctl(writer, FIONREAD, &unread) != 0) unread = 1;
+    }
+    EXPECT_EQ(unread, 0);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ADD_FAILURE() << "SIGTERM did not end the import";
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ::close(writer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(Bytes("game.crv") == original);
 }
 
 }  // namespace

@@ -1655,6 +1655,66 @@ INSTANTIATE_TEST_SUITE_P(Signals, ImportCutShort,
                          ::testing::Values(CutShortCase{"HangUp", SIGHUP}, CutShortCase{"Terminate", SIGTERM}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+struct StalledPipeCase {
+    const char* name;
+    int signal;
+};
+
+class SignalWhileAPipeStalls : public Work, public ::testing::WithParamInterface<StalledPipeCase> {
+protected:
+    // The warps of sector s in a data file of the session; empty when it cannot be read.
+    std::vector<int> WarpsInFile(const std::string& name, int s) {
+        std::string text = session.ReadFile(name);
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        auto u = std::make_unique<Universe>();
+        std::vector<int> warps;
+        if (!DecodeDataFile(bytes, *u)) return warps;
+        for (int k = 1; k <= MaxWarps; ++k)
+            if (int w = u->WarpTable[s].Warp[k]; w != 0) warps.push_back(w);
+        return warps;
+    }
+};
+
+// A pipe that gives a line and a half and then stalls, its writer still there: the import waits
+// for it, and a SIGTERM or SIGHUP still ends it, cut short, and then the program. The work is kept
+// in the recovery file: the whole line read, and not the half of one.
+TEST_P(SignalWhileAPipeStalls, EndsTheProgramWithTheWholeLinesKept) {
+    StartOnMainScreen();   // sector s warps to s + 1
+    const fs::path pipe = session.Dir() / "live.cap";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int pid = session.ProgramPid();
+    session.Type("I");
+    ASSERT_TRUE(session.WaitFor("What is the name of the files to be imported?")) << session.Capture();
+    session.Type("live.cap");
+    session.Press("Enter");
+    const int writer = OpenForWriting(pipe);
+    ASSERT_GE(writer, 0) << session.Capture();
+    const std::string sent = "   3    5    7\r\n   4    9";
+    ASSERT_EQ(::write(writer, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+    // The import has taken every byte and waits for more.
+    int unread = 1;
+    for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+        if (::ioctl(writer, FIONREAD, &unread) == 0 && unread == 0 && session.ProgramWaits()) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(unread, 0);
+    kill(pid, GetParam().signal);
+    EXPECT_TRUE(session.WaitFor("exit=" + std::to_string(128 + GetParam().signal))) << session.Capture();
+    EXPECT_NE(session.Capture().find("corvane: the unsaved changes were saved in game.crv.save\n"
+                                     "corvane: The import of live.cap was cut short; what was read before is in it."),
+              std::string::npos)
+        << session.Capture();
+    ::close(writer);
+    if (pid > 0 && !WaitForExit(pid, 0ms)) kill(pid, SIGKILL);
+    EXPECT_EQ(WarpsInFile("game.crv.save", 3), (std::vector<int>{5, 7}));
+    EXPECT_EQ(WarpsInFile("game.crv.save", 4), (std::vector<int>{5}));
+    EXPECT_EQ(WarpsInFile("game.crv", 3), (std::vector<int>{4}));   // the data file itself is as it was
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileAPipeStalls,
+                         ::testing::Values(StalledPipeCase{"Terminate", SIGTERM}, StalledPipeCase{"HangUp", SIGHUP}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 struct BadInputCase {
     const char* name;
     const char* locale;

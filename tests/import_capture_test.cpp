@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "core/data_file.h"
 #include "generator/capture_writer.h"
 #include "generator/game_model.h"
+#include "gzip_text.h"
 #include "home/main_menu.h"
 #include "import/import_capture_screen.h"
 #include "import/read_capture.h"
@@ -113,6 +115,29 @@ TEST_F(ImportFixture, MainMenuKeyIImportsTheTypedFile) {
     EXPECT_NE(t.console.Transcript().find("New information for Port 2\n"), std::string::npos);
 }
 
+// Key I takes a capture compressed with gzip as the text it holds: the screen and the universe
+// come out as from the plain capture under the same name.
+TEST_F(ImportFixture, ACompressedCaptureAtThePromptShowsAndStoresWhatItsTextDoes) {
+    const std::string text = generator::WriteCapture(generator::GenerateGame(300, 5), {.ansi = true});
+    const std::string file = (dir / "game.cap").string();
+    const std::string captures[2] = {text, testing::GzipOf(text)};
+    std::unique_ptr<TestApp> apps[2];
+    for (int i = 0; i < 2; ++i) {
+        WriteFile("game.cap", captures[i]);
+        apps[i] = std::make_unique<TestApp>("I" + file + "\rQy", 300);
+        MainMenu(**apps[i]);
+        EXPECT_TRUE(apps[i]->console.ScriptDone());
+    }
+    ASSERT_NE(CountOf(apps[0]->console.Transcript(), "New information for Port "), 0);
+    EXPECT_EQ(apps[1]->console.Transcript(), apps[0]->console.Transcript());
+    for (int row = 1; row <= Screen::Height; ++row) {
+        EXPECT_EQ(apps[1]->console.RowText(row), apps[0]->console.RowText(row)) << row;
+        for (int column = 1; column <= Screen::Width; ++column)
+            EXPECT_EQ(apps[1]->console.ColourAt(column, row), apps[0]->console.ColourAt(column, row)) << column << "," << row;
+    }
+    EXPECT_TRUE(EncodeDataFile((*apps[1])->u) == EncodeDataFile((*apps[0])->u));
+}
+
 TEST_F(ImportFixture, TheProgressScrollsWithinThePanel) {
     for (int row = 1; row <= 25; ++row) t.console.GotoXY(1, row), t.console.Write(std::string(79, '#'));
     CaptureReader lines("   7 - 2520 100%    850 100% - 2380 100%\r\n");
@@ -135,7 +160,9 @@ TEST_F(ImportFixture, AFileThatCannotBeOpenedChangesNothing) {
                  {"", "File not found."},
                  {dir.string(), "File not found."},
                  {(dir / "missing" / "a.cap").string(), "File not found."},
-                 {"/dev/null", "/dev/null is not a regular file."}};
+                 {"/dev/null", "/dev/null is not a regular file."},
+                 {WriteFile("cut.gz", testing::GzipOf("   5    6\r\n").substr(0, 20)),
+                  (dir / "cut.gz").string() + " is a damaged gzip file (unexpected end of file)."}};
     for (const Case& c : cases) {
         t.console.ClearTranscript();
         t.console.Type("\r");
@@ -181,7 +208,7 @@ TEST_F(ImportFixture, AReadErrorIsReportedAndTheImportFinishesOnWhatWasRead) {
     EXPECT_EQ(u().WarpTable[9].Warp[1], 1);
 }
 
-// A capture with no game text (empty, noise, a compressed file given by mistake) changes nothing
+// A capture with no game text (empty, noise, words, compressed words) changes nothing
 // and says so; one with a display of the game, even an empty one, unconfirms everything.
 TEST_F(ImportFixture, ACaptureWithoutGameTextChangesNothing) {
     const auto prepare = [](Universe& u) {
@@ -196,7 +223,7 @@ TEST_F(ImportFixture, ACaptureWithoutGameTextChangesNothing) {
     std::mt19937 random(3);
     std::string noise;
     for (int i = 0; i < 5000; ++i) noise.push_back(static_cast<char>(random() % 256));
-    const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00", 17);
+    const std::string gzip = testing::GzipOf("hello");
     struct Case {
         std::string name, text;
         bool gameText;

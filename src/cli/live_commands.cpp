@@ -5,6 +5,7 @@
 
 #include "core/data_file.h"
 #include "follow/capture_follower.h"
+#include "import/capture_bytes.h"
 #include "platform/sockets.h"
 #include "platform/stop_request.h"
 #include "relay/endpoints.h"
@@ -149,7 +150,14 @@ std::string LinesRead(std::uint64_t lines) { return std::to_string(lines) + (lin
 
 }  // namespace
 
+bool CanFollow(const std::string& capture, std::ostream& err) {
+    if (!IsGzipFile(capture, SystemFiles())) return true;
+    err << "corvane: " << capture << " is compressed with gzip; only a capture of plain text can be followed.\n";
+    return false;
+}
+
 int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
+    if (!CanFollow(operands[1], err)) return ExitFailure;
     auto ws = std::make_unique<Workspace>();
     ws->SetProgramName("corvane import --follow");
     const std::string dataFile = WithDefaultExtension(operands[0]);

@@ -24,6 +24,10 @@ std::string LiveUsageText();
 // Runs the relay until SIGINT or SIGTERM: events on out, failures on err, one line each.
 int RunProxyCommand(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err);
 
+// A capture compressed with gzip cannot be followed (what it gains is no text): false, with the
+// line that says so on err; true for any other, one that is not there yet included.
+bool CanFollow(const std::string& capture, std::ostream& err);
+
 // Follows the capture into the data file until SIGINT or SIGTERM, from the capture's present
 // end: saves atomically after news, at most once a second and once more at the end, with a line
 // on out for each save; failures on err.

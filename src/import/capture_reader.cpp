@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "import/capture_bytes.h"
 #include "platform/files.h"
 
 namespace corvane {
@@ -101,6 +102,7 @@ CaptureReader::CaptureReader(BlockSource source)
 CaptureReader::~CaptureReader() { Close(); }
 
 void CaptureReader::Close() {
+    bytes_.reset();
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     source_ = nullptr;
@@ -117,13 +119,47 @@ Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureR
     if (file == nullptr && why.IsCancelled()) return why;
     if (file == nullptr) return why.IsNotAFile() ? why.Only(fileName + " is not a regular file") : notFound;
     std::unique_ptr<CaptureReader> opened(new CaptureReader(file));
+    const bool pipe = ReadsPipe(file);
+    if (pipe) opened->bytes_ = PipeBytes(::fileno(file));
     opened->Refill();
     if (!opened->readStatus_) {
         if (opened->readStatus_.IsDirectory()) return notFound;
         return opened->readStatus_.About("Cannot read " + fileName);
     }
+    if (Status read = opened->ReadCompressedOrPiped(fileName, pipe, files); !read) return read;
     reader = std::move(opened);
     return Status::Ok();
+}
+
+Status CaptureReader::ReadCompressedOrPiped(const std::string& fileName, bool pipe, FileSystem& files) {
+    // A pipe may give the two bytes that tell a gzip file in two reads.
+    if (pipe && end_ - pos_ == 1) end_ += bytes_->Read(block_.get() + 1, BlockSize - 1, readStatus_);
+    const bool gzip = IsGzip(std::string_view(pos_, static_cast<std::size_t>(end_ - pos_)));
+    if (!gzip && !pipe) return Status::Ok();
+    const auto damaged = [&fileName](const std::string& fault) {
+        return Status::Corrupt(fault).About(fileName + " is a damaged gzip file");
+    };
+    if (gzip && !pipe) {
+        Status why = Status::Ok();
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> again(files.OpenForReading(fileName, &why, {}), &std::fclose);
+        if (again == nullptr) return why.About("Cannot read " + fileName);
+        if (Status checked = CheckGzip(FileBytes(again.get())); !checked)
+            return checked.IsCorrupt() ? damaged(checked.reason()) : checked.About("Cannot read " + fileName);
+    }
+    // The first block is read again, as what follows it is.
+    std::unique_ptr<CaptureBytes> bytes = BegunBytes(std::string(pos_, end_), pipe ? std::move(bytes_) : FileBytes(file_));
+    InflatedBytes* inflated = nullptr;
+    if (gzip) {
+        auto inflating = std::make_unique<InflatedBytes>(std::move(bytes));
+        inflated = inflating.get();
+        bytes = std::move(inflating);
+    }
+    bytes_ = pipe ? WholeLines(std::move(bytes)) : std::move(bytes);
+    pos_ = end_ = readable_ = nullptr;
+    Refill();
+    if (readStatus_) return Status::Ok();
+    if (inflated != nullptr && !inflated->Fault().empty()) return damaged(inflated->Fault());
+    return readStatus_.About("Cannot read " + fileName);
 }
 
 bool CaptureReader::Refill() {
@@ -133,7 +169,9 @@ bool CaptureReader::Refill() {
         std::memcpy(line_, lineData_, length_);
         lineData_ = line_;
     }
-    std::size_t n = source_ ? source_(block_.get(), BlockSize) : ReadBlock(file_, block_.get(), BlockSize, readStatus_);
+    std::size_t n = bytes_    ? bytes_->Read(block_.get(), BlockSize, readStatus_)
+                    : source_ ? source_(block_.get(), BlockSize)
+                              : ReadBlock(file_, block_.get(), BlockSize, readStatus_);
     if (n == 0) return false;
     pos_ = block_.get();
     end_ = pos_ + n;

@@ -19,6 +19,8 @@
 
 namespace corvane {
 
+class CaptureBytes;
+
 class CaptureReader {
 public:
     static constexpr std::size_t MaxLineLength = 255;
@@ -37,6 +39,12 @@ public:
     // "NAME is not a regular file."; a first block that cannot be read gives the reason. With
     // stopWaiting, a pipe that is slow to give its first bytes asks it now and then: true gives
     // up, with a Cancelled status. The file is opened through files (the system's by default).
+    // A capture compressed with gzip is read inflated; a regular one is inflated once first, so
+    // that damage refuses it here, before anything was imported ("NAME is a damaged gzip file
+    // (incorrect data check)."); through a pipe, damage ends the capture as a failed read does.
+    // A pipe is read as far as its last whole line while it waits for more: once the program is
+    // asked to end (a SIGTERM or SIGHUP the terminal takes over), the wait gives up, the capture
+    // ends after the last whole line that came, and ReadStatus is Cancelled.
     static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader,
                        const std::function<bool()>& stopWaiting = {}, FileSystem& files = SystemFiles());
     ~CaptureReader();
@@ -68,6 +76,8 @@ private:
     static constexpr unsigned char CtrlZ = 26;
 
     bool Refill();
+    // After the first block: a gzip file is read inflated, and a pipe in whole lines.
+    Status ReadCompressedOrPiped(const std::string& fileName, bool pipe, FileSystem& files);
     bool EndedSlowly();
     // Skips a whole colour code (ESC, "[", parameters, final letter) at pos_ in plain text, when
     // it lies whole in the block; false, having taken nothing, otherwise.
@@ -84,6 +94,7 @@ private:
     std::function<void()> onBlock_;
     std::FILE* file_ = nullptr;
     BlockSource source_;
+    std::unique_ptr<CaptureBytes> bytes_;   // where file_'s bytes come from when not read as they are
     std::unique_ptr<char[]> block_;   // BlockSize bytes, then LineSlack spare ones
     const char* pos_ = nullptr;
     const char* end_ = nullptr;

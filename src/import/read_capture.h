@@ -24,7 +24,7 @@ struct ImportCounts {
 };
 
 // Whether the capture held any game text the import knows: an empty file, random bytes or a
-// compressed file given by mistake hold none, and importing them must change nothing.
+// file of something else hold none, and importing them must change nothing.
 inline bool FoundGameText(const ImportCounts& c) {
     return c.sectors + c.ports + c.deployments + c.planets + c.sections > 0 || c.largestOutsideSector > 0;
 }

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/signal_wake.h"
+
 namespace corvane {
 
 namespace {
@@ -181,6 +183,38 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool ReadsPipe(std::FILE* file) {
+    struct stat st;
+    const int fd = ::fileno(file);
+    return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+std::size_t ReadPipe(int fd, char* buffer, std::size_t size, Status& status) {
+    for (;;) {
+        // Asked to end, the program reads no more: what came so far is all there is.
+        if (EndRequested() != 0) {
+            status = Status::Cancelled();
+            return 0;
+        }
+        const int wake = SignalWakeFd();
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+        const int ready = ::poll(fds, wake >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno != EINTR) {
+            status = SystemError();
+            return 0;
+        }
+        if (ready <= 0) continue;
+        if (wake >= 0 && fds[1].revents != 0) DrainSignalWake();
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR && errno != EAGAIN) {
+            status = SystemError();
+            return 0;
+        }
+    }
 }
 
 std::size_t ReadBlock(std::FILE* file, char* buffer, std::size_t size, Status& status) {

@@ -48,6 +48,15 @@ std::FILE* OpenRegularFile(const std::string& path, Status* why = nullptr);
 std::FILE* OpenFileOrPipe(const std::string& path, Status* why = nullptr,
                           const std::function<bool()>& stopWaiting = {});
 
+// Whether file reads a pipe, whose reads may wait for its writer (a stream of no descriptor, such
+// as one in memory, reads no pipe).
+bool ReadsPipe(std::FILE* file);
+
+// Reads up to size bytes of the pipe fd as soon as it has any, waiting for them beside the signal
+// wake (platform/signal_wake.h): 0 at its end, or on a failure that status then tells, Cancelled
+// once the program is asked to end (EndRequested), even while the writer keeps the pipe waiting.
+std::size_t ReadPipe(int fd, char* buffer, std::size_t size, Status& status);
+
 // Writes all size bytes to fd, going on after an interrupted write; false with errno set when a
 // write fails (EIO when one writes nothing).
 bool WriteAll(int fd, const void* data, std::size_t size);

@@ -92,7 +92,9 @@ ImportCounts Workspace::ReadLines(CaptureReader& lines, ImportEvents& events) {
     ImportCounts counts = ReadCapture(
         u, lines, [&events](const ImportItem& item) { events.NewInformation(item); }, &stop);
     lines.OnEachBlock({});
-    if (!lines.ReadStatus()) events.ReadFailed(lines.ReadStatus());
+    // A pipe that waits gives up once the program is being ended: the reading was cut short.
+    if (lines.ReadStatus().IsCancelled()) counts.cutShort = true;
+    else if (!lines.ReadStatus()) events.ReadFailed(lines.ReadStatus());
     return counts;
 }
 

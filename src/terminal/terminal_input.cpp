@@ -1,12 +1,13 @@
 #include "terminal/terminal_input.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+
+#include "platform/signal_wake.h"
 
 namespace corvane {
 
@@ -22,24 +23,15 @@ constexpr auto StringPause = std::chrono::milliseconds(150);
 constexpr auto LateAnswerPause = std::chrono::milliseconds(1000);
 
 // Written by the signal handlers; lock-free atomics are safe to use there.
-int gWakePipe[2] = {-1, -1};
 std::atomic<bool> gResized{false};
 std::atomic<bool> gContinued{false};
 std::atomic<int> gInterrupts{0};
-std::atomic<int> gPendingSignal{0};
 std::atomic<bool> gCatchInterrupts{false};
 std::atomic<bool> gDeferTermination{false};
 
-void Wake() {
-    if (gWakePipe[1] < 0) return;
-    const char byte = 1;
-    // A full pipe already wakes the reader.
-    [[maybe_unused]] ssize_t ignored = write(gWakePipe[1], &byte, 1);
-}
-
 void OnResize(int) {
     gResized = true;
-    Wake();
+    WakeWaits();
 }
 
 // Stopped from outside and continued, the terminal may be in the shell's mode and its screen
@@ -47,13 +39,7 @@ void OnResize(int) {
 void OnContinue(int) {
     gContinued = true;
     gResized = true;
-    Wake();
-}
-
-void DrainWakePipe() {
-    char buffer[64];
-    while (read(gWakePipe[0], buffer, sizeof buffer) > 0) {
-    }
+    WakeWaits();
 }
 
 }  // namespace
@@ -62,12 +48,7 @@ void InstallInputSignals() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    if (pipe(gWakePipe) == 0) {
-        for (int fd : gWakePipe) {
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
+    OpenSignalWake();
     struct sigaction action {};
     action.sa_handler = OnResize;
     sigemptyset(&action.sa_mask);
@@ -86,21 +67,17 @@ void DeferTerminationSignals(bool on) { gDeferTermination = on; }
 bool DeferTermination(int signal) {
     if (signal == SIGINT && gCatchInterrupts) {
         ++gInterrupts;
-        Wake();
+        WakeWaits();
         return true;
     }
     if (!gDeferTermination) return false;
-    int none = 0;
-    if (gPendingSignal.compare_exchange_strong(none, signal)) {
-        Wake();
-        return true;
-    }
+    if (RequestEnd(signal)) return true;
     // A closed terminal says so more than once (the hang-up, the shell's SIGHUP, a SIGTERM
     // beside them): those wait for the work the first one keeps. Anything else ends at once.
     return signal == SIGHUP || signal == SIGTERM;
 }
 
-int PendingTermination() { return gPendingSignal; }
+int PendingTermination() { return EndRequested(); }
 
 TerminalInput::TerminalInput(int fd, InputEncoding encoding) : fd_(fd), decoder_(encoding) {}
 
@@ -149,9 +126,9 @@ std::optional<TerminalReply> TerminalInput::NextReply(Clock::time_point deadline
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return std::nullopt;
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
-        int ready = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(left, 60'000)));
-        if (ready > 0 && gWakePipe[0] >= 0 && fds[1].revents != 0) DrainWakePipe();
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+        int ready = poll(fds, SignalWakeFd() >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(left, 60'000)));
+        if (ready > 0 && SignalWakeFd() >= 0 && fds[1].revents != 0) DrainSignalWake();
         if (ready < 0 && errno != EINTR) return std::nullopt;
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
             bool hungUp = (fds[0].revents & POLLNVAL) != 0;
@@ -167,7 +144,7 @@ TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
     // A look for a key (timeout 0) must still read what the terminal has sent: once at least.
     bool looked = false;
     for (;;) {
-        if (int signal = gPendingSignal; signal != 0) return {Event::HangUp, 0, signal};
+        if (int signal = EndRequested(); signal != 0) return {Event::HangUp, 0, signal};
         if (gResized.exchange(false)) return {Event::Resize};
         if (gInterrupts > 0) {
             --gInterrupts;
@@ -192,11 +169,11 @@ TerminalInput::Result TerminalInput::Next(std::chrono::milliseconds timeout) {
             if (left <= 0 && until == deadline && !forever && looked) return {};
             waitMs = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
         }
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
-        int ready = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, waitMs);
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+        int ready = poll(fds, SignalWakeFd() >= 0 ? 2 : 1, waitMs);
         looked = true;
         // The handlers set their flag before they write: the flags are looked at again next.
-        if (ready > 0 && gWakePipe[0] >= 0 && fds[1].revents != 0) DrainWakePipe();
+        if (ready > 0 && SignalWakeFd() >= 0 && fds[1].revents != 0) DrainSignalWake();
         if (ready < 0 && errno != EINTR) return {Event::HangUp, 0, SIGHUP};
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
             bool hungUp = (fds[0].revents & POLLNVAL) != 0;
