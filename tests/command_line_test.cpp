@@ -273,6 +273,8 @@ TEST_F(ScriptedImport, CompressedCapturesImportAsTheirTextAndDamageSavesNothing)
          "corvane: /dev/stdin: read error (damaged gzip data: unexpected end of file).\ncorvane: nothing was saved.\n"},
         {{binary, "import", "--follow", "game.crv", "packed.cap"}, 1, "",
          "corvane: packed.cap is compressed with gzip; only a capture of plain text can be followed.\n"},
+        {{binary, "--follow", "packed.cap", "game.crv"}, 1, "",
+         "corvane: packed.cap is compressed with gzip; only a capture of plain text can be followed.\n"},
     };
     for (const Case& c : cases) {
         Write("game.crv", original);
