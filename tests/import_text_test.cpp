@@ -8,6 +8,7 @@
 
 #include "import/ansi_stripper.h"
 #include "import/capture_reader.h"
+#include "import/colour_codes.h"
 #include "import/capture_text.h"
 
 namespace corvane {
@@ -308,6 +309,32 @@ TEST(CaptureReader, ReadsWhatThePlainRulesRead) {
         text.erase(std::remove(text.begin(), text.end(), '\x1a'), text.end());
         const Lines read = ReadFromFile(text), expected = PlainLines(text);
         ASSERT_TRUE(read == expected) << i << ", " << FirstDifference(read, expected);
+    }
+}
+
+// A block copied without its colour codes, either way, keeps what the plain rules keep, through
+// codes longer than the 64 bytes looked at together; a code the block's end cuts short is copied
+// as it is. Past the end lie bytes that would read as a code.
+TEST(ColourCodeCopy, KeepsWhatThePlainRulesKeep) {
+    std::mt19937 random(64);
+    const std::string cutCode = "\x1b[?1;36";
+    const std::string longCode = "\x1b[" + std::string(80, '7') + "m";
+    for (int i = 0; i < 4000; ++i) {
+        std::string text = RandomColouredCapture(random, random() % 700);
+        if (random() % 4 == 0) text.insert(random() % (text.size() + 1), longCode);
+        text += "end";
+        const std::string tail = cutCode.substr(0, random() % cutCode.size());
+        const std::string expected = KeptBytes(text) + tail;
+        text += tail;
+        const std::size_t length = text.size();
+        for (int k = 0; k < 16; ++k) text += "\x1b[1;";
+        for (ColourCodeCopy way : {ColourCodeCopy::Fastest, ColourCodeCopy::CodeByCode}) {
+            std::string out(length + 64, '\0');
+            const char* copied = CopyWithoutColourCodes(text.data(), text.data() + length, out.data(), way);
+            const std::string kept(out.data(), static_cast<std::size_t>(copied - out.data()));
+            ASSERT_EQ(kept, expected)
+                << (way == ColourCodeCopy::Fastest ? "fastest: " : "code by code: ") << testing::PrintToString(text.substr(0, length));
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #endif
 
 #include "import/capture_bytes.h"
+#include "import/colour_codes.h"
 #include "platform/files.h"
 
 namespace corvane {
@@ -33,26 +34,6 @@ const char* FindControl(const char* p, const char* end, const char* readable) {
 #endif
     while (p < end && static_cast<unsigned char>(*p) > LastControl) ++p;
     return p;
-}
-
-bool IsParameter(char c) { return static_cast<unsigned>(c - 0x30) <= 0x0F; }
-
-// Where the parameters of the colour code at p (ESC, "[") end: the first byte after them, which
-// may lie at or past end. The 16 bytes from p are read at once when they lie before readable.
-const char* ParametersEnd(const char* p, const char* end, const char* readable) {
-    const char* q = p + 2;
-#if defined(__SSE2__)
-    if (p + 16 <= readable) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(0x30));
-        const __m128i parameter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x0F)), offset);
-        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(parameter)) & 0xFFFC;
-        if (other != 0) return p + __builtin_ctz(other);
-        q = p + 16;
-    }
-#endif
-    while (q < end && IsParameter(*q)) ++q;
-    return q;
 }
 
 #if defined(__SSE2__)
@@ -176,11 +157,25 @@ bool CaptureReader::Refill() {
     pos_ = block_.get();
     end_ = pos_ + n;
     readable_ = end_ + LineSlack;
+    codesDropped_ = false;
     if (onBlock_) onBlock_();
     return true;
 }
 
+void CaptureReader::DropColourCodes() {
+    if (block_ == nullptr || !ansi_.InText()) return;
+    codesDropped_ = true;
+    if (pos_ >= end_ || std::memchr(pos_, Esc, static_cast<std::size_t>(end_ - pos_)) == nullptr) return;
+    // The block's text is copied whole once; the current line may still lie in the block read.
+    if (!stripped_) stripped_.reset(new char[BlockSize + LineSlack]());
+    char* const text = stripped_.get();
+    end_ = CopyWithoutColourCodes(pos_, end_, text);
+    pos_ = text;
+    readable_ = end_ + LineSlack;
+}
+
 void CaptureReader::Next() {
+    if (!codesDropped_) DropColourCodes();
     // Most lines lie whole in the block, in plain text, and are left there; anything else, a
     // colour code, a control byte, a block end or an overlong line, is read byte by byte.
     if (pos_ < end_ && ansi_.InText()) {

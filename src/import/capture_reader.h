@@ -78,6 +78,9 @@ private:
     bool Refill();
     // After the first block: a gzip file is read inflated, and a pipe in whole lines.
     Status ReadCompressedOrPiped(const std::string& fileName, bool pipe, FileSystem& files);
+    // A block read from a file or a source is copied once without its colour codes, when it holds
+    // any, before its first line is read: its lines are then read as plain text.
+    void DropColourCodes();
     bool EndedSlowly();
     // Skips a whole colour code (ESC, "[", parameters, final letter) at pos_ in plain text, when
     // it lies whole in the block; false, having taken nothing, otherwise.
@@ -96,6 +99,8 @@ private:
     BlockSource source_;
     std::unique_ptr<CaptureBytes> bytes_;   // where file_'s bytes come from when not read as they are
     std::unique_ptr<char[]> block_;   // BlockSize bytes, then LineSlack spare ones
+    std::unique_ptr<char[]> stripped_;   // the same size: the block without its colour codes
+    bool codesDropped_ = true;           // the colour codes from pos_ on are dropped already, or none are
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
     const char* readable_ = nullptr;  // how far past end_ may be read: a line left in place needs slack
