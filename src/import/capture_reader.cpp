@@ -36,6 +36,24 @@ const char* FindControl(const char* p, const char* end, const char* readable) {
     return p;
 }
 
+// FindControl for a line that most likely ends within 64 bytes: they are looked at together,
+// without a loop whose length follows the line's and mispredicts line after line.
+const char* FindControlNear(const char* p, const char* end, const char* readable) {
+#if defined(__SSE2__)
+    if (p + 64 <= readable) {
+        const __m128i escape = _mm_set1_epi8(static_cast<char>(LastControl));
+        uint64_t low = 0;
+        for (int i = 0; i < 64; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            low |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes)))) << i;
+        }
+        if (low != 0) return std::min(p + std::countr_zero(low), end);
+        p = std::min(p + 64, end);
+    }
+#endif
+    return FindControl(p, end, readable);
+}
+
 #if defined(__SSE2__)
 // The 64 bytes from p as bit masks, bit i for p[i]: the control bytes (at most ESC), the
 // parameter bytes of a colour code and its final letters. Past limit every bit is a control
@@ -179,7 +197,7 @@ void CaptureReader::Next() {
     // Most lines lie whole in the block, in plain text, and are left there; anything else, a
     // colour code, a control byte, a block end or an overlong line, is read byte by byte.
     if (pos_ < end_ && ansi_.InText()) {
-        const char* stop = FindControl(pos_, end_, readable_);
+        const char* stop = FindControlNear(pos_, end_, readable_);
         const std::size_t length = static_cast<std::size_t>(stop - pos_);
         if (stop < end_ && (*stop == '\r' || *stop == '\n') && length <= MaxLineLength &&
             !(length == 0 && *stop == '\n' && afterCarriageReturn_)) {

@@ -11,7 +11,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "import/cim_columns.h"
+#include "import/cim_shuffles.h"
+
 namespace corvane {
+
+using namespace cim;
 
 namespace {
 
@@ -36,8 +41,6 @@ bool IsBlankFrom(std::string_view line, int first) {
 // The sector: blanks, then digits ending in its last column.
 bool HasSectorField(std::string_view line, int width) { return IsNumberField(line, 1, width) && IsDigitAt(line, width); }
 
-// Columns 1..64 of a line as bit masks, bit c - 1 for column c; none beyond the line's end.
-constexpr int MaskedColumns = 64;
 
 struct ColumnMasks {
     uint64_t digit = 0, blank = 0;
@@ -72,53 +75,9 @@ ColumnMasks DigitsAndBlanks(std::string_view line) {
     return m;
 }
 
-// Columns first..last (1 <= first <= last <= 64).
-constexpr uint64_t ColumnRange(int first, int last) {
-    return (last >= MaskedColumns ? ~uint64_t{0} : (uint64_t{1} << last) - 1) & ~((uint64_t{1} << (first - 1)) - 1);
-}
-
-constexpr uint64_t Column(int column) { return uint64_t{1} << (column - 1); }
-
-// The columns where a field of a warp line may end in a digit followed by a blank: the sector's
-// last column and each warp field's, at the stride of the layout (width + 1).
-constexpr uint64_t FieldEnds(int width) {
-    uint64_t ends = 0;
-    for (int column = width; column <= MaskedColumns; column += width + 1) ends |= Column(column);
-    return ends;
-}
-
-constexpr uint64_t FieldEndsOf[2] = {FieldEnds(4), FieldEnds(5)};
-
-// The blanks before the warp fields of the narrow layout.
-constexpr uint64_t NarrowSeparators = FieldEnds(4) << 1 & ColumnRange(1, 5 * MaxWarps);
-
-// The shape of a port line of a layout with its first `products` products whole, as masks: the
-// columns that must be blanks, digits, or either, and those where a digit may not be followed by a
-// blank (inside a number, which ends in its field's last column). The sign and "%" columns are
-// looked at one by one.
-struct PortShape {
-    uint64_t blank = 0, digit = 0, number = 0, digitNotEnding = 0;
-};
-
-constexpr PortShape PortShapeOf(int width, int products) {
-    PortShape shape;
-    shape.number = ColumnRange(1, width);
-    shape.digit = Column(width);
-    shape.digitNotEnding = width > 1 ? ColumnRange(1, width - 1) : 0;
-    for (int k = 0; k < products; ++k) {
-        const int end = width + 12 * k;   // the column before the product's leading blank
-        shape.blank |= Column(end + 1) | Column(end + 8);
-        shape.number |= ColumnRange(end + 3, end + 7) | ColumnRange(end + 9, end + 11);
-        shape.digit |= Column(end + 7) | Column(end + 11);
-        shape.digitNotEnding |= ColumnRange(end + 3, end + 6) | ColumnRange(end + 9, end + 10);
-    }
-    return shape;
-}
-
-constexpr PortShape PortShapes[2][ProductCount + 1] = {
-    {PortShapeOf(4, 0), PortShapeOf(4, 1), PortShapeOf(4, 2), PortShapeOf(4, 3)},
-    {PortShapeOf(5, 0), PortShapeOf(5, 1), PortShapeOf(5, 2), PortShapeOf(5, 3)},
-};
+#if defined(CORVANE_CIM_SHUFFLES)
+const bool shuffles = HasCimShuffles();
+#endif
 
 // The number of up to eight characters, blanks then digits, at the top of x as it was read from
 // memory (its first character in the lowest byte), below it only zero bytes. A blank's low four
@@ -277,13 +236,36 @@ bool CimPortLine(Universe& u, std::string_view line, const ImportProgress& progr
     return true;
 }
 
-// The tests above, read off bit masks of the line's digits and blanks instead of column by column.
+namespace {
+
+CimLineKind ReadCimLineField(Universe& u, std::string_view line, int width, const ImportProgress& progress,
+                             SectorsOutside* outside);
+
+}  // namespace
+
 CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside,
                         CimConversion conversion) {
     // Most lines of a capture are not CIM lines, and their first columns tell.
-    const int n = static_cast<int>(line.size());
     const int width = CimSectorWidth(line);
     if (!IsDigitAt(line, width) || ColumnChar(line, width + 2) == '0') return CimLineKind::None;
+#if defined(CORVANE_CIM_SHUFFLES)
+    if (conversion == CimConversion::Fastest && shuffles) {
+        CimLineKind kind;
+        if (ReadShuffledLine(u, line, progress, outside, kind)) return kind;
+    }
+#else
+    (void)conversion;
+#endif
+    return ReadCimLineField(u, line, width, progress, outside);
+}
+
+namespace {
+
+// The tests above, read off bit masks of the line's digits and blanks instead of column by column;
+// the numbers field by field. Kept apart from ReadCimLine, which most lines leave at once.
+__attribute__((noinline)) CimLineKind ReadCimLineField(Universe& u, std::string_view line, int width, const ImportProgress& progress,
+                             SectorsOutside* outside) {
+    const int n = static_cast<int>(line.size());
     if (n > MaskedColumns) {
         if (IsCimWarpLine(line) && CimWarpLine(u, line, outside)) return CimLineKind::Warps;
         if (IsCimPortLine(line) && CimPortLine(u, line, progress, outside)) return CimLineKind::Port;
@@ -299,12 +281,6 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
         // starts with a blank.
         if (n >= 2 * stride && !(m.blank & Column(2 * stride))) return CimLineKind::None;
         if ((digitThenBlank & ~FieldEndsOf[width - 4]) != 0) return CimLineKind::None;
-#if defined(CORVANE_CIM_SHUFFLES)
-        // Whole narrow fields, a blank before each: converted together.
-        if (width == 4 && n % 5 == 4 && n <= 4 + 5 * MaxWarps && (m.blank & NarrowSeparators) == (NarrowSeparators & inLine) &&
-            conversion == CimConversion::Fastest && HasCimShuffles())
-            return StoreShuffledWarpLine(u, line.data(), n / 5, outside) ? CimLineKind::Warps : CimLineKind::None;
-#endif
         const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
         // A field cut short by the line's end ends there; one past it is read and not kept.
         const auto digits = [line, width](int first, int last) {
@@ -323,17 +299,14 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
     if ((m.blank & shape.blank) != shape.blank || (m.digit & shape.digit) != shape.digit ||
         ((m.digit | m.blank) & shape.number) != shape.number || (digitThenBlank & shape.digitNotEnding) != 0)
         return CimLineKind::None;
+    // Without a branch per product: the signs change from product to product at random.
+    bool marked = true;
     for (int k = 0; k < products; ++k) {
-        const int sign = line[width + 1 + 12 * k];
-        if ((sign != ' ' && sign != '-') || line[width + 11 + 12 * k] != '%') return CimLineKind::None;
+        const char sign = line[width + 1 + 12 * k];
+        marked &= ((sign == ' ') | (sign == '-')) & (line[width + 11 + 12 * k] == '%');
     }
+    if (!marked) return CimLineKind::None;
 
-#if defined(CORVANE_CIM_SHUFFLES)
-    if (width == 4 && conversion == CimConversion::Fastest && HasCimShuffles())
-        return StoreShuffledPortLine(u, line.data(), products, progress, outside) ? CimLineKind::Port : CimLineKind::None;
-#else
-    (void)conversion;
-#endif
     const int sector = width == 4 ? FieldValue<4>(line.data()) : FieldValue<5>(line.data());
     if (!IsStorableSector(u, sector, outside)) return CimLineKind::None;
     PortSeen(sector, progress);
@@ -353,5 +326,7 @@ CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress
     u.SectorStatusTable[sector].EnemyFlag = 0;
     return CimLineKind::Port;
 }
+
+}  // namespace
 
 }  // namespace corvane

@@ -18,7 +18,6 @@
 
 #include "core/universe.h"
 #include "import/capture_text.h"
-#include "import/cim_shuffles.h"
 
 namespace corvane {
 
@@ -37,6 +36,10 @@ bool IsCimWarpLine(std::string_view line);
 bool IsCimPortLine(std::string_view line);
 
 enum class CimLineKind { None, Warps, Port };
+
+// How a line's numbers are converted: the fastest way this processor has, or field by field,
+// which every processor runs. Both store the same.
+enum class CimConversion { Fastest, FieldByField };
 
 // Does what the two tests and parsers below do, in this order, and tells which stored the line:
 // a warp line goes to CimWarpLine, a port line to CimPortLine, any other line is passed over. The

@@ -1,7 +1,10 @@
 #include "import/cim_shuffles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "import/cim_columns.h"
 
 #if defined(CORVANE_CIM_SHUFFLES)
 #include <tmmintrin.h>
@@ -25,6 +28,9 @@ __attribute__((target("ssse3"))) __m128i FourDigitLanes(__m128i bytes) {
 }
 
 __m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// The bytes a comparison hit, as bits from shift on.
+uint64_t Bits(__m128i hit, int shift) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << shift; }
 
 template <int Lane>
 int Lane32(__m128i x) {
@@ -52,18 +58,9 @@ __attribute__((target("ssse3"))) __m128i WarpLineNumbers(const char* line) {
     return _mm_shuffle_epi8(packed, _mm_setr_epi8(0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 6, 7, 14, 15));
 }
 
-}  // namespace
-
-bool HasCimShuffles() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return has;
-}
-
-__attribute__((target("ssse3"))) bool StoreShuffledWarpLine(Universe& u, const char* line, int fields,
-                                                            SectorsOutside* outside) {
+// A warp line of the given number of whole fields (1..6), stored as the field by field reading
+// stores it (see StoreWarps there); false when nothing was stored.
+__attribute__((target("ssse3"))) bool StoreWarpLine(Universe& u, const char* line, int fields, SectorsOutside* outside) {
     const __m128i numbers = WarpLineNumbers(line);
     const int sector = _mm_extract_epi16(numbers, 6);
     const bool storable = IsStorableSector(u, sector, outside);
@@ -92,8 +89,10 @@ __attribute__((target("ssse3"))) bool StoreShuffledWarpLine(Universe& u, const c
     return true;
 }
 
-__attribute__((target("ssse3"))) bool StoreShuffledPortLine(Universe& u, const char* line, int products,
-                                                            const ImportProgress& progress, SectorsOutside* outside) {
+// A port line of the given number of whole products (1..3), stored as the field by field reading
+// stores it; false when the sector lies outside the universe.
+__attribute__((target("ssse3"))) bool StorePortLine(Universe& u, const char* line, int products,
+                                                    const ImportProgress& progress, SectorsOutside* outside) {
     const __m128i low = Load(line), middle = Load(line + 16), high = Load(line + 28);
     // The sector (columns 1-4) and the three percents (13-15, 25-27, 37-39), one to a lane.
     const __m128i small = FourDigitLanes(_mm_or_si128(
@@ -116,6 +115,82 @@ __attribute__((target("ssse3"))) bool StoreShuffledPortLine(Universe& u, const c
     StoreProduct(port, 2, products >= 2, line[17], Lane32<1>(sizes), Lane32<2>(small));
     StoreProduct(port, 3, products >= 3, line[29], Lane32<2>(sizes), Lane32<3>(small));
     u.SectorStatusTable[sector].EnemyFlag = 0;
+    return true;
+}
+
+// The sign and "%" columns of a narrow port line's first products.
+constexpr uint64_t SignColumns(int products) {
+    uint64_t columns = 0;
+    for (int k = 0; k < products; ++k) columns |= cim::Column(6 + 12 * k);
+    return columns;
+}
+
+constexpr uint64_t PercentColumns(int products) {
+    uint64_t columns = 0;
+    for (int k = 0; k < products; ++k) columns |= cim::Column(16 + 12 * k);
+    return columns;
+}
+
+constexpr uint64_t SignsOf[ProductCount + 1] = {SignColumns(0), SignColumns(1), SignColumns(2), SignColumns(3)};
+constexpr uint64_t PercentsOf[ProductCount + 1] = {PercentColumns(0), PercentColumns(1), PercentColumns(2), PercentColumns(3)};
+
+}  // namespace
+
+bool HasCimShuffles() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+
+__attribute__((target("ssse3"))) bool ReadShuffledLine(Universe& u, std::string_view line, const ImportProgress& progress,
+                                                       SectorsOutside* outside, CimLineKind& kind) {
+    using namespace cim;
+    const int n = static_cast<int>(line.size());
+    if (n > 48) return false;
+    const char* p = line.data();
+    // The digits and blanks of the 48 columns, bit c - 1 for column c. A digit moved up by 0x46
+    // is the only byte that lands in 0x76..0x7F, above 0x75 as a signed byte.
+    uint64_t digit = 0, blank = 0;
+    for (int i = 0; i < 48; i += 16) {
+        const __m128i bytes = Load(p + i);
+        digit |= Bits(_mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x46)), _mm_set1_epi8(0x75)), i);
+        blank |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), i);
+    }
+    const uint64_t inLine = (uint64_t{1} << n) - 1;
+    digit &= inLine;
+    blank &= inLine;
+    if ((digit & Column(5)) != 0) return false;   // the wide layout
+    kind = CimLineKind::None;
+    if ((digit & Column(4)) == 0 || (n >= 6 && p[5] == '0')) return true;
+    const uint64_t digitThenBlank = digit & blank >> 1;
+
+    if ((digit | blank) == inLine) {
+        // A warp line: every digit followed by a blank ends a field, the second field starts
+        // with a blank; fields cut short by the line's end or blanks after it are left over.
+        if ((n >= 10 && (blank & Column(10)) == 0) || (digitThenBlank & ~FieldEndsOf[0]) != 0) return true;
+        if (n % 5 != 4 || n > 4 + 5 * MaxWarps || (blank & NarrowSeparators & inLine) != (NarrowSeparators & inLine)) return false;
+        if (StoreWarpLine(u, p, n / 5, outside)) kind = CimLineKind::Warps;
+        return true;
+    }
+
+    // A port line ends in the "%" of its last whole product: only blanks follow it.
+    const int last = 64 - std::countl_zero(inLine & ~blank);
+    const int products = (last - 4) / 12;
+    if (products < 1 || products > ProductCount || last != 4 + 12 * products) return true;
+    uint64_t minus = 0, percent = 0;
+    for (int i = 0; i < 48; i += 16) {
+        const __m128i bytes = Load(p + i);
+        minus |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), i);
+        percent |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%')), i);
+    }
+    const PortShape& shape = PortShapes[0][products];
+    if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit ||
+        ((digit | blank) & shape.number) != shape.number || (digitThenBlank & shape.digitNotEnding) != 0 ||
+        ((blank | minus) & SignsOf[products]) != SignsOf[products] || (percent & PercentsOf[products]) != PercentsOf[products])
+        return true;
+    if (StorePortLine(u, p, products, progress, outside)) kind = CimLineKind::Port;
     return true;
 }
 
