@@ -245,17 +245,17 @@ CimLineKind ReadCimLineField(Universe& u, std::string_view line, int width, cons
 
 CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside,
                         CimConversion conversion) {
-    // Most lines of a capture are not CIM lines, and their first columns tell.
-    const int width = CimSectorWidth(line);
-    if (!IsDigitAt(line, width) || ColumnChar(line, width + 2) == '0') return CimLineKind::None;
 #if defined(CORVANE_CIM_SHUFFLES)
     if (conversion == CimConversion::Fastest && shuffles) {
-        CimLineKind kind;
-        if (ReadShuffledLine(u, line, progress, outside, kind)) return kind;
+        const ShuffledLine read = ReadShuffledLine(u, line, progress, outside);
+        if (read != ShuffledLine::LeftOver) return static_cast<CimLineKind>(read);
     }
 #else
     (void)conversion;
 #endif
+    // Most lines of a capture are not CIM lines, and their first columns tell.
+    const int width = CimSectorWidth(line);
+    if (!IsDigitAt(line, width) || ColumnChar(line, width + 2) == '0') return CimLineKind::None;
     return ReadCimLineField(u, line, width, progress, outside);
 }
 

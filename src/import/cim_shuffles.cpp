@@ -144,12 +144,15 @@ bool HasCimShuffles() {
     return has;
 }
 
-__attribute__((target("ssse3"))) bool ReadShuffledLine(Universe& u, std::string_view line, const ImportProgress& progress,
-                                                       SectorsOutside* outside, CimLineKind& kind) {
+__attribute__((target("ssse3"))) ShuffledLine ReadShuffledLine(Universe& u, std::string_view line,
+                                                               const ImportProgress& progress, SectorsOutside* outside) {
     using namespace cim;
     const int n = static_cast<int>(line.size());
-    if (n > 48) return false;
     const char* p = line.data();
+    const auto digitAt = [p, n](int column) { return column <= n && static_cast<unsigned>(p[column - 1] - '0') <= 9; };
+    if (n > 48 || digitAt(5)) return ShuffledLine::LeftOver;   // longer, or the wide layout
+    // Most lines of a capture are not CIM lines, and their first columns tell.
+    if (!digitAt(4) || (n >= 6 && p[5] == '0')) return ShuffledLine::None;
     // The digits and blanks of the 48 columns, bit c - 1 for column c. A digit moved up by 0x46
     // is the only byte that lands in 0x76..0x7F, above 0x75 as a signed byte.
     uint64_t digit = 0, blank = 0;
@@ -161,24 +164,20 @@ __attribute__((target("ssse3"))) bool ReadShuffledLine(Universe& u, std::string_
     const uint64_t inLine = (uint64_t{1} << n) - 1;
     digit &= inLine;
     blank &= inLine;
-    if ((digit & Column(5)) != 0) return false;   // the wide layout
-    kind = CimLineKind::None;
-    if ((digit & Column(4)) == 0 || (n >= 6 && p[5] == '0')) return true;
     const uint64_t digitThenBlank = digit & blank >> 1;
 
     if ((digit | blank) == inLine) {
         // A warp line: every digit followed by a blank ends a field, the second field starts
         // with a blank; fields cut short by the line's end or blanks after it are left over.
-        if ((n >= 10 && (blank & Column(10)) == 0) || (digitThenBlank & ~FieldEndsOf[0]) != 0) return true;
-        if (n % 5 != 4 || n > 4 + 5 * MaxWarps || (blank & NarrowSeparators & inLine) != (NarrowSeparators & inLine)) return false;
-        if (StoreWarpLine(u, p, n / 5, outside)) kind = CimLineKind::Warps;
-        return true;
+        if ((n >= 10 && (blank & Column(10)) == 0) || (digitThenBlank & ~FieldEndsOf[0]) != 0) return ShuffledLine::None;
+        if (n % 5 != 4 || n > 4 + 5 * MaxWarps || (blank & NarrowSeparators & inLine) != (NarrowSeparators & inLine)) return ShuffledLine::LeftOver;
+        return StoreWarpLine(u, p, n / 5, outside) ? ShuffledLine::Warps : ShuffledLine::None;
     }
 
     // A port line ends in the "%" of its last whole product: only blanks follow it.
     const int last = 64 - std::countl_zero(inLine & ~blank);
     const int products = (last - 4) / 12;
-    if (products < 1 || products > ProductCount || last != 4 + 12 * products) return true;
+    if (products < 1 || products > ProductCount || last != 4 + 12 * products) return ShuffledLine::None;
     uint64_t minus = 0, percent = 0;
     for (int i = 0; i < 48; i += 16) {
         const __m128i bytes = Load(p + i);
@@ -189,9 +188,8 @@ __attribute__((target("ssse3"))) bool ReadShuffledLine(Universe& u, std::string_
     if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit ||
         ((digit | blank) & shape.number) != shape.number || (digitThenBlank & shape.digitNotEnding) != 0 ||
         ((blank | minus) & SignsOf[products]) != SignsOf[products] || (percent & PercentsOf[products]) != PercentsOf[products])
-        return true;
-    if (StorePortLine(u, p, products, progress, outside)) kind = CimLineKind::Port;
-    return true;
+        return ShuffledLine::None;
+    return StorePortLine(u, p, products, progress, outside) ? ShuffledLine::Port : ShuffledLine::None;
 }
 
 #else

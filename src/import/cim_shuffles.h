@@ -18,11 +18,14 @@ bool HasCimShuffles();
 #if defined(__x86_64__)
 #define CORVANE_CIM_SHUFFLES 1
 
-// Reads a line of at most 48 columns as ReadCimLine reads it, and says in kind what it stored. A
-// line of the wide layout, or a warp line whose fields are not all whole, is left to the field
-// by field reading: false, and nothing stored. Only where HasCimShuffles().
-bool ReadShuffledLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside,
-                      CimLineKind& kind);
+// What a line was read as: what ReadCimLine tells (the same values), or left to the field by
+// field reading, with nothing stored. A plain value, returned in a register.
+enum class ShuffledLine { None, Warps, Port, LeftOver };
+static_assert(static_cast<int>(ShuffledLine::Port) == static_cast<int>(CimLineKind::Port));
+
+// Reads a line of at most 48 columns as ReadCimLine reads it. A longer line, one of the wide
+// layout, or a warp line whose fields are not all whole, is left over. Only where HasCimShuffles().
+ShuffledLine ReadShuffledLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside);
 #endif
 
 }  // namespace corvane
