@@ -46,6 +46,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::WaitForExit;
 
 struct CommandResult {
     int status = -1;
@@ -159,7 +160,11 @@ public:
         if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
     }
     ~TmuxSession() {
+        const int program = dir_.empty() ? 0 : ProgramPid();
         Tmux({"kill-server"});
+        // Ended with unsaved work, the program keeps it beside its data file: the folder goes
+        // once it has, or the work would go to the user's own folders.
+        if (program > 0) testing::WaitForExit(program, 20s);
         std::error_code ignored;
         if (!dir_.empty()) fs::remove_all(dir_, ignored);
     }
@@ -178,7 +183,7 @@ public:
         std::ofstream script(dir_ / "run.sh");
         script << "cd '" << dir_.string() << "'\n"
                << "export TERM=" << term << " LANG=" << locale_ << " LC_ALL=" << locale_
-               << " COMSPEC=/bin/sh PS1='$ '\n"
+               << " COMSPEC=/bin/sh PS1='$ ' XDG_STATE_HOME='" << (dir_ / "state").string() << "'\n"
                << prelude_ << "stty -g > stty.before\n"
                << "'" << CORVANE_BINARY << "' " << args << "\n"
                // stty.after is whole once the exit line shows.
@@ -1342,20 +1347,6 @@ TEST_F(TextMapInTmux, AWindowTooSmallForAWhileGetsTheMapBack) {
     EXPECT_EQ(session.Capture().find("Please enlarge"), std::string::npos);
     ExpectLabelsShown(SectorTextMap(*demo_, 1, 2, 80, 25, MapEnterPrompt));
     LeaveTheMapAndQuit();
-}
-
-// Gone, or a zombie: it runs no more either way.
-bool WaitForExit(int pid, std::chrono::milliseconds limit) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) return true;
-        std::size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
 }
 
 // The process has file open; false after a bounded wait.

@@ -17,6 +17,7 @@
 #include "program_runner.h"
 #include "scratch_directory.h"
 #include "console_harness.h"
+#include "e2e_process.h"
 #include "loopback_peers.h"
 
 namespace corvane {
@@ -35,7 +36,16 @@ protected:
     void SetUp() override {
         if (RunProgram({"tmux", "-V"}).exitCode != 0) GTEST_SKIP() << "tmux is not installed";
     }
-    void TearDown() override { Tmux({"kill-server"}); }
+    void TearDown() override {
+        std::string shell = Tmux({"display-message", "-p", "#{pane_pid}"});
+        shell.erase(shell.find_last_not_of('\n') + 1);
+        int program = 0;
+        std::ifstream("/proc/" + shell + "/task/" + shell + "/children") >> program;
+        Tmux({"kill-server"});
+        // Ended with unsaved work, the program keeps it beside its data file: the folder goes
+        // once it has, or the work would go to the user's own folders.
+        if (program > 0) testing::WaitForExit(program, std::chrono::seconds(20));
+    }
 
     std::string Tmux(std::vector<std::string> args) {
         args.insert(args.begin(), {"tmux", "-L", socket_});
@@ -55,7 +65,8 @@ protected:
 
     // Starts the program with args in the directory and answers the current-sector question.
     void StartAtTheMainMenu(const std::string& args) {
-        std::ofstream(dir_.Path() / "run.sh") << "cd '" << dir_.Path().string() << "'\nexport TERM=screen-256color LANG=C.UTF-8\n'"
+        std::ofstream(dir_.Path() / "run.sh") << "cd '" << dir_.Path().string() << "'\nexport TERM=screen-256color LANG=C.UTF-8 XDG_STATE_HOME='"
+                                              << (dir_.Path() / "state").string() << "'\n'"
                                               << CORVANE_BINARY << "' " << args << "\nexec sleep 600\n";
         Tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "sh " + (dir_.Path() / "run.sh").string()});
         Tmux({"set-option", "-g", "status", "off"});
