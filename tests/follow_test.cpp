@@ -29,6 +29,7 @@
 #include "program_runner.h"
 #include "generator/game_model.h"
 #include "home/main_menu.h"
+#include "large_capture.h"
 #include "recorded_import_events.h"
 #include "scratch_directory.h"
 #include "test_data.h"
@@ -355,6 +356,45 @@ TEST(ImportFollowCommand, SavesWhatTheCaptureGainsAndEndsOnASignalAfterALastSave
     whole->u.CurrentSector = saved->CurrentSector;
     EXPECT_TRUE(EncodeDataFile(*saved) == EncodeDataFile(whole->u));
     EXPECT_EQ(saved->SectorStatusTable[77].Fighters, 0);   // the scan from before the start
+}
+
+// SIGTERM while a large growth is being read: the save that ends the command holds what was read
+// with its derived data, as an import of the same lines gives it.
+TEST(ImportFollowCommand, ASignalWhileItReadsSavesWhatWasReadWithItsDerivedData) {
+    ScratchDirectory scratch;
+    const std::string dir = scratch.Path().string();
+    const std::vector<uint8_t> empty = testing::EmptyLargeFile();
+    for (const char* name : {"/game.crv", "/before.crv"})
+        std::ofstream(dir + name, std::ios::binary).write(reinterpret_cast<const char*>(empty.data()),
+                                                          static_cast<std::streamsize>(empty.size()));
+    const std::string capture = dir + "/game.cap", out = dir + "/out", err = dir + "/err";
+    Append(capture, "");
+    const pid_t pid = testing::SpawnProgram({CORVANE_BINARY, "import", "--follow", dir + "/game", capture}, out, err);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(AwaitInFile(out, "Following ")) << ReadFile(err);
+    Append(capture, testing::SectorLines(1, MaxSectors));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(err), "");
+
+    const std::string file = ReadFile(dir + "/game.crv");
+    auto saved = std::make_unique<Universe>();
+    ASSERT_TRUE(DecodeDataFile(std::vector<uint8_t>(file.begin(), file.end()), *saved));
+    int sectors = 0, ports = 0;
+    while (sectors < MaxSectors && saved->WarpTable[sectors + 1].Warp[1] != 0) ++sectors;
+    while (ports < sectors && saved->PortTable[ports + 1].PortClass != 0) ++ports;
+    EXPECT_GE(ports, sectors - 1);
+    Workspace whole;
+    ASSERT_TRUE(whole.Open(dir + "/before.crv"));
+    const std::string part = testing::LinesRead(sectors, ports);
+    CaptureReader lines(part);
+    RecordedImportEvents events;
+    if (sectors > 0) whole.Import(lines, events);
+    whole.u.FileName = saved->FileName;
+    whole.u.CurrentSector = saved->CurrentSector;
+    EXPECT_TRUE(EncodeDataFile(*saved) == EncodeDataFile(whole.u)) << sectors << " sectors read";
 }
 
 TEST(CaptureReaderInPieces, GivesTheLinesOfTheWholeText) {
