@@ -38,6 +38,7 @@
 #include "maps/graphics_mode_screen.h"
 #include "maps/map_drawing.h"
 #include "maps/text_map.h"
+#include "platform/cp437.h"
 #include "store/data_file_store.h"
 #include "store/workspace.h"
 
@@ -1334,6 +1335,29 @@ TEST_F(TextMapInTmux, ALargerWindowGetsTheMapDrawnAgainAcrossTheWholeOfIt) {
     // The map spreads over the window, not over the corner an 80 x 25 one had.
     EXPECT_GT(right - left, 80);
     EXPECT_GT(bottom - top, 25);
+    LeaveTheMapAndQuit();
+}
+
+// Depth 6 in a window of 200 x 60: over four hundred discs, many numbers far from theirs, each of
+// those with its arrow back, and no note that some did not fit.
+TEST_F(TextMapInTmux, ACrowdedMapInALargeWindowShowsEveryNumberTheFarOnesWithTheirArrows) {
+    StartOnDemo(200, 60);
+    AskForSectorMap(1, 6);
+    const TextMap expected = SectorTextMap(*demo_, 1, 6, 200, 60, MapEnterPrompt);
+    ExpectLabelsShown(expected);
+    const PaneGrid pane = session.CaptureCells();
+    int pointing = 0;
+    for (const TextMapLabel& label : expected.labels) {
+        if (!label.pointing) continue;
+        ++pointing;
+        const int arrowColumn = label.column + static_cast<int>(std::to_string(label.sector).size());
+        std::string arrow;
+        AppendUtf8(arrow, expected.frame.At(arrowColumn, label.row).ch);
+        EXPECT_EQ(pane[static_cast<std::size_t>(label.row)][static_cast<std::size_t>(arrowColumn)].ch, arrow)
+            << label.sector;
+    }
+    EXPECT_GT(pointing, 0);
+    EXPECT_EQ(session.Capture().find("did not fit"), std::string::npos);
     LeaveTheMapAndQuit();
 }
 
