@@ -321,6 +321,28 @@ TEST_F(TwoPrograms, TheSecondIsToldWhoHoldsTheFileAndSavesNothingOverIt) {
     EXPECT_EQ(files.HolderOf("third.crv"), std::nullopt);
 }
 
+// Saved under another name, the program holds the new file and lets go of the old one; a save
+// there that fails leaves it holding the old one; a name another program holds is refused.
+TEST_F(TwoPrograms, ASaveUnderAnotherNameMovesTheLockOnlyOnceSaved) {
+    holder->MarkChanged();
+    files.diskFull = true;
+    EXPECT_TRUE(holder->SaveAs("copy.crv").IsIoError());
+    files.diskFull = false;
+    EXPECT_EQ(files.HolderOf("game.crv"), "corvane import");
+    EXPECT_EQ(files.HolderOf("copy.crv"), std::nullopt);
+
+    auto other = std::make_unique<Workspace>(files);
+    ASSERT_TRUE(other->Hold("other.crv"));
+    const Status refused = holder->SaveAs("other.crv");
+    EXPECT_TRUE(refused.IsLocked());
+    EXPECT_EQ(holder->u.FileName, "game.crv");
+    EXPECT_EQ(files.HolderOf("game.crv"), "corvane import");
+
+    ASSERT_TRUE(holder->SaveAs("copy.crv"));
+    EXPECT_EQ(files.HolderOf("copy.crv"), "corvane import");
+    EXPECT_EQ(files.HolderOf("game.crv"), std::nullopt);
+}
+
 // Whoever changed the file since it was read (an editor, a copy, a program without the lock),
 // the save asks first: refused unless told to overwrite, the other's file untouched meanwhile.
 TEST_F(TwoPrograms, ASaveOverAFileChangedOnDiskIsRefusedUntilToldToOverwrite) {

@@ -188,7 +188,8 @@ Status Workspace::SaveAs(const std::string& fileName) {
     if (!saved) {
         u.FileName = oldName;
         workFromRecovery_ = fromRecovery;
-        Hold(oldName);   // the lock the save took for the new name goes back to the old one
+        // The lock the save took for the new name goes back to the old one, if it still can.
+        if (!Hold(oldName)) GoOnReadOnly();
     }
     return saved;
 }
