@@ -50,6 +50,14 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Waits, at most 20 seconds, until the file holds text; false when it never did.
+bool AwaitText(const fs::path& path, const std::string& text) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+        if (ReadAll(path).find(text) != std::string::npos) return true;
+    return false;
+}
+
 void WriteAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
@@ -156,11 +164,7 @@ TEST(LockedDataFile, TheCommandLineIsRefusedUntilTheHolderEndsHoweverItEnds) {
     const pid_t holder =
         testing::SpawnProgram({CORVANE_BINARY, "import", "--follow", (dir / "game.crv").string(), (dir / "game.cap").string()}, out, err);
     ASSERT_GT(holder, 0);
-    bool following = false;
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-         !following && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-        following = ReadAll(out).starts_with("Following ");
+    const bool following = AwaitText(out, "Following ");
     if (!following) ::kill(holder, SIGKILL);
     ASSERT_TRUE(following) << ReadAll(err);
 
@@ -218,14 +222,9 @@ TEST(LockedDataFile, AFollowedImportEndsOnAFileChangedUnderItKeepingItsWork) {
     const std::string out = (dir / "out").string(), err = (dir / "err").string();
     const pid_t follower = testing::SpawnProgram({CORVANE_BINARY, "import", "--follow", "game.crv", "game.cap"}, out, err);
     ASSERT_GT(follower, 0);
-    const auto await = [](const std::string& path, const std::string& text) {
-        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;
-             std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-            if (ReadAll(path).find(text) != std::string::npos) return true;
-        return false;
-    };
-    if (!await(out, "Following ")) ::kill(follower, SIGKILL);
-    ASSERT_TRUE(await(out, "Following ")) << ReadAll(err);
+    const bool following = AwaitText(out, "Following ");
+    if (!following) ::kill(follower, SIGKILL);
+    ASSERT_TRUE(following) << ReadAll(err);
     const std::vector<uint8_t> theirs = SmallFile("Theirs", 30);
     WriteAll(dir / "new.crv", theirs);
     fs::rename(dir / "new.crv", dir / "game.crv");
