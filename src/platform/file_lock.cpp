@@ -102,6 +102,18 @@ LockHolder ReadHolder(int fd) {
     return holder;
 }
 
+// A holder that has just taken the lock writes its record a moment later: an empty one is read
+// again a few times before the holder goes unnamed.
+LockHolder ReadHolderOnceWritten(int fd) {
+    for (int look = 0; look < 100; ++look) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_size > 0) break;
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return ReadHolder(fd);
+}
+
 // Where no companion can be made: the data file itself, which no save in such a folder replaces.
 Status LockTheFileItself(const std::string& target, std::unique_ptr<FileLock>& held) {
     const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -152,7 +164,7 @@ Status LockDataFile(const std::string& path, const std::string& program, std::un
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const bool taken = errno == EWOULDBLOCK;
-            if (taken && holder != nullptr) *holder = ReadHolder(fd);
+            if (taken && holder != nullptr) *holder = ReadHolderOnceWritten(fd);
             ::close(fd);
             if (taken) return Status::Locked("");
             held.reset();
