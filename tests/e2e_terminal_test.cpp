@@ -1928,6 +1928,25 @@ TEST_F(HeldFile, ASecondProgramOpensItReadOnlyAndSavesNothing) {
     EXPECT_EQ(session.ReadFile("game.crv"), before);
 }
 
+// Following a capture, the screens are named so to the next program.
+TEST_F(HeldFile, TheScreensFollowingACaptureAreNamedSo) {
+    WriteDataFile("game.crv");
+    std::ofstream(session.Dir() / "game.cap").flush();
+    ASSERT_TRUE(session.Start("--follow game.cap game"));
+    ASSERT_TRUE(session.WaitFor("What was the last sector that you were in?")) << session.Capture();
+    session.Type("7");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("(Q)uit")) << session.Capture();
+    const std::string data = (session.Dir() / "game.crv").string();
+    CommandResult refused = RunCommand({CORVANE_BINARY, "import", data, (session.Dir() / "game.cap").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output.rfind("corvane: " + data + " is in use by corvane --follow (pid " +
+                                       std::to_string(session.ProgramPid()) + ", since ",
+                                   0),
+              0u)
+        << refused.output;
+}
+
 // The screens hold their file: `corvane import` on it is refused in one line. Killed with kill -9,
 // the program can release nothing itself, and yet the next import and the next start go on.
 TEST_F(HeldFile, AnImportIsRefusedWhileTheScreensHoldTheFileAndNotOnceTheyAreKilled) {
