@@ -178,6 +178,7 @@ TEST_F(CaptureFollowing, StartsAtTheEndAndReadsWhatIsAppended) {
     EXPECT_FALSE(look.Changed());
     EXPECT_FALSE(follower_->Begun());
     EXPECT_EQ(ws_->u.CurrentSector, 1);   // the prompt before the start is not read
+    EXPECT_EQ(follower_->OutsideSectorsNote(), "");
 
     const std::string fighters = ReadFile(testing::FixturePath("fighters-ansi.txt"));
     const std::size_t cut = fighters.size() / 2;
@@ -191,6 +192,8 @@ TEST_F(CaptureFollowing, StartsAtTheEndAndReadsWhatIsAppended) {
     EXPECT_TRUE(ws_->HasUnsavedWork());
     EXPECT_EQ(follower_->LinesRead(), LinesOf(fighters));
     EXPECT_EQ(ws_->u.CurrentSector, 47);   // the scan ends at the prompt
+    // Its sector 6821 is another game's, told as an import tells it.
+    EXPECT_EQ(follower_->OutsideSectorsNote(), "This capture names sectors up to 6821; the universe has 5000.");
 }
 
 TEST_F(CaptureFollowing, TheCommandPromptSetsTheCurrentSectorAsThePlayerMoves) {
@@ -269,8 +272,10 @@ TEST(FollowCaptureScreen, TheMainMenuShowsTheNewsWhileItWaitsForAKey) {
     FollowCaptureScreen following(*app, capture);
     EXPECT_EQ(con.Title(), "Corvane: following " + capture + ", 0 lines read");
 
-    // The game shows the warps between Sol and 2142, then its configuration and its prompt in 2142.
-    const std::string news = ": \r\n   1 2142\r\n2142    1\r\n\r\n" + ReadFile(testing::FixturePath("config-twist-plain.txt"));
+    // The game shows the warps between Sol and 2142 (and 6821's, of a larger game than this one),
+    // then its configuration and its prompt in 2142.
+    const std::string news =
+        ": \r\n   1 2142\r\n2142    1\r\n6821    1\r\n\r\n" + ReadFile(testing::FixturePath("config-twist-plain.txt"));
     Append(capture, news);
     EXPECT_THROW(MainMenu(*app), ScriptExhausted);   // no key comes: the menu waits, and draws the news
     const std::string screen = con.Text();
@@ -278,7 +283,8 @@ TEST(FollowCaptureScreen, TheMainMenuShowsTheNewsWhileItWaitsForAKey) {
     EXPECT_NE(screen.find("Class 0 ports are in:\n 1(1)"), std::string::npos) << screen;
     EXPECT_EQ(app->u.GameStatus.DaysRunning, 35);
     // The prompt that ends the news waits for the player's command: no line yet.
-    EXPECT_EQ(con.Title(), "Corvane: following " + capture + ", " + std::to_string(LinesOf(news) - 1) + " lines read");
+    EXPECT_EQ(con.Title(), "Corvane: following " + capture + ", " + std::to_string(LinesOf(news) - 1) +
+                               " lines read; This capture names sectors up to 6821; the universe has 5000.");
 }
 
 TEST(FollowCaptureScreen, NothingIsReadBeforeTheMainMenu) {
@@ -315,8 +321,9 @@ TEST(ImportFollowCommand, SavesWhatTheCaptureGainsAndEndsOnASignalAfterALastSave
 
     const pid_t pid = testing::SpawnProgram({CORVANE_BINARY, "import", "--follow", dir + "/game", capture}, out, err);
     ASSERT_GT(pid, 0);
-    // What the game shows from now on, in two parts: the second after the first was saved.
-    const std::string game = GameCapture(false);
+    // What the game shows from now on, in two parts: the second after the first was saved, and
+    // ending in a warp line of a larger game.
+    const std::string game = GameCapture(false) + "4711    1\r\n";
     const std::size_t cut = game.size() / 3;
     // The follower starts at the end it finds, and says so.
     ASSERT_TRUE(AwaitInFile(out, "Following " + capture + " into " + dir + "/game.crv from its end; SIGINT or SIGTERM ends.\n"))
@@ -331,7 +338,7 @@ TEST(ImportFollowCommand, SavesWhatTheCaptureGainsAndEndsOnASignalAfterALastSave
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(ReadFile(err), "");
+    EXPECT_EQ(ReadFile(err), "corvane: " + capture + ": This capture names sectors up to 4711; the universe has 300.\n");
 
     // After the first line, every line of out is a save; the last one counts every line of the game.
     std::istringstream lines(ReadFile(out));

@@ -184,7 +184,7 @@ int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostrea
     using Clock = std::chrono::steady_clock;
     auto lastSave = Clock::now() - std::chrono::seconds(1);
     std::string lastFailure;
-    bool failed = false, replaced = false;
+    bool failed = false, replaced = false, outsideUntold = true;
     const auto save = [&] {
         const Status saved = ws->Save();
         failed = !saved;
@@ -205,6 +205,11 @@ int RunImportFollowCommand(const std::vector<std::string>& operands, std::ostrea
         const std::string failure = look.status ? "" : look.status.message();
         if (failure != lastFailure && !failure.empty()) err << "corvane: " << operands[1] << ": " << failure << "\n" << std::flush;
         lastFailure = failure;
+        // A larger game's capture is told once, as an import tells it.
+        if (const std::string note = follower.OutsideSectorsNote(); !note.empty() && outsideUntold) {
+            err << "corvane: " << operands[1] << ": " << note << "\n" << std::flush;
+            outsideUntold = false;
+        }
         if (stop.Requested() || replaced) break;
         if (ws->HasUnsavedWork() && Clock::now() - lastSave >= std::chrono::seconds(1)) save();
     }

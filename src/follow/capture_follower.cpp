@@ -1,6 +1,7 @@
 #include "follow/capture_follower.h"
 
 #include "follow/command_prompt.h"
+#include "import/read_capture.h"
 
 namespace corvane {
 
@@ -23,6 +24,12 @@ CaptureFollower::Look CaptureFollower::Poll() {
     import_.Read(text_);
     look.sectorSet = ScanLines(text_);
     return look;
+}
+
+std::string CaptureFollower::OutsideSectorsNote() const {
+    ImportCounts counts;
+    counts.largestOutsideSector = import_.LargestOutsideSector();
+    return corvane::OutsideSectorsNote(ws_.u, counts);
 }
 
 bool CaptureFollower::ScanLines(std::string_view text) {

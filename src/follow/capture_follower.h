@@ -37,6 +37,8 @@ public:
     std::uint64_t LinesRead() const { return lines_; }
     const std::string& Capture() const { return file_.Path(); }
     bool Begun() const { return import_.Begun(); }
+    // How far the capture reaches beyond the universe, in the import's words, or an empty text.
+    std::string OutsideSectorsNote() const;
 
 private:
     static constexpr std::size_t LookLimit = 4u << 20;

@@ -26,6 +26,7 @@ void FollowCaptureScreen::ShowTitle(const Status& status) {
     std::string title = "Corvane: following " + follower_.Capture() + ", " + std::to_string(follower_.LinesRead()) +
                         (follower_.LinesRead() == 1 ? " line read" : " lines read");
     if (!status) title += " (" + status.message() + ")";
+    if (const std::string outside = follower_.OutsideSectorsNote(); !outside.empty()) title += "; " + outside;
     if (note_) title += "; " + note_();
     if (title == shownTitle_) return;
     shownTitle_ = title;

@@ -63,7 +63,7 @@ void FollowedImport::Run() {
             if (closing_) return;
         }
         CaptureReader lines([this](char* buffer, std::size_t size) { return Take(buffer, size); });
-        ws_.ReadLines(lines, events_);
+        ws_.ReadLines(lines, events_, &outside_);
     }
 }
 

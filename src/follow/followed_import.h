@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "import/capture_text.h"
 #include "import/import_events.h"
 #include "store/workspace.h"
 
@@ -37,6 +38,8 @@ public:
     void Finish();
     // Whether any text was read.
     bool Begun() const { return begun_; }
+    // The largest sector beyond the universe that the text read so far named, 0 for none.
+    int LargestOutsideSector() const { return outside_.largest; }
 
 private:
     // The reader's source, on the import thread: the text handed over, waiting for more.
@@ -46,6 +49,7 @@ private:
     Workspace& ws_;
     ImportEvents& events_;
     bool begun_ = false;
+    SectorsOutside outside_;   // written by the import thread only while Read waits for it
 
     std::mutex mutex_;
     std::condition_variable changed_;

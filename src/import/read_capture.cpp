@@ -50,9 +50,11 @@ bool MayHoldSectionMarker(std::string_view line) {
 
 }  // namespace
 
-ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress, const bool* stop) {
+ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress, const bool* stop,
+                         SectorsOutside* noted) {
     ImportCounts counts;
-    SectorsOutside outside;
+    SectorsOutside own;
+    SectorsOutside& outside = noted != nullptr ? *noted : own;
     PlayLines play(u, progress, &outside);
     const auto count = [&](CimLineKind kind) {
         if (kind == CimLineKind::Warps) ++counts.sectors;

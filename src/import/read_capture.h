@@ -34,9 +34,11 @@ std::string NoGameTextLine(const std::string& captureName);
 
 // Reads every line of the capture and hands what it recognises to the section and line parsers.
 // Once *stop is true (set while a block is read, by the reader's block hook), the reading ends
-// before the next line as at the capture's end, and the counts say it was cut short.
+// before the next line as at the capture's end, and the counts say it was cut short. The sectors
+// beyond the universe are noted in outside when it is given (it may be looked at while the
+// reading waits for more of a capture), else in a note of the reading's own.
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress,
-                         const bool* stop = nullptr);
+                         const bool* stop = nullptr, SectorsOutside* outside = nullptr);
 
 // The line that tells of a capture of a larger game ("This capture names sectors up to 19987; the
 // universe has 1000."), or an empty text.
