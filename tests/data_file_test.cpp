@@ -868,6 +868,22 @@ TEST_F(SaveRules, AFileWithAnotherNameIsWrittenInPlace) {
     EXPECT_NE(Bytes("other.crv"), before);
     EXPECT_FALSE(std::filesystem::exists("linked.crv~"));
 
+    // An older copy aside under NAME~ that is another file's name, by a link of either kind:
+    // that file keeps its contents.
+    for (const bool symbolic : {true, false}) {
+        WriteUniverse("precious.crv", 3, "precious");
+        const std::vector<uint8_t> precious = Bytes("precious.crv");
+        if (symbolic) {
+            std::filesystem::create_symlink("precious.crv", "linked.crv~");
+        } else {
+            ASSERT_EQ(::link("precious.crv", "linked.crv~"), 0);
+        }
+        EXPECT_EQ(SaveFromMenu("linked.crv", false).find("Could not save"), std::string::npos) << symbolic;
+        EXPECT_EQ(Bytes("precious.crv"), precious) << symbolic;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("linked.crv~"))) << symbolic;
+        EXPECT_EQ(Stat("linked.crv").st_ino, inode);
+    }
+
     // Larger than the limit: the write in place fails, and the old contents come back.
     WriteUniverse("small.crv", 3, "small");
     ASSERT_EQ(::link("small.crv", "alias.crv"), 0);

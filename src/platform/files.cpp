@@ -285,6 +285,8 @@ Status WriteInPlaceKeepingLinks(const std::string& path, const std::vector<uint8
     std::vector<uint8_t> old;
     if (Status read = ReadWholeFile(path, old, oldSize + 1); !read) return read;
     const std::string aside = path + "~";
+    // An older NAME~ is replaced, never written through: it may be a link to another file.
+    ::unlink(aside.c_str());
     if (Status copied = WriteFileAtomically(aside, old); !copied) return copied;
     int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return SystemError();
