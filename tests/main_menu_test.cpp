@@ -16,6 +16,7 @@
 #include "home/overall_information_screen.h"
 #include "home/startup_screen.h"
 #include "platform/shell.h"
+#include "scratch_directory.h"
 #include "screen_rows.h"
 #include "store/data_file_store.h"
 #include "ui/panels.h"
@@ -229,6 +230,31 @@ TEST(MainMenu, ImportWithAnEmptyNameStillCountsAsAChange) {
     // The prompt follows an empty line below the menu.
     EXPECT_EQ(Row(t.console.screens[1], 19), "");
     EXPECT_EQ(Row(t.console.screens[1], 20), "What is the name of the files to be imported?");
+}
+
+// A capture without game text changed nothing, so it leaves the changes flag as it found it; one
+// with game text, or one that cannot be opened, counts as a change.
+TEST(MainMenu, ImportOfACaptureWithoutGameTextLeavesTheChangesFlag) {
+    testing::ScratchDirectory scratch;
+    testing::WriteBytes("noise.cap", "Hello there\r\nJust chatting\r\n");
+    testing::WriteBytes("warps.cap", "   1    2\r\n");
+    struct Case {
+        std::string keys;
+        int before, after;
+    } cases[] = {
+        {"Inoise.cap\r\rQ", 0, 0},
+        {"Inoise.cap\r\rQy", 1, 1},
+        {"Iwarps.cap\rQy", 0, 1},
+        {"Imissing.cap\r\rQy", 0, 1},
+    };
+    for (const Case& c : cases) {
+        MenuApp t(c.keys);
+        t->u.DirtyFlag = static_cast<uint8_t>(c.before);
+        MainMenu(*t);
+        EXPECT_TRUE(t.console.ScriptDone()) << c.keys;
+        EXPECT_EQ(t->u.DirtyFlag, c.after) << c.keys;
+        EXPECT_EQ(t.Shows("Changed have been made, are you sure?"), c.after == 1) << c.keys;
+    }
 }
 
 TEST(MainMenu, BaseSectorAsksAgainOutsideTheUniverse) {

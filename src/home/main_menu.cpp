@@ -66,8 +66,12 @@ void ImportData(App& app) {
     app.con.WriteLine();
     app.con.Write("What is the name of the files to be imported?  ");
     std::string name = ReadFileName(app.con);
+    const bool changedBefore = app.ws.HasUnsavedWork();
     app.ws.MarkChanged();
-    if (!name.empty()) ImportCapture(app, name);
+    if (name.empty()) return;
+    // A capture without game text changed nothing: quitting warns only if something else did.
+    if (const std::optional<ImportCounts> read = ImportCapture(app, name); read && !FoundGameText(*read) && !changedBefore)
+        app.u.DirtyFlag = 0;
 }
 
 void NewCorvaneFile(App& app) {

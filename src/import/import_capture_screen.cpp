@@ -127,7 +127,7 @@ ImportCounts ImportLines(App& app, CaptureReader& lines, const std::string& capt
     return app.ws.Import(lines, events, captureName);
 }
 
-void ImportCapture(App& app, const std::string& fileName) {
+std::optional<ImportCounts> ImportCapture(App& app, const std::string& fileName) {
     Console& con = app.con;
     con.SetWindow(TitlePanelWindow);
     std::unique_ptr<CaptureReader> lines;
@@ -138,8 +138,10 @@ void ImportCapture(App& app, const std::string& fileName) {
         con.ReadKey();
         return true;
     };
+    std::optional<ImportCounts> read;
     if (Status opened = CaptureReader::Open(fileName, lines, keyPressed, app.ws.files()); opened) {
         const ImportCounts counts = ImportLines(app, *lines, fileName);
+        read = counts;
         if (!FoundGameText(counts)) {
             con.WriteLine(ShownName(NoGameTextLine(fileName)));
             PressEnterToContinue(con, EnterPrompt::Bare);
@@ -155,6 +157,7 @@ void ImportCapture(App& app, const std::string& fileName) {
     }
     con.ClearWindow();
     con.SetWindow(MainWindow);
+    return read;
 }
 
 }  // namespace corvane

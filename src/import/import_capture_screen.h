@@ -2,6 +2,7 @@
 // Reading a capture file into the database.
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,8 +16,9 @@ namespace corvane {
 
 // Opens the file and imports it, writing the progress in the title panel (41, 22, 80, 25);
 // returns with that panel cleared and the main window (1, 1, 80, 21) current. A file that cannot
-// be opened gets its one-line message and an ENTER prompt, and changes nothing.
-void ImportCapture(App& app, const std::string& fileName);
+// be opened gets its one-line message and an ENTER prompt, and changes nothing. Returns what the
+// capture gave (FoundGameText says whether anything changed), none when it was not opened.
+std::optional<ImportCounts> ImportCapture(App& app, const std::string& fileName);
 
 // The import of an opened capture (the workspace's), its events written in the current window.
 // A read error is reported on one line and the import finishes on what was read. Returns what the
