@@ -107,29 +107,32 @@ TEST(FollowedImport, TheSameCaptureInRandomPiecesGivesTheDatabaseOfOneImport) {
             auto followed = NewWorkspace(300);
             ImportWhole(*followed, earlier, quiet);
             RecordedImportEvents followedEvents;
-            int pieces = 0;
+            // Pieces before the first with game text have their negation taken back; the pieces
+            // from it on bring the derived data up to date.
+            int before = 0, withGameText = 0;
             {
                 FollowedImport import(*followed, followedEvents);
-                for (std::size_t at = 0; at < capture.size(); ++pieces) {
+                for (std::size_t at = 0; at < capture.size();) {
                     const std::size_t size = pieceSize();
                     import.Read(std::string_view(capture).substr(at, size));
                     at += size;
+                    (import.Begun() ? withGameText : before) += 1;
                 }
                 import.Finish();
             }
             const std::string what = std::string(ansi ? "coloured" : "plain") + ", run " + std::to_string(run);
             ExpectSameDatabase(followed->u, whole->u, what);
-            // The same news in the same order: the negation once at the start, the derived data
-            // after every piece.
+            // The same news in the same order: the negation at the start (made again for each
+            // piece before game text came), the derived data after every piece from then on.
             std::vector<std::string> news, wholeNews;
             for (const std::string& e : followedEvents.events)
                 if (!e.starts_with("step ") && !e.starts_with("lane ")) news.push_back(e);
             for (const std::string& e : wholeEvents.events)
                 if (!e.starts_with("step ") && !e.starts_with("lane ")) wholeNews.push_back(e);
             EXPECT_EQ(news, wholeNews) << what;
-            EXPECT_EQ(std::count(followedEvents.events.begin(), followedEvents.events.end(), "step Negating Enemy Status"), 1)
+            EXPECT_EQ(std::count(followedEvents.events.begin(), followedEvents.events.end(), "step Negating Enemy Status"), before + 1)
                 << what;
-            EXPECT_EQ(std::count(followedEvents.events.begin(), followedEvents.events.end(), "step Classifying Ports"), pieces + 1)
+            EXPECT_EQ(std::count(followedEvents.events.begin(), followedEvents.events.end(), "step Classifying Ports"), withGameText + 1)
                 << what;
         }
     }
@@ -194,6 +197,41 @@ TEST_F(CaptureFollowing, StartsAtTheEndAndReadsWhatIsAppended) {
     EXPECT_EQ(ws_->u.CurrentSector, 47);   // the scan ends at the prompt
     // Its sector 6821 is another game's, told as an import tells it.
     EXPECT_EQ(follower_->OutsideSectorsNote(), "This capture names sectors up to 6821; the universe has 5000.");
+}
+
+// Text without game text (a log-in, a chat) changes nothing, as its import would not; the first
+// game text begins the import, its negation included.
+TEST_F(CaptureFollowing, TextWithoutGameTextChangesNothingUntilGameTextComes) {
+    ws_->u.PortTable[3].PortClass = 2;
+    ws_->u.SectorStatusTable[3].Fighters = 10;
+    const auto before = std::make_unique<Universe>(ws_->u);
+    for (const std::string& chat : {std::string("Welcome to the game!\r\nHello there\r\n"),
+                                    std::string("\x1b[1;33mIncoming transmission from Bob:\r\nSector  : 3 in space.\r\n"),
+                                    std::string("Command [TL=00:00:00]:[12] (?=Help)? : ")}) {
+        follower_->Poll();
+        Append(capture_, chat);
+        EXPECT_GT(follower_->Poll().bytes, 0u);
+        EXPECT_FALSE(follower_->Begun()) << chat;
+        EXPECT_FALSE(ws_->HasUnsavedWork()) << chat;
+        EXPECT_EQ(ws_->u.SectorStatusTable, before->SectorStatusTable) << chat;
+        EXPECT_EQ(ws_->u.WarpTable, before->WarpTable) << chat;
+    }
+    Append(capture_, ReadFile(testing::FixturePath("fighters-plain.txt")));
+    follower_->Poll();
+    EXPECT_TRUE(follower_->Begun());
+    EXPECT_TRUE(ws_->HasUnsavedWork());
+    EXPECT_EQ(ws_->u.SectorStatusTable[3], (SectorStatus{1, -10, 0, 0}));
+    EXPECT_EQ(ws_->u.SectorStatusTable[77].Fighters, 1);
+}
+
+// Game text only in a last line that the end of following completes is read, and begins the import.
+TEST_F(CaptureFollowing, GameTextInTheLastLineAloneIsKept) {
+    Append(capture_, "Hello there\r\n   7    8");
+    follower_->Poll();
+    EXPECT_FALSE(ws_->HasUnsavedWork());
+    follower_->Finish();
+    EXPECT_EQ(ws_->u.WarpTable[7].Warp[1], 8);
+    EXPECT_TRUE(ws_->HasUnsavedWork());
 }
 
 TEST_F(CaptureFollowing, TheCommandPromptSetsTheCurrentSectorAsThePlayerMoves) {

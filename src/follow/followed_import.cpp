@@ -19,17 +19,24 @@ void FollowedImport::Finish() {
     }
     changed_.notify_all();
     thread_.join();
-    if (!begun_) return;
+    // Game text only in what the end completed (a last line without its line end) begins late.
+    if (!begun_ && notes_.gameText) Begin();
+    if (!begun_ && !notes_.gameText) return;
     ws_.UpdateDerivedData(events_);
     ws_.MarkChanged();
 }
 
+void FollowedImport::Begin() {
+    // The statuses as they are now: the screens may have changed them since the last piece.
+    if (!statusBefore_) statusBefore_ = std::make_unique<Table<SectorStatus, MaxSectors>>();
+    *statusBefore_ = ws_.u.SectorStatusTable;
+    ws_.BeginImport(events_);
+    begun_ = true;
+}
+
 void FollowedImport::Read(std::string_view text) {
     if (text.empty() || finished_) return;
-    if (!begun_) {
-        ws_.BeginImport(events_);
-        begun_ = true;
-    }
+    if (!begun_) Begin();
     std::unique_lock<std::mutex> hold(mutex_);
     changed_.wait(hold, [this] { return waiting_; });   // the thread has reached its first wait
     pending_.append(text);
@@ -37,6 +44,13 @@ void FollowedImport::Read(std::string_view text) {
     changed_.notify_all();
     changed_.wait(hold, [this] { return waiting_; });
     hold.unlock();
+    if (!notes_.gameText) {
+        // No game text yet: the negation is all that changed, and the next text begins again.
+        ws_.u.SectorStatusTable = *statusBefore_;
+        begun_ = false;
+        return;
+    }
+    statusBefore_.reset();
     ws_.UpdateDerivedData(events_);
     ws_.MarkChanged();
 }
@@ -63,7 +77,7 @@ void FollowedImport::Run() {
             if (closing_) return;
         }
         CaptureReader lines([this](char* buffer, std::size_t size) { return Take(buffer, size); });
-        ws_.ReadLines(lines, events_, &outside_);
+        ws_.ReadLines(lines, events_, &notes_);
     }
 }
 

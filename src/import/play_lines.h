@@ -46,6 +46,9 @@ public:
     // stored (port items and commerce reports).
     int SectorsStored() const { return display_.warpsStored + joinedSectors_; }
     int PortsStored() const { return display_.portsStored + commerce_.reportsStored; }
+    // Whether a display, report or path is under way, or paths gave warps that Finish is still to
+    // add: game text was met, whatever it is still to store.
+    bool MetGameText() const { return busy_ || !joins_.Empty(); }
 
 private:
     void BreakOff();

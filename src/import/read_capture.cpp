@@ -51,11 +51,21 @@ bool MayHoldSectionMarker(std::string_view line) {
 }  // namespace
 
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress, const bool* stop,
-                         SectorsOutside* noted) {
+                         ReadingNotes* given) {
     ImportCounts counts;
-    SectorsOutside own;
-    SectorsOutside& outside = noted != nullptr ? *noted : own;
+    ReadingNotes own;
+    ReadingNotes& notes = given != nullptr ? *given : own;
+    SectorsOutside& outside = notes.outside;
     PlayLines play(u, progress, &outside);
+    // Looked at before each line is read, so it holds for every line read before the reader waits.
+    const auto noteGameText = [&] {
+        if (notes.gameText) return;
+        ImportCounts so = counts;
+        so.sectors += play.SectorsStored();
+        so.ports += play.PortsStored();
+        so.largestOutsideSector = outside.largest;
+        notes.gameText = FoundGameText(so) || play.MetGameText();
+    };
     const auto count = [&](CimLineKind kind) {
         if (kind == CimLineKind::Warps) ++counts.sectors;
         if (kind == CimLineKind::Port) ++counts.ports;
@@ -70,6 +80,7 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
     // A CIM line is made of digits, blanks, "-" and "%" alone, so it holds no section marker: it is
     // read first, and the marker tests are made only on a line that is no CIM line.
     while (!lines.Ended()) {
+        noteGameText();
         if (stop != nullptr && *stop) {
             counts.cutShort = true;
             break;
@@ -85,6 +96,7 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
             if (!sectionRead) play.OtherLine();
             sectionRead = true;
             ++counts.sections;
+            notes.gameText = true;   // before the section reads on, maybe waiting for the rest of it
         };
         if (Contains(lines.Line(), " Planet Scan ")) {
             section();
@@ -113,6 +125,7 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
     counts.sectors += play.SectorsStored();
     counts.ports += play.PortsStored();
     counts.largestOutsideSector = outside.largest;
+    notes.gameText = notes.gameText || FoundGameText(counts);
     return counts;
 }
 

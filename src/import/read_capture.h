@@ -33,12 +33,19 @@ inline bool FoundGameText(const ImportCounts& c) {
 std::string NoGameTextLine(const std::string& captureName);
 
 // Reads every line of the capture and hands what it recognises to the section and line parsers.
+// What a reading has met so far, kept up to date line by line for one who looks while it waits
+// for more of a capture (a followed one): the sectors beyond the universe it named, and whether it
+// found game text (what FoundGameText would say of its counts).
+struct ReadingNotes {
+    SectorsOutside outside;
+    bool gameText = false;
+};
+
 // Once *stop is true (set while a block is read, by the reader's block hook), the reading ends
-// before the next line as at the capture's end, and the counts say it was cut short. The sectors
-// beyond the universe are noted in outside when it is given (it may be looked at while the
-// reading waits for more of a capture), else in a note of the reading's own.
+// before the next line as at the capture's end, and the counts say it was cut short. What it
+// meets is noted in notes when they are given, else in notes of its own.
 ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress& progress,
-                         const bool* stop = nullptr, SectorsOutside* outside = nullptr);
+                         const bool* stop = nullptr, ReadingNotes* notes = nullptr);
 
 // The line that tells of a capture of a larger game ("This capture names sectors up to 19987; the
 // universe has 1000."), or an empty text.

@@ -27,6 +27,7 @@ public:
     // whose six slots are taken keeps them), then forgets them. Returns the number of sectors that
     // the paths gave a warp from, whether they had it already or not.
     int Apply(Universe& u);
+    bool Empty() const { return joins_.empty(); }
 
 private:
     void Compact();

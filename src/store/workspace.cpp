@@ -82,7 +82,7 @@ void Workspace::BeginImport(ImportEvents& events) {
     NegateStatus(u);
 }
 
-ImportCounts Workspace::ReadLines(CaptureReader& lines, ImportEvents& events, SectorsOutside* outside) {
+ImportCounts Workspace::ReadLines(CaptureReader& lines, ImportEvents& events, ReadingNotes* notes) {
     // Asked at each block, so that a line in the middle of being read is read whole.
     bool stop = false;
     lines.OnEachBlock([&events, &stop] {
@@ -90,7 +90,7 @@ ImportCounts Workspace::ReadLines(CaptureReader& lines, ImportEvents& events, Se
         stop = stop || events.StopRequested();
     });
     ImportCounts counts = ReadCapture(
-        u, lines, [&events](const ImportItem& item) { events.NewInformation(item); }, &stop, outside);
+        u, lines, [&events](const ImportItem& item) { events.NewInformation(item); }, &stop, notes);
     lines.OnEachBlock({});
     // A pipe that waits gives up once the program is being ended: the reading was cut short.
     if (lines.ReadStatus().IsCancelled()) counts.cutShort = true;

@@ -68,7 +68,7 @@ public:
     // captureName was cut short.
     ImportCounts Import(CaptureReader& lines, ImportEvents& events, const std::string& captureName = {});
     void BeginImport(ImportEvents& events);
-    ImportCounts ReadLines(CaptureReader& lines, ImportEvents& events, SectorsOutside* outside = nullptr);
+    ImportCounts ReadLines(CaptureReader& lines, ImportEvents& events, ReadingNotes* notes = nullptr);
     void UpdateDerivedData(ImportEvents& events);
 
     // The current sector, and the distances from it.
