@@ -114,6 +114,25 @@ TEST(SystemLock, KeepsTheFileThroughItsSavesAndGoesWithItsHolder) {
     EXPECT_EQ(scratch.Entries(), 2);   // the file and the link: no companion, no temporary file
 }
 
+// Two names of one file (a hard link) have a companion each, and share the lock of the file
+// itself, which their saves write in place.
+TEST(SystemLock, TwoHardLinkedNamesOfOneFileShareItsLock) {
+    ScratchDirectory scratch;
+    WriteAll("game.crv", SmallFile("Linked"));
+    fs::create_hard_link("game.crv", "also.crv");
+    auto first = std::make_unique<Workspace>();
+    ASSERT_TRUE(first->Hold("game.crv"));
+    ASSERT_TRUE(first->Open("game.crv"));
+    auto second = std::make_unique<Workspace>();
+    EXPECT_EQ(second->Hold("also.crv").message(), "also.crv is in use by another Corvane.");
+    EXPECT_FALSE(fs::exists("also.crv.lock"));   // the refused one takes its companion along
+    first->MarkChanged();
+    ASSERT_TRUE(first->Save());
+    EXPECT_TRUE(second->Hold("also.crv").IsLocked());
+    first.reset();
+    EXPECT_TRUE(second->Hold("also.crv"));
+}
+
 // A companion left by a holder that was killed holds nothing: the lock went with its process.
 TEST(SystemLock, ACompanionLeftBehindIsTakenOver) {
     ScratchDirectory scratch;

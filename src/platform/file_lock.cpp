@@ -32,14 +32,31 @@ public:
         // the lock, and makes a new one.
         if (companion_ && SameFile(fd_, path_)) ::unlink(path_.c_str());
         ::close(fd_);
+        if (linkedFd_ >= 0) ::close(linkedFd_);
     }
     // This is the lock of the data file at target (through its companion, or on the file itself).
     bool Keeps(const std::string& target) const { return SameFile(fd_, companion_ ? LockFileName(target) : target); }
+    // A file with other names (hard links) has a companion beside each; its saves write it in
+    // place, so the file itself is locked as well, and a program on another name is refused.
+    bool HoldLinkedFile(const std::string& target) {
+        struct stat st;
+        if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return true;
+        const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            linkedFd_ = fd;
+            return true;
+        }
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !taken;
+    }
 
 private:
     int fd_;
     std::string path_;
     bool companion_;
+    int linkedFd_ = -1;
 };
 
 std::string HostName() {
@@ -174,8 +191,10 @@ Status LockDataFile(const std::string& path, const std::string& program, std::un
             ::close(fd);
             continue;
         }
+        auto lock = std::make_unique<SystemFileLock>(fd, companion, true);
+        if (!lock->HoldLinkedFile(target)) return Status::Locked("");   // its companion goes with it
         RecordHolder(fd, program);
-        held = std::make_unique<SystemFileLock>(fd, companion, true);
+        held = std::move(lock);
         return Status::Ok();
     }
     return Status::Locked("");

@@ -9,7 +9,8 @@
 // one to tell. The system drops the lock when its holder ends, however it ends (kill -9 too), so
 // a lock never outlives its program; the holder removes the companion on its way out. Where no
 // companion can be made (a read-only folder), the data file itself is locked: no save there can
-// rename it away.
+// rename it away. So is a file with more than one name (hard links), whose saves write it in
+// place, so that programs on two of its names are refused as on one.
 
 #include <cstdint>
 #include <memory>
