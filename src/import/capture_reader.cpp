@@ -181,9 +181,8 @@ bool CaptureReader::Refill() {
 }
 
 void CaptureReader::DropColourCodes() {
-    if (block_ == nullptr || !ansi_.InText()) return;
     codesDropped_ = true;
-    if (pos_ >= end_ || std::memchr(pos_, Esc, static_cast<std::size_t>(end_ - pos_)) == nullptr) return;
+    if (block_ == nullptr) return;
     // The block's text is copied whole once; the current line may still lie in the block read.
     if (!stripped_) stripped_.reset(new char[BlockSize + LineSlack]());
     char* const text = stripped_.get();
@@ -193,11 +192,15 @@ void CaptureReader::DropColourCodes() {
 }
 
 void CaptureReader::Next() {
-    if (!codesDropped_) DropColourCodes();
     // Most lines lie whole in the block, in plain text, and are left there; anything else, a
     // colour code, a control byte, a block end or an overlong line, is read byte by byte.
     if (pos_ < end_ && ansi_.InText()) {
         const char* stop = FindControlNear(pos_, end_, readable_);
+        // The first colour code in a block has the rest of it copied without its codes.
+        if (stop < end_ && static_cast<unsigned char>(*stop) == Esc && !codesDropped_) {
+            DropColourCodes();
+            stop = FindControlNear(pos_, end_, readable_);
+        }
         const std::size_t length = static_cast<std::size_t>(stop - pos_);
         if (stop < end_ && (*stop == '\r' || *stop == '\n') && length <= MaxLineLength &&
             !(length == 0 && *stop == '\n' && afterCarriageReturn_)) {

@@ -78,8 +78,9 @@ private:
     bool Refill();
     // After the first block: a gzip file is read inflated, and a pipe in whole lines.
     Status ReadCompressedOrPiped(const std::string& fileName, bool pipe, FileSystem& files);
-    // A block read from a file or a source is copied once without its colour codes, when it holds
-    // any, before its first line is read: its lines are then read as plain text.
+    // From pos_ on, a block read from a file or a source is copied once without its colour codes,
+    // when the first of them is met at the start of a line or inside one: the rest of its lines
+    // are then read as plain text.
     void DropColourCodes();
     bool EndedSlowly();
     // Skips a whole colour code (ESC, "[", parameters, final letter) at pos_ in plain text, when
@@ -100,7 +101,7 @@ private:
     std::unique_ptr<CaptureBytes> bytes_;   // where file_'s bytes come from when not read as they are
     std::unique_ptr<char[]> block_;   // BlockSize bytes, then LineSlack spare ones
     std::unique_ptr<char[]> stripped_;   // the same size: the block without its colour codes
-    bool codesDropped_ = true;           // the colour codes from pos_ on are dropped already, or none are
+    bool codesDropped_ = true;           // the block's colour codes from pos_ on are dropped already
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
     const char* readable_ = nullptr;  // how far past end_ may be read: a line left in place needs slack
