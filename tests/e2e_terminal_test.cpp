@@ -1451,6 +1451,7 @@ TEST_P(KilledWithWork, LeavesARecoveryFileThatOpens) {
         << session.Capture();
     EXPECT_EQ(FightersInFile("game.crv.save"), 123);
     EXPECT_EQ(FightersInFile("game.crv"), 0);  // the data file itself is as it was
+    EXPECT_FALSE(fs::exists(session.Dir() / "game.crv.lock"));  // let go on the way out
 
     ASSERT_TRUE(session.Restart("game"));
     ASSERT_TRUE(session.WaitFor("Open game.crv.save instead?")) << session.Capture();
@@ -1484,6 +1485,7 @@ TEST_F(Work, NoRecoveryFileWithoutChanges) {
     kill(session.ProgramPid(), SIGTERM);
     ASSERT_TRUE(session.WaitFor("exit=143")) << session.Capture();
     EXPECT_FALSE(fs::exists(session.Dir() / "game.crv.save"));
+    EXPECT_FALSE(fs::exists(session.Dir() / "game.crv.lock"));
     EXPECT_EQ(session.Capture().find("corvane:"), std::string::npos) << session.Capture();
 }
 

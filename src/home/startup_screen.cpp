@@ -52,7 +52,10 @@ void KeepUnsavedWork(Workspace& ws) {
 int RunCorvane(App& app, const std::vector<std::string>& args) {
     Console& con = app.con;
     Universe& u = app.u;
-    con.SetHangUpHandler([&app] { KeepUnsavedWork(app.ws); });
+    con.SetHangUpHandler([&app] {
+        KeepUnsavedWork(app.ws);
+        app.ws.Release();
+    });
 
     con.SetWindow(WholeScreen);
     con.SetColour(DosColour::LightGray);

@@ -84,6 +84,8 @@ public:
     Status Hold(const std::string& fileName);
     void GoOnReadOnly();
     bool IsReadOnly() const { return readOnly_; }
+    // Lets the file go at the program's end, so that no companion is left behind.
+    void Release() { lock_.reset(); }
     // How this program is named to the next one while it holds a file ("corvane import").
     void SetProgramName(std::string name) { program_ = std::move(name); }
 
