@@ -698,6 +698,19 @@ TEST_F(DataFileDialog, TheRecoveryFileFallsBackToTheStateFolderThenTheTemporaryF
     EXPECT_NE(first, second);
     EXPECT_EQ(RecoveryPlaces("./in/../in/one.crv")[1].file, first);
     EXPECT_EQ(RecoveryPlaces(here + "/in/one.crv")[1].file, first);
+    // Through a symbolic link, the file it names: beside it, and under its name.
+    std::filesystem::create_symlink("in/one.crv", "link.crv");
+    EXPECT_EQ(RecoveryPlaces("link.crv")[0].file, "./in/one.crv.save");
+    EXPECT_EQ(RecoveryPlaces("link.crv")[1].file, first);
+    // A read-only copy's places are its own, each of them.
+    const std::string copy = ".copy-" + std::to_string(::getpid()) + ".save";
+    const std::vector<RecoveryPlace> ofTheCopy = RecoveryPlaces("in/one.crv", true), ofTheHolder = RecoveryPlaces("in/one.crv");
+    ASSERT_EQ(ofTheCopy.size(), ofTheHolder.size());
+    EXPECT_EQ(ofTheCopy[0].file, "in/one.crv" + copy);
+    for (std::size_t place = 1; place < ofTheCopy.size(); ++place) {
+        EXPECT_EQ(ofTheCopy[place].folder, ofTheHolder[place].folder) << place;
+        EXPECT_EQ(ofTheCopy[place].file, ofTheHolder[place].file.substr(0, ofTheHolder[place].file.size() - 5) + copy) << place;
+    }
 }
 
 TEST_F(DataFileDialog, DamagedOrUnreadableFilesAreRefusedAndAskedAgain) {

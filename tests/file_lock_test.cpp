@@ -26,6 +26,7 @@
 #include "platform/file_lock.h"
 #include "program_runner.h"
 #include "scratch_directory.h"
+#include "store/recovery.h"
 #include "store/workspace.h"
 
 namespace corvane {
@@ -131,6 +132,33 @@ TEST(SystemLock, TwoHardLinkedNamesOfOneFileShareItsLock) {
     EXPECT_TRUE(second->Hold("also.crv").IsLocked());
     first.reset();
     EXPECT_TRUE(second->Hold("also.crv"));
+}
+
+// A save under another name never takes the name of a lock's companion: saved over, the holder's
+// lock would be gone with the old companion, and the next program would take the new one and
+// write its record into the universe saved there.
+TEST(SystemLock, ASaveUnderAnotherNameNeverReplacesALock) {
+    ScratchDirectory scratch;
+    WriteAll("game.crv", SmallFile("Held"));
+    auto holder = std::make_unique<Workspace>();
+    ASSERT_TRUE(holder->Hold("game.crv"));
+    ASSERT_TRUE(holder->Open("game.crv"));
+    auto copy = std::make_unique<Workspace>();
+    copy->GoOnReadOnly();
+    ASSERT_TRUE(copy->Open("game.crv"));
+    const std::string record = ReadAll("game.crv.lock");
+    for (Workspace* saving : {holder.get(), copy.get()}) {
+        for (const std::string name : {"game.crv.lock", "other.crv.lock"}) {
+            saving->MarkChanged();
+            const Status refused = saving->SaveAs(name);
+            EXPECT_TRUE(refused.IsInvalid()) << name;
+            EXPECT_EQ(refused.message(), name + " is the name of a data file's lock; choose another.");
+            EXPECT_EQ(saving->u.FileName, "game.crv");
+        }
+    }
+    EXPECT_EQ(ReadAll("game.crv.lock"), record);
+    EXPECT_FALSE(fs::exists("other.crv.lock"));
+    EXPECT_TRUE(Workspace().Hold("game.crv").IsLocked());
 }
 
 // A companion left by a holder that was killed holds nothing: the lock went with its process.
@@ -353,6 +381,7 @@ TEST_F(TwoPrograms, ASaveUnderAnotherNameMovesTheLockOnlyOnceSaved) {
     ASSERT_TRUE(other->Hold("other.crv"));
     const Status refused = holder->SaveAs("other.crv");
     EXPECT_TRUE(refused.IsLocked());
+    EXPECT_EQ(refused.message(), "other.crv is in use by corvane (pid 4242, since 00:31).");
     EXPECT_EQ(holder->u.FileName, "game.crv");
     EXPECT_EQ(files.HolderOf("game.crv"), "corvane import");
 
@@ -394,6 +423,65 @@ TEST_F(TwoPrograms, ASaveOverAFileChangedOnDiskIsRefusedUntilToldToOverwrite) {
         holder->MarkChanged();
         EXPECT_TRUE(holder->Save()) << c.name;
     }
+}
+
+// A read-only copy ended from outside keeps its work under a name of its own: the holder's kept
+// work stays as the holder left it, and is what the next opening offers.
+TEST_F(TwoPrograms, AReadOnlyCopyEndedFromOutsideKeepsItsWorkApart) {
+    holder->u.SectorStatusTable[4].Fighters = 400;
+    holder->MarkChanged();
+    ASSERT_TRUE(holder->KeepUnsavedWork());
+    const std::optional<std::string> holdersWork = files.Contents("game.crv.save");
+    auto copy = std::make_unique<Workspace>(files);
+    ASSERT_TRUE(copy->Hold("game.crv").IsLocked());
+    copy->GoOnReadOnly();
+    ASSERT_TRUE(copy->Open("game.crv"));
+    copy->u.SectorStatusTable[5].Fighters = 9;
+    copy->MarkChanged();
+    std::string keptIn;
+    ASSERT_TRUE(copy->KeepUnsavedWork(&keptIn));
+    EXPECT_EQ(keptIn, "game.crv.copy-" + std::to_string(::getpid()) + ".save");
+    EXPECT_EQ(files.Contents(keptIn), Text(EncodeDataFile(copy->u)));
+    EXPECT_EQ(files.Contents("game.crv.save"), holdersWork);
+    EXPECT_EQ(NewerRecoveryFile("game.crv", files), "game.crv.save");
+}
+
+// A read-only copy that takes the lock once the holder has gone saves nothing over a file whose
+// holder kept its work at its end: saved, the data file would be newer than that work, which would
+// be offered no more. Saved under another name, the copy's work is kept too. Work kept before the
+// file was opened, which the opening offered, hides nothing that was not declined.
+TEST_F(TwoPrograms, ASaveHidesNoWorkKeptSinceTheOpening) {
+    auto copy = std::make_unique<Workspace>(files);
+    copy->GoOnReadOnly();
+    ASSERT_TRUE(copy->Open("game.crv"));
+    copy->u.SectorStatusTable[5].Fighters = 9;
+    copy->MarkChanged();
+    holder->u.SectorStatusTable[4].Fighters = 400;
+    holder->MarkChanged();
+    ASSERT_TRUE(holder->KeepUnsavedWork());
+    holder.reset();
+    const std::optional<std::string> before = files.Contents("game.crv");
+    for (const auto change : {Workspace::OnDiskChange::Refuse, Workspace::OnDiskChange::Overwrite}) {
+        const Status refused = copy->Save(change);
+        EXPECT_TRUE(refused.IsInvalid());
+        EXPECT_EQ(refused.message(), "game.crv.save holds changes to game.crv kept since it was opened here.");
+    }
+    EXPECT_EQ(files.Contents("game.crv"), before);
+    EXPECT_TRUE(copy->HasUnsavedWork());
+    // Holding the file now, it keeps its work apart from that work all the same.
+    const std::optional<std::string> holdersWork = files.Contents("game.crv.save");
+    std::string keptIn;
+    ASSERT_TRUE(copy->KeepUnsavedWork(&keptIn));
+    EXPECT_EQ(keptIn, "game.crv.copy-" + std::to_string(::getpid()) + ".save");
+    EXPECT_EQ(files.Contents("game.crv.save"), holdersWork);
+    ASSERT_TRUE(copy->SaveAs("mine.crv"));
+    EXPECT_EQ(NewerRecoveryFile("game.crv", files), "game.crv.save");
+
+    auto next = std::make_unique<Workspace>(files);
+    ASSERT_TRUE(next->Hold("game.crv"));
+    ASSERT_TRUE(next->Open("game.crv"));
+    next->MarkChanged();
+    EXPECT_TRUE(next->Save());
 }
 
 // Work taken from the recovery file is compared with the data file as it was when the work was taken.

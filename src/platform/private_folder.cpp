@@ -36,4 +36,6 @@ Status MakePrivateFolder(const std::string& path) {
 
 std::string UserNumber() { return std::to_string(::geteuid()); }
 
+std::string ProcessNumber() { return std::to_string(::getpid()); }
+
 }  // namespace corvane

@@ -15,4 +15,7 @@ Status MakePrivateFolder(const std::string& path);
 // The user's number, as folders named for a user in a shared place ("/tmp/corvane-1000") take it.
 std::string UserNumber();
 
+// This program's process number, as files named for one program take it.
+std::string ProcessNumber();
+
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/data_file.h"
+#include "platform/files.h"
 #include "platform/private_folder.h"
 
 namespace corvane {
@@ -26,7 +27,7 @@ std::string FolderVariable(const char* name) {
 
 // The data file's name and a short hash (FNV-1a) of its full path: the same file, named from
 // anywhere, gets the same name, and two files of one name different ones.
-std::string NameAway(const std::string& dataFile) {
+std::string NameAway(const std::string& dataFile, const std::string& copy) {
     std::error_code unknown;
     std::filesystem::path full = std::filesystem::absolute(dataFile, unknown);
     if (unknown) full = dataFile;
@@ -35,16 +36,18 @@ std::string NameAway(const std::string& dataFile) {
     for (unsigned char c : path) hash = (hash ^ c) * 16777619u;
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
-    return full.filename().string() + "-" + hex + ".save";
+    return full.filename().string() + "-" + hex + copy + ".save";
 }
 
 }  // namespace
 
 std::string RecoveryFileName(const std::string& dataFile) { return dataFile + ".save"; }
 
-std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile) {
-    std::vector<RecoveryPlace> places = {{"", RecoveryFileName(dataFile)}};
-    const std::string name = NameAway(dataFile);
+std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile, bool readOnlyCopy) {
+    const std::string file = FollowLinks(dataFile);
+    const std::string copy = readOnlyCopy ? ".copy-" + ProcessNumber() : "";
+    std::vector<RecoveryPlace> places = {{"", RecoveryFileName(file + copy)}};
+    const std::string name = NameAway(file, copy);
     std::string state = FolderVariable("XDG_STATE_HOME");
     if (state.empty() && !FolderVariable("HOME").empty()) state = FolderVariable("HOME") + "/.local/state";
     if (!state.empty()) places.push_back({state + "/corvane", state + "/corvane/" + name});
@@ -56,9 +59,9 @@ std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile) {
 }
 
 Status WriteRecoveryFile(const Universe& u, FileSystem& files, const std::string& cutShortImport,
-                         std::string* writtenTo) {
+                         std::string* writtenTo, bool readOnlyCopy) {
     Status first = Status::Ok();
-    for (const RecoveryPlace& place : RecoveryPlaces(u.FileName)) {
+    for (const RecoveryPlace& place : RecoveryPlaces(u.FileName, readOnlyCopy)) {
         Status written = place.folder.empty() ? Status::Ok() : files.MakePrivateFolder(place.folder);
         if (written) {
             // A note from an earlier hang-up would tell of an import this work did not cut short.

@@ -8,7 +8,12 @@
 // state folder ($XDG_STATE_HOME/corvane, else ~/.local/state/corvane), else to a folder of the
 // user's own in the temporary folder ($TMPDIR, else /tmp: /tmp/corvane-1000), under a name that
 // tells which data file it is for: its name and a hash of its full path ("game.crv-1a2b3c4d.save"),
-// so two games of one name never share one.
+// so two games of one name never share one. A data file reached through a symbolic link has the
+// recovery file of the file it names, so that both names of one game find its work.
+//
+// A copy opened read-only while another program held the data file keeps its work under a name of
+// its own, "game.crv.copy-4242.save" (its process number): it never replaces the work the holder
+// keeps, and is never offered in place of the data file, which the holder may have saved since.
 
 #include <string>
 #include <vector>
@@ -28,8 +33,9 @@ struct RecoveryPlace {
     std::string folder;
     std::string file;
 };
-// Where the recovery file of dataFile may lie, in the order they are tried.
-std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile);
+// Where the recovery file of dataFile may lie, in the order they are tried; those of a read-only
+// copy when readOnlyCopy.
+std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile, bool readOnlyCopy = false);
 
 // Writes the database to the first place for the recovery file of u.FileName that takes it,
 // atomically, beside the data file with the data file's permissions; writtenTo gets its name.
@@ -37,7 +43,7 @@ std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile);
 // place takes it, the error is the first place's, in one line, such as "Could not save
 // game.crv.save: Permission denied."
 Status WriteRecoveryFile(const Universe& u, FileSystem& files = SystemFiles(), const std::string& cutShortImport = {},
-                         std::string* writtenTo = nullptr);
+                         std::string* writtenTo = nullptr, bool readOnlyCopy = false);
 
 // Removes a recovery file and its note. The error is one line, such as "Could not delete
 // game.crv.save: Permission denied."

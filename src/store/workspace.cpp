@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/classify.h"
+#include "platform/file_lock.h"
 #include "store/data_file_store.h"
 #include "store/recovery.h"
 
@@ -161,10 +162,24 @@ Status Workspace::UnchangedOnDisk() {
     return Status::Changed("").Only(u.FileName + (now ? " changed on disk" : " was removed") + " since it was opened");
 }
 
+void Workspace::Remember(const std::string& name, std::optional<FileIdentity> identity) {
+    const std::string kept = NewerRecoveryFile(name, files_);
+    onDisk_ = OnDisk{name, identity, kept.empty() ? std::nullopt : files_.IdentityOf(kept)};
+}
+
+Status Workspace::NoWorkKeptSince() {
+    if (!onDisk_ || onDisk_->name != u.FileName || workFromRecovery_) return Status::Ok();
+    const std::string kept = NewerRecoveryFile(u.FileName, files_);
+    if (kept.empty() || files_.IdentityOf(kept) == onDisk_->keptWork) return Status::Ok();
+    return Status::Invalid("").Only(kept + " holds changes to " + u.FileName + " kept since it was opened here");
+}
+
 Status Workspace::Save(OnDiskChange change) {
     LockHolder holder;
     if (Status held = files_.Lock(u.FileName, program_, lock_, &holder); !held) return ReadOnlyCopy(u.FileName, holder);
     readOnly_ = false;
+    // Saved over, the data file would be newer than that work, which would then be offered no more.
+    if (Status none = NoWorkKeptSince(); !none) return none;
     if (Status same = UnchangedOnDisk(); !same && change == OnDiskChange::Refuse) return same;
     u.DirtyFlag = 0;
     Status saved = SaveDataFile(u, files_);
@@ -180,6 +195,12 @@ Status Workspace::Save(OnDiskChange change) {
 }
 
 Status Workspace::SaveAs(const std::string& fileName) {
+    // Saved over, a lock's companion would no longer keep its data file for its holder.
+    const std::string companion = LockFileName("");
+    if (fileName.size() > companion.size() && fileName.ends_with(companion))
+        return Status::Invalid("").Only(fileName + " is the name of a data file's lock; choose another");
+    // Refused before the name changes, saying who holds it.
+    if (Status held = Hold(fileName); !held) return held;
     const std::string oldName = u.FileName;
     AssignFileName(u, fileName);
     // The recovery file the work came from belongs to the old file: it stays, offered there.
@@ -210,7 +231,9 @@ Status Workspace::WriteNewDataFile() {
 
 std::optional<Status> Workspace::KeepUnsavedWork(std::string* keptIn) {
     if (!HasUnsavedWork() || u.FileName.empty()) return std::nullopt;
-    return WriteRecoveryFile(u, files_, importCutShort_, keptIn);
+    // Apart from work another program kept since the open, which this work would replace.
+    const bool apart = readOnly_ || !NoWorkKeptSince();
+    return WriteRecoveryFile(u, files_, importCutShort_, keptIn, apart);
 }
 
 }  // namespace corvane

@@ -94,11 +94,15 @@ public:
     // holds it (Locked: "game.crv is in use by another Corvane (pid 4242); this copy is
     // read-only."), and, unless told to overwrite, when the file on disk is no longer the one read
     // or last saved here (Changed: "game.crv changed on disk since it was opened.", or "... was
-    // removed since ...").
+    // removed since ..."). Refused as well, whatever the answer, while a recovery file holds work
+    // another program kept for the file after it was read here, which the save would hide
+    // (Invalid: "game.crv.save holds changes to game.crv kept since it was opened here.").
     enum class OnDiskChange { Refuse, Overwrite };
     Status Save(OnDiskChange change = OnDiskChange::Refuse);
     // File Data under another name (a save that failed where the file is): once saved there, the
-    // universe is named after the new file; a failure leaves it named as it was.
+    // universe is named after the new file; a failure leaves it named as it was. Refused: the name
+    // of a lock's companion ("game.crv.lock": Invalid), and a file another program holds (Locked,
+    // saying who).
     Status SaveAs(const std::string& fileName);
     // A new, empty universe of sectors sectors titled title, to be named and written.
     void StartNewUniverse(const std::string& title, int16_t sectors);
@@ -109,20 +113,24 @@ public:
     // Something changed since the last save.
     void MarkChanged() { u.DirtyFlag = 1; }
     bool HasUnsavedWork() const { return u.DirtyFlag == 1; }
-    // Unsaved work of a named file goes to its recovery file: nothing (no value) when there is
-    // none, else how writing it went. keptIn gets the recovery file's name.
+    // Unsaved work of a named file goes to its recovery file (that of a read-only copy, or of a
+    // program that found work kept there since its open, to one of its own): nothing (no value)
+    // when there is none, else how writing it went. keptIn gets the recovery file's name.
     std::optional<Status> KeepUnsavedWork(std::string* keptIn = nullptr);
     // The capture whose import was cut short, once the reading was stopped; else empty.
     const std::string& ImportCutShort() const { return importCutShort_; }
 
 private:
     // The data file as it was read or last written here, under the name it had.
+    // keptWork: the newer recovery file there was then, which the user has been offered.
     struct OnDisk {
         std::string name;
         std::optional<FileIdentity> identity;
+        std::optional<FileIdentity> keptWork;
     };
     Status UnchangedOnDisk();
-    void Remember(const std::string& name, std::optional<FileIdentity> identity) { onDisk_ = OnDisk{name, identity}; }
+    Status NoWorkKeptSince();
+    void Remember(const std::string& name, std::optional<FileIdentity> identity);
 
     FileSystem& files_;
     bool workFromRecovery_ = false;  // the open work was read from the recovery file
