@@ -43,9 +43,9 @@ std::string NameAway(const std::string& dataFile, const std::string& copy) {
 
 std::string RecoveryFileName(const std::string& dataFile) { return dataFile + ".save"; }
 
-std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile, bool readOnlyCopy) {
+std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile, bool apart) {
     const std::string file = FollowLinks(dataFile);
-    const std::string copy = readOnlyCopy ? ".copy-" + ProcessNumber() : "";
+    const std::string copy = apart ? ".copy-" + ProcessNumber() : "";
     std::vector<RecoveryPlace> places = {{"", RecoveryFileName(file + copy)}};
     const std::string name = NameAway(file, copy);
     std::string state = FolderVariable("XDG_STATE_HOME");
@@ -59,9 +59,9 @@ std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile, bool read
 }
 
 Status WriteRecoveryFile(const Universe& u, FileSystem& files, const std::string& cutShortImport,
-                         std::string* writtenTo, bool readOnlyCopy) {
+                         std::string* writtenTo, bool apart) {
     Status first = Status::Ok();
-    for (const RecoveryPlace& place : RecoveryPlaces(u.FileName, readOnlyCopy)) {
+    for (const RecoveryPlace& place : RecoveryPlaces(u.FileName, apart)) {
         Status written = place.folder.empty() ? Status::Ok() : files.MakePrivateFolder(place.folder);
         if (written) {
             // A note from an earlier hang-up would tell of an import this work did not cut short.

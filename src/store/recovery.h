@@ -11,9 +11,10 @@
 // so two games of one name never share one. A data file reached through a symbolic link has the
 // recovery file of the file it names, so that both names of one game find its work.
 //
-// A copy opened read-only while another program held the data file keeps its work under a name of
-// its own, "game.crv.copy-4242.save" (its process number): it never replaces the work the holder
-// keeps, and is never offered in place of the data file, which the holder may have saved since.
+// Work kept apart (that of a copy opened read-only while another program held the data file, or
+// of one that found another's work kept since its open) goes under a name of its own,
+// "game.crv.copy-4242.save" (its process number): it never replaces the other's work, and is
+// never offered in place of the data file, which may have been saved since it was read.
 
 #include <string>
 #include <vector>
@@ -33,9 +34,9 @@ struct RecoveryPlace {
     std::string folder;
     std::string file;
 };
-// Where the recovery file of dataFile may lie, in the order they are tried; those of a read-only
-// copy when readOnlyCopy.
-std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile, bool readOnlyCopy = false);
+// Where the recovery file of dataFile may lie, in the order they are tried; those of work kept
+// apart when apart.
+std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile, bool apart = false);
 
 // Writes the database to the first place for the recovery file of u.FileName that takes it,
 // atomically, beside the data file with the data file's permissions; writtenTo gets its name.
@@ -43,7 +44,7 @@ std::vector<RecoveryPlace> RecoveryPlaces(const std::string& dataFile, bool read
 // place takes it, the error is the first place's, in one line, such as "Could not save
 // game.crv.save: Permission denied."
 Status WriteRecoveryFile(const Universe& u, FileSystem& files = SystemFiles(), const std::string& cutShortImport = {},
-                         std::string* writtenTo = nullptr, bool readOnlyCopy = false);
+                         std::string* writtenTo = nullptr, bool apart = false);
 
 // Removes a recovery file and its note. The error is one line, such as "Could not delete
 // game.crv.save: Permission denied."
