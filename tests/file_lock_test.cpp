@@ -468,7 +468,10 @@ TEST_F(TwoPrograms, ASaveHidesNoWorkKeptSinceTheOpening) {
     }
     EXPECT_EQ(files.Contents("game.crv"), before);
     EXPECT_TRUE(copy->HasUnsavedWork());
-    // Holding the file now, it keeps its work apart from that work all the same.
+    EXPECT_TRUE(copy->IsReadOnly());
+    EXPECT_EQ(files.HolderOf("game.crv"), std::nullopt);
+    // Holding the file, it keeps its work apart from that work all the same.
+    ASSERT_TRUE(copy->Hold("game.crv"));
     const std::optional<std::string> holdersWork = files.Contents("game.crv.save");
     std::string keptIn;
     ASSERT_TRUE(copy->KeepUnsavedWork(&keptIn));

@@ -177,9 +177,13 @@ Status Workspace::NoWorkKeptSince() {
 Status Workspace::Save(OnDiskChange change) {
     LockHolder holder;
     if (Status held = files_.Lock(u.FileName, program_, lock_, &holder); !held) return ReadOnlyCopy(u.FileName, holder);
-    readOnly_ = false;
+    const bool wasReadOnly = std::exchange(readOnly_, false);
     // Saved over, the data file would be newer than that work, which would then be offered no more.
-    if (Status none = NoWorkKeptSince(); !none) return none;
+    // A read-only copy stays one: the program that opens the file next is offered that work.
+    if (Status none = NoWorkKeptSince(); !none) {
+        if (wasReadOnly) GoOnReadOnly();
+        return none;
+    }
     if (Status same = UnchangedOnDisk(); !same && change == OnDiskChange::Refuse) return same;
     u.DirtyFlag = 0;
     Status saved = SaveDataFile(u, files_);
