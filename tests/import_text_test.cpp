@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/ansi_stripper.h"
@@ -312,7 +313,7 @@ TEST(CaptureReader, ReadsWhatThePlainRulesRead) {
     }
 }
 
-// A block copied without its colour codes, either way, keeps what the plain rules keep, through
+// A block copied without its colour codes, any way, keeps what the plain rules keep, through
 // codes longer than the 64 bytes looked at together; a code the block's end cuts short is copied
 // as it is. Past the end lie bytes that would read as a code.
 TEST(ColourCodeCopy, KeepsWhatThePlainRulesKeep) {
@@ -328,12 +329,13 @@ TEST(ColourCodeCopy, KeepsWhatThePlainRulesKeep) {
         text += tail;
         const std::size_t length = text.size();
         for (int k = 0; k < 16; ++k) text += "\x1b[1;";
-        for (ColourCodeCopy way : {ColourCodeCopy::Fastest, ColourCodeCopy::CodeByCode}) {
+        const std::pair<ColourCodeCopy, const char*> ways[] = {
+            {ColourCodeCopy::Fastest, "fastest: "}, {ColourCodeCopy::Shuffles, "shuffles: "}, {ColourCodeCopy::CodeByCode, "code by code: "}};
+        for (const auto& [way, name] : ways) {
             std::string out(length + 64, '\0');
             const char* copied = CopyWithoutColourCodes(text.data(), text.data() + length, out.data(), way);
             const std::string kept(out.data(), static_cast<std::size_t>(copied - out.data()));
-            ASSERT_EQ(kept, expected)
-                << (way == ColourCodeCopy::Fastest ? "fastest: " : "code by code: ") << testing::PrintToString(text.substr(0, length));
+            ASSERT_EQ(kept, expected) << name << testing::PrintToString(text.substr(0, length));
         }
     }
 }

@@ -6,9 +6,10 @@
 namespace corvane {
 
 // How a block is gone through: 64 bytes at a time on bit masks of them, the kept bytes moved with
-// byte shuffles (where the processor has SSSE3 and POPCNT), or from one colour code to the next,
-// which every processor runs. Both copy the same.
-enum class ColourCodeCopy { Fastest, CodeByCode };
+// byte shuffles (where the processor has SSSE3 and POPCNT), the masks made with 32-byte compares
+// where it has AVX2 as well (Fastest) or with 16-byte ones (Shuffles); or from one colour code to
+// the next, which every processor runs. All copy the same.
+enum class ColourCodeCopy { Fastest, Shuffles, CodeByCode };
 
 // Copies [p, end) to out without its colour codes and returns where the copy ends. A code cut short
 // by end is copied as it is, for the reader to take up byte by byte with the next block. Reads up
