@@ -38,7 +38,7 @@ const char* FindControl(const char* p, const char* end, const char* readable) {
 
 // FindControl for a line that most likely ends within 64 bytes: they are looked at together,
 // without a loop whose length follows the line's and mispredicts line after line.
-const char* FindControlNear(const char* p, const char* end, const char* readable) {
+[[gnu::always_inline]] inline const char* FindControlNear(const char* p, const char* end, const char* readable) {
 #if defined(__SSE2__)
     if (p + 64 <= readable) {
         const __m128i escape = _mm_set1_epi8(static_cast<char>(LastControl));

@@ -8,10 +8,32 @@
 #endif
 
 #include "import/cim_lines.h"
+#include "import/cim_shuffles.h"
 #include "import/play_lines.h"
 #include "import/sections.h"
 
 namespace corvane {
+
+namespace {
+
+#if defined(CORVANE_CIM_SHUFFLES)
+const bool shuffledLines = HasCimShuffles();
+#endif
+
+// ReadCimLine as it reads a line the fastest way, with the shuffled reading called here: a call
+// less for each line of a capture.
+CimLineKind ReadLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside) {
+#if defined(CORVANE_CIM_SHUFFLES)
+    if (shuffledLines) {
+        const ShuffledLine read = ReadShuffledLine(u, line, progress, outside);
+        if (read != ShuffledLine::LeftOver) return static_cast<CimLineKind>(read);
+    }
+#endif
+    // What the shuffled reading leaves over (or what a processor without it reads) field by field.
+    return ReadCimLine(u, line, progress, outside, CimConversion::FieldByField);
+}
+
+}  // namespace
 
 void NegateStatus(Universe& u) {
     const int last = std::min<int>(u.SectorCount, MaxSectors);
@@ -86,7 +108,7 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
             break;
         }
         lines.Next();
-        const CimLineKind kind = ReadCimLine(u, lines.Line(), progress, &outside);
+        const CimLineKind kind = ReadLine(u, lines.Line(), progress, &outside);
         if (kind != CimLineKind::None || !MayHoldSectionMarker(lines.Line())) {
             count(kind);
             continue;
@@ -119,7 +141,7 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
             StatusSection(u, lines, &outside);
         }
         // The line a section ended on may be a CIM line; the line that started none was read.
-        count(sectionRead ? ReadCimLine(u, lines.Line(), progress, &outside) : CimLineKind::None);
+        count(sectionRead ? ReadLine(u, lines.Line(), progress, &outside) : CimLineKind::None);
     }
     play.Finish();
     counts.sectors += play.SectorsStored();
