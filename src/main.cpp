@@ -47,7 +47,15 @@ int main(int argc, char** argv) {
     // --play: the relay starts first, so that a port in use is told on a plain terminal.
     std::unique_ptr<corvane::RelayThread> relay;
     std::string relayCapture;
+    // Held before the relay writes beside it: a second --play on a held file would otherwise
+    // write its game into the holder's capture.
+    std::unique_ptr<corvane::FileLock> playHold;
     if (line.action == CommandLine::Action::Play) {
+        const std::string dataFile = corvane::WithDefaultExtension(line.operands[2]);
+        if (corvane::Status held = corvane::Workspace::HoldFor(dataFile, "corvane --play", playHold); !held) {
+            std::cerr << "corvane: " << held.message() << "\n";
+            return corvane::ExitFailure;
+        }
         corvane::RelayOptions options;
         (void)corvane::ParseListenAddress(line.operands[0], options.listen);
         (void)corvane::ParseGameAddress(line.operands[1], options.game);
@@ -62,6 +70,7 @@ int main(int argc, char** argv) {
     // How the holder of the data file is named to a second program.
     if (line.action != CommandLine::Action::Run)
         app->ws.SetProgramName(line.action == CommandLine::Action::Play ? "corvane --play" : "corvane --follow");
+    if (playHold) app->ws.KeepHold(std::move(playHold));
     if (relay) {
         corvane::FollowCaptureScreen following(*app, relayCapture);
         following.SetNote([&relay] { return "relay: " + relay->LastNews(); });

@@ -217,7 +217,10 @@ TEST(LockedDataFile, TheCommandLineIsRefusedUntilTheHolderEndsHoweverItEnds) {
 
     const std::string before = ReadAll(dir / "game.crv");
     const std::string told = "corvane: game.crv is in use by corvane import --follow (pid " + std::to_string(holder) + ", since ";
-    const std::vector<std::string> commands[] = {{"import", "game.crv", "cim.cap"}, {"import", "--follow", "game", "cim.cap"}};
+    // --play is refused before its relay listens or writes a capture beside the held file.
+    const std::vector<std::string> commands[] = {{"import", "game.crv", "cim.cap"},
+                                                 {"import", "--follow", "game", "cim.cap"},
+                                                 {"--play", "--listen", "127.0.0.1:1", "127.0.0.1:1", "game"}};
     for (const std::vector<std::string>& args : commands) {
         std::vector<std::string> command = args;
         command.insert(command.begin(), CORVANE_BINARY);
@@ -228,6 +231,7 @@ TEST(LockedDataFile, TheCommandLineIsRefusedUntilTheHolderEndsHoweverItEnds) {
         EXPECT_EQ(r.out, "") << args[1];
     }
     EXPECT_EQ(ReadAll(dir / "game.crv"), before);
+    EXPECT_EQ(ReadAll(dir / "game.cap"), "");
 
     ::kill(holder, SIGKILL);
     ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);

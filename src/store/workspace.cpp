@@ -143,9 +143,15 @@ Status ReadOnlyCopy(const std::string& name, const LockHolder& holder) {
 }  // namespace
 
 Status Workspace::Hold(const std::string& fileName) {
-    LockHolder holder;
-    if (Status held = files_.Lock(fileName, program_, lock_, &holder); !held) return InUse(fileName, holder);
+    if (Status held = HoldFor(fileName, program_, lock_, files_); !held) return held;
     readOnly_ = false;
+    return Status::Ok();
+}
+
+Status Workspace::HoldFor(const std::string& fileName, const std::string& program, std::unique_ptr<FileLock>& lock,
+                          FileSystem& files) {
+    LockHolder holder;
+    if (Status held = files.Lock(fileName, program, lock, &holder); !held) return InUse(fileName, holder);
     return Status::Ok();
 }
 

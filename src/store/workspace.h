@@ -83,6 +83,12 @@ public:
     // file all the same: it holds nothing, and every save asks for the lock again.
     Status Hold(const std::string& fileName);
     void GoOnReadOnly();
+    // The same hold taken before there is a Workspace to keep it (--play holds the file before
+    // its relay starts writing the capture beside it), then handed to one by KeepHold; its Hold of
+    // that file keeps it.
+    static Status HoldFor(const std::string& fileName, const std::string& program, std::unique_ptr<FileLock>& lock,
+                          FileSystem& files = SystemFiles());
+    void KeepHold(std::unique_ptr<FileLock> lock) { lock_ = std::move(lock); }
     bool IsReadOnly() const { return readOnly_; }
     // Lets the file go at the program's end, so that no companion is left behind.
     void Release() { lock_.reset(); }
