@@ -19,41 +19,6 @@ namespace {
 
 constexpr unsigned char LastControl = Esc;  // every byte that needs a look is at most this
 
-// The first byte in [p, end) that is at most ESC (a line end, a colour code, a Ctrl-Z or another
-// control byte), or end. Reads whole 16-byte blocks while they lie before readable.
-const char* FindControl(const char* p, const char* end, const char* readable) {
-#if defined(__SSE2__)
-    const __m128i escape = _mm_set1_epi8(static_cast<char>(LastControl));
-    for (; p < end && p + 16 <= readable; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes));
-        if (low != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(low)), end);
-    }
-    // The last 16 bytes read may reach past end into what an earlier block left there.
-    if (p > end) return end;
-#endif
-    while (p < end && static_cast<unsigned char>(*p) > LastControl) ++p;
-    return p;
-}
-
-// FindControl for a line that most likely ends within 64 bytes: they are looked at together,
-// without a loop whose length follows the line's and mispredicts line after line.
-[[gnu::always_inline]] inline const char* FindControlNear(const char* p, const char* end, const char* readable) {
-#if defined(__SSE2__)
-    if (p + 64 <= readable) {
-        const __m128i escape = _mm_set1_epi8(static_cast<char>(LastControl));
-        uint64_t low = 0;
-        for (int i = 0; i < 64; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            low |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes)))) << i;
-        }
-        if (low != 0) return std::min(p + std::countr_zero(low), end);
-        p = std::min(p + 64, end);
-    }
-#endif
-    return FindControl(p, end, readable);
-}
-
 #if defined(__SSE2__)
 // The 64 bytes from p as bit masks, bit i for p[i]: the control bytes (at most ESC), the
 // parameter bytes of a colour code and its final letters. Past limit every bit is a control
@@ -191,40 +156,19 @@ void CaptureReader::DropColourCodes() {
     readable_ = end_ + LineSlack;
 }
 
-void CaptureReader::Next() {
-    // Most lines lie whole in the block, in plain text, and are left there; anything else, a
-    // colour code, a control byte, a block end or an overlong line, is read byte by byte.
-    if (pos_ < end_ && ansi_.InText()) {
-        const char* stop = FindControlNear(pos_, end_, readable_);
-        // The first colour code in a block has the rest of it copied without its codes.
-        if (stop < end_ && static_cast<unsigned char>(*stop) == Esc && !codesDropped_) {
-            DropColourCodes();
-            stop = FindControlNear(pos_, end_, readable_);
-        }
-        const std::size_t length = static_cast<std::size_t>(stop - pos_);
-        if (stop < end_ && (*stop == '\r' || *stop == '\n') && length <= MaxLineLength &&
-            !(length == 0 && *stop == '\n' && afterCarriageReturn_)) {
-            if (stop + LineSlack <= readable_) {
-                lineData_ = pos_;
-            } else {
-                std::memcpy(line_, pos_, length);
-                lineData_ = line_;
-            }
-            length_ = length;
-            afterCarriageReturn_ = *stop == '\r';
-            pos_ = stop + 1;
-            if (afterCarriageReturn_) {
-                if (pos_ < end_ && *pos_ == '\n' && (pos_ + 1 == end_ || static_cast<unsigned char>(pos_[1]) > Esc)) {
-                    ++pos_;   // CR LF and text after it: the common case, at once
-                    afterCarriageReturn_ = false;
-                } else {
-                    SkipAfterCarriageReturn();
-                }
-            }
-            return;
-        }
+const char* CaptureReader::FindControl(const char* p, const char* end, const char* readable) {
+#if defined(__SSE2__)
+    const __m128i escape = _mm_set1_epi8(static_cast<char>(LastControl));
+    for (; p < end && p + 16 <= readable; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes));
+        if (low != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(low)), end);
     }
-    NextSlowly();
+    // The last 16 bytes read may reach past end into what an earlier block left there.
+    if (p > end) return end;
+#endif
+    while (p < end && static_cast<unsigned char>(*p) > LastControl) ++p;
+    return p;
 }
 
 void CaptureReader::NextSlowly() {

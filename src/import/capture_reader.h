@@ -6,7 +6,11 @@
 // sequences are dropped before a line is kept; a line keeps its first 255 characters and the rest
 // of it is skipped. Any other byte, NUL and high bytes included, is text.
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +20,10 @@
 #include "import/ansi_stripper.h"
 #include "platform/control_codes.h"
 #include "platform/file_system.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -52,7 +60,13 @@ public:
     CaptureReader& operator=(const CaptureReader&) = delete;
 
     // Reads the next line as the current one; when nothing is left the current line is empty.
-    void Next();
+    // Most lines lie whole in the block, in plain text, and are left there, here in the caller's
+    // loop; anything else, a colour code, a control byte, a block end or an overlong line, is read
+    // byte by byte.
+    void Next() {
+        if (pos_ < end_ && ansi_.InText() && NextInBlock()) return;
+        NextSlowly();
+    }
     // The current line, valid until the next Next(). At least LineSlack readable bytes follow
     // its first character wherever it ends, so a scan may read whole blocks past its end.
     std::string_view Line() const { return {lineData_, length_}; }
@@ -76,6 +90,61 @@ private:
     static constexpr unsigned char CtrlZ = 26;
 
     bool Refill();
+    // The line from pos_ when it ends in the block in plain text (perhaps after the block's
+    // colour codes were dropped); false, having taken nothing, otherwise.
+    [[gnu::always_inline]] bool NextInBlock() {
+        const char* stop = FindControlNear(pos_, end_, readable_);
+        // The first colour code in a block has the rest of it copied without its codes.
+        if (stop < end_ && static_cast<unsigned char>(*stop) == Esc && !codesDropped_) {
+            DropColourCodes();
+            stop = FindControlNear(pos_, end_, readable_);
+        }
+        const std::size_t length = static_cast<std::size_t>(stop - pos_);
+        if (stop >= end_ || (*stop != '\r' && *stop != '\n') || length > MaxLineLength ||
+            (length == 0 && *stop == '\n' && afterCarriageReturn_))
+            return false;
+        if (stop + LineSlack <= readable_) {
+            lineData_ = pos_;
+        } else {
+            std::memcpy(line_, pos_, length);
+            lineData_ = line_;
+        }
+        length_ = length;
+        afterCarriageReturn_ = *stop == '\r';
+        pos_ = stop + 1;
+        if (afterCarriageReturn_) {
+            if (pos_ < end_ && *pos_ == '\n' && (pos_ + 1 == end_ || static_cast<unsigned char>(pos_[1]) > Esc)) {
+                ++pos_;   // CR LF and text after it: the common case, at once
+                afterCarriageReturn_ = false;
+            } else {
+                SkipAfterCarriageReturn();
+            }
+        }
+        return true;
+    }
+    // The first byte in [p, end) that is at most ESC (a line end, a colour code, a Ctrl-Z or
+    // another control byte), or end. Reads whole 16-byte blocks while they lie before readable.
+    static const char* FindControl(const char* p, const char* end, const char* readable);
+    // FindControl for a line that most likely ends within 64 bytes: they are looked at together,
+    // without a loop whose length follows the line's and mispredicts line after line.
+    [[gnu::always_inline]] static const char* FindControlNear(const char* p, const char* end, const char* readable) {
+#if defined(__SSE2__)
+        if (p + 64 <= readable) {
+            const auto controls = [p](int i) {
+                const __m128i escape = _mm_set1_epi8(static_cast<char>(Esc));
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes)))) << i;
+            };
+            // The second 32 bytes only when the first hold no line end: lines come in runs of
+            // alike lengths (a listing of warps, then one of ports), so the branch is foreseen.
+            uint64_t low = controls(0) | controls(16);
+            if (low == 0) low = controls(32) | controls(48);
+            if (low != 0) return std::min(p + std::countr_zero(low), end);
+            p = std::min(p + 64, end);
+        }
+#endif
+        return FindControl(p, end, readable);
+    }
     // After the first block: a gzip file is read inflated, and a pipe in whole lines.
     Status ReadCompressedOrPiped(const std::string& fileName, bool pipe, FileSystem& files);
     // From pos_ on, a block read from a file or a source is copied once without its colour codes,

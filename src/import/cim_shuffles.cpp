@@ -101,7 +101,6 @@ __attribute__((target("ssse3"))) bool StorePortLine(Universe& u, const char* lin
         _mm_shuffle_epi8(high, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 8, 9, 10))));
     const int sector = _mm_cvtsi128_si32(small);
     if (!IsStorableSector(u, sector, outside)) return false;
-    if (progress) progress(ImportItem::Port(sector));
 
     // The sizes (columns 7-11, 19-23, 31-35), five digits to an eight-byte lane after three zero
     // bytes: a lane gives its first digit and its last four as two numbers, joined after.
@@ -115,6 +114,8 @@ __attribute__((target("ssse3"))) bool StorePortLine(Universe& u, const char* lin
     StoreProduct(port, 2, products >= 2, line[17], Lane32<1>(sizes), Lane32<2>(small));
     StoreProduct(port, 3, products >= 3, line[29], Lane32<2>(sizes), Lane32<3>(small));
     u.SectorStatusTable[sector].EnemyFlag = 0;
+    // Told last, so that no register the reading holds is kept over the call.
+    if (progress) progress(ImportItem::Port(sector));
     return true;
 }
 
@@ -155,12 +156,17 @@ __attribute__((target("ssse3"))) ShuffledLine ReadShuffledLine(Universe& u, std:
     if (!digitAt(4) || (n >= 6 && p[5] == '0')) return ShuffledLine::None;
     // The digits and blanks of the 48 columns, bit c - 1 for column c. A digit moved up by 0x46
     // is the only byte that lands in 0x76..0x7F, above 0x75 as a signed byte.
+    // The third 16 columns only for a line that reaches them: a listing's lines come in runs of
+    // alike lengths, so the branch is foreseen.
     uint64_t digit = 0, blank = 0;
-    for (int i = 0; i < 48; i += 16) {
+    const auto classify = [p, &digit, &blank](int i) {
         const __m128i bytes = Load(p + i);
         digit |= Bits(_mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x46)), _mm_set1_epi8(0x75)), i);
         blank |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), i);
-    }
+    };
+    classify(0);
+    classify(16);
+    if (n > 32) classify(32);
     const uint64_t inLine = (uint64_t{1} << n) - 1;
     digit &= inLine;
     blank &= inLine;
