@@ -1,6 +1,7 @@
 #include "import/cim_shuffles.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -135,6 +136,21 @@ constexpr uint64_t PercentColumns(int products) {
 constexpr uint64_t SignsOf[ProductCount + 1] = {SignColumns(0), SignColumns(1), SignColumns(2), SignColumns(3)};
 constexpr uint64_t PercentsOf[ProductCount + 1] = {PercentColumns(0), PercentColumns(1), PercentColumns(2), PercentColumns(3)};
 
+// By a narrow line's length (0..48): the whole warp fields of a warp line that long, or -1 where
+// its last field is cut short (left over); and by the column of a port line's last "%" (0..64),
+// its whole products, or 0 where no port line ends there. Looked up, not divided out.
+constexpr auto WarpFieldsByLength = [] {
+    std::array<int8_t, 49> fields{};
+    for (int n = 0; n <= 48; ++n) fields[n] = static_cast<int8_t>(n % 5 == 4 && n <= 4 + 5 * MaxWarps ? n / 5 : -1);
+    return fields;
+}();
+
+constexpr auto ProductsByLastColumn = [] {
+    std::array<int8_t, 65> products{};
+    for (int k = 1; k <= ProductCount; ++k) products[4 + 12 * k] = static_cast<int8_t>(k);
+    return products;
+}();
+
 }  // namespace
 
 bool HasCimShuffles() {
@@ -176,14 +192,15 @@ __attribute__((target("ssse3"))) ShuffledLine ReadShuffledLine(Universe& u, std:
         // A warp line: every digit followed by a blank ends a field, the second field starts
         // with a blank; fields cut short by the line's end or blanks after it are left over.
         if ((n >= 10 && (blank & Column(10)) == 0) || (digitThenBlank & ~FieldEndsOf[0]) != 0) return ShuffledLine::None;
-        if (n % 5 != 4 || n > 4 + 5 * MaxWarps || (blank & NarrowSeparators & inLine) != (NarrowSeparators & inLine)) return ShuffledLine::LeftOver;
-        return StoreWarpLine(u, p, n / 5, outside) ? ShuffledLine::Warps : ShuffledLine::None;
+        const int fields = WarpFieldsByLength[n];
+        if (fields < 0 || (blank & NarrowSeparators & inLine) != (NarrowSeparators & inLine)) return ShuffledLine::LeftOver;
+        return StoreWarpLine(u, p, fields, outside) ? ShuffledLine::Warps : ShuffledLine::None;
     }
 
     // A port line ends in the "%" of its last whole product: only blanks follow it.
     const int last = 64 - std::countl_zero(inLine & ~blank);
-    const int products = (last - 4) / 12;
-    if (products < 1 || products > ProductCount || last != 4 + 12 * products) return ShuffledLine::None;
+    const int products = ProductsByLastColumn[last];
+    if (products == 0) return ShuffledLine::None;
     uint64_t minus = 0, percent = 0;
     for (int i = 0; i < 48; i += 16) {
         const __m128i bytes = Load(p + i);
