@@ -294,27 +294,23 @@ TEST_F(ScriptedImport, SigtermEndsAnImportThatWaitsOnAStalledPipe) {
     const pid_t pid = testing::SpawnProgram({CORVANE_BINARY, "import", (dir / "game.crv").string(), (dir / "live.cap").string()},
                                             (dir / "out").string(), (dir / "err").string());
     ASSERT_GT(pid, 0);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int writer = -1;
     // The open for writing succeeds once the program has the pipe open for reading.
-    while (writer < 0 && std::chrono::steady_clock::now() < until) {
+    ASSERT_TRUE(testing::PollUntil([&] {
         writer = ::open((dir / "live.cap").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_GE(writer, 0);
+        return writer >= 0;
+    }));
     ASSERT_TRUE(WriteAll(writer, Cim.data(), Cim.size()));
     // The program has taken every byte and waits for more.
     int unread = 1;
-    while ((unread != 0 || !testing::ProcessWaits(pid)) && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testing::PollUntil([&] {
         if (::ioctl(writer, FIONREAD, &unread) != 0) unread = 1;
-    }
+        return unread == 0 && testing::ProcessWaits(pid);
+    });
     EXPECT_EQ(unread, 0);
     ::kill(pid, SIGTERM);
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (!testing::PollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
         ADD_FAILURE() << "SIGTERM did not end the import";
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);

@@ -53,10 +53,7 @@ std::string ReadAll(const fs::path& path) {
 
 // Waits, at most 20 seconds, until the file holds text; false when it never did.
 bool AwaitText(const fs::path& path, const std::string& text) {
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-        if (ReadAll(path).find(text) != std::string::npos) return true;
-    return false;
+    return testing::PollUntil([&] { return ReadAll(path).find(text) != std::string::npos; });
 }
 
 void WriteAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -281,9 +278,7 @@ TEST(LockedDataFile, AFollowedImportEndsOnAFileChangedUnderItKeepingItsWork) {
     fs::rename(dir / "new.crv", dir / "game.crv");
     std::ofstream(dir / "game.cap", std::ios::app) << "   1    2    3\r\n   2    1\r\n";
     int status = 0;
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-         ::waitpid(follower, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testing::PollUntil([&] { return ::waitpid(follower, &status, WNOHANG) != 0; });
     if (::kill(follower, 0) == 0) {
         ::kill(follower, SIGKILL);
         ::waitpid(follower, &status, 0);

@@ -340,11 +340,7 @@ TEST(FollowCaptureScreen, NothingIsReadBeforeTheMainMenu) {
 
 // Waits, at most 20 seconds, until the file holds text; false when it never did.
 bool AwaitInFile(const std::string& path, const std::string& text) {
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;) {
-        if (ReadFile(path).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return testing::PollUntil([&] { return ReadFile(path).find(text) != std::string::npos; });
 }
 
 TEST(ImportFollowCommand, SavesWhatTheCaptureGainsAndEndsOnASignalAfterALastSave) {
@@ -369,9 +365,7 @@ TEST(ImportFollowCommand, SavesWhatTheCaptureGainsAndEndsOnASignalAfterALastSave
     Append(capture, game.substr(0, cut));
     ASSERT_TRUE(AwaitInFile(out, "Saved " + dir + "/game.crv: ")) << ReadFile(err);
     Append(capture, game.substr(cut));
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-         std::chrono::steady_clock::now() < until && ReadFile(out).find(std::to_string(LinesOf(game)) + " lines read") == std::string::npos;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    AwaitInFile(out, std::to_string(LinesOf(game)) + " lines read");
     ::kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

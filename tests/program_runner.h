@@ -7,14 +7,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace corvane::testing {
+
+// Asks ready again every 10 ms until it holds or limit has passed: whether it came to hold.
+template <class Ready>
+bool PollUntil(Ready ready, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    for (const auto until = std::chrono::steady_clock::now() + limit;;) {
+        if (ready()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 struct ProgramResult {
     int exitCode = -1;   // -1: did not exit normally
