@@ -90,12 +90,17 @@ TEST_F(WorkspaceFixture, OpeningRebuildsWhatAFileNeverHolds) {
     EXPECT_EQ(ws->search.DistanceTable[1], 2);
 }
 
+// A port line and a planet scan of one planet.
+std::string PortAndPlanetCapture() {
+    return "   2 - 2520 100%    850 100% - 2380 100%\r\n"
+           "                        Corporate Planet Scan \r\n"
+           "---\r\n" +
+           At({{3, "   5"}, {10, "Terra"}, {48, "M"}, {77, "3"}}) + "\r\n" + At({{10, "250T"}}) +
+           "\r\nCommand [TL=00:00:00]:[1] (?=Help)? :\r\n";
+}
+
 TEST_F(WorkspaceFixture, OneImportTellsItsStepsItemsAndLanesInOrder) {
-    const std::string capture = "   2 - 2520 100%    850 100% - 2380 100%\r\n"
-                                "                        Corporate Planet Scan \r\n"
-                                "---\r\n" +
-                                At({{3, "   5"}, {10, "Terra"}, {48, "M"}, {77, "3"}}) + "\r\n" +
-                                At({{10, "250T"}}) + "\r\nCommand [TL=00:00:00]:[1] (?=Help)? :\r\n";
+    const std::string capture = PortAndPlanetCapture();
     CaptureReader lines(capture);
     RecordedImportEvents events;
     const ImportCounts counts = ws->Import(lines, events);
@@ -121,6 +126,40 @@ TEST_F(WorkspaceFixture, OneImportTellsItsStepsItemsAndLanesInOrder) {
     EXPECT_EQ(ws->u.SpaceLaneTable[1][2], 1);
     EXPECT_EQ(ws->u.SpaceLaneTable[2][1], 1);
     EXPECT_EQ(ws->u.SpaceLaneTable[2][3], 20);
+}
+
+// Events that watch no items: told every step and lane but no item, and the import stores what
+// a watched one stores.
+class ItemsUnwatched final : public ImportEvents {
+public:
+    void Step(ImportStep step) override { told.push_back("step " + std::string(ImportStepLine(step))); }
+    void NewInformation(const ImportItem&) override { told.push_back("item"); }
+    bool WatchesItems() const override { return false; }
+    void LaneTraced(SpaceLane lane) override { told.push_back("lane " + std::string(SpaceLaneLine(lane))); }
+    void ReadFailed(const Status&) override {}
+
+    std::vector<std::string> told;
+};
+
+TEST_F(WorkspaceFixture, EventsThatWatchNoItemsAreToldNoneAndTheSameIsStored) {
+    const std::string capture = PortAndPlanetCapture();
+    CaptureReader watchedLines(capture);
+    RecordedImportEvents watched;
+    auto other = std::make_unique<Workspace>(files);
+    ASSERT_TRUE(other->Open("game.crv"));
+    const ImportCounts watchedCounts = other->Import(watchedLines, watched);
+
+    CaptureReader lines(capture);
+    ItemsUnwatched unwatched;
+    const ImportCounts counts = ws->Import(lines, unwatched);
+    std::vector<std::string> expected = watched.events;
+    std::erase_if(expected, [](const std::string& e) { return e.starts_with("port ") || e.starts_with("planet "); });
+    EXPECT_EQ(unwatched.told, expected);
+    EXPECT_EQ(counts.ports, watchedCounts.ports);
+    EXPECT_EQ(counts.planets, watchedCounts.planets);
+    EXPECT_EQ(ws->u.PortTable[2], other->u.PortTable[2]);
+    EXPECT_EQ(ws->u.PlanetTable[1].Name, "Terra");
+    EXPECT_EQ(ws->u.PlanetTable[1], other->u.PlanetTable[1]);
 }
 
 TEST_F(WorkspaceFixture, AReadFailureIsToldAndTheImportFinishesOnWhatWasRead) {
@@ -408,6 +447,7 @@ class StoppedImportEvents final : public ImportEvents {
 public:
     void Step(ImportStep) override {}
     void NewInformation(const ImportItem&) override {}
+    bool WatchesItems() const override { return false; }
     void LaneTraced(SpaceLane) override {}
     void ReadFailed(const Status&) override {}
     bool StopRequested() override { return true; }

@@ -139,6 +139,7 @@ namespace {
 class UnwatchedImportEvents final : public ImportEvents {
     void Step(ImportStep) override {}
     void NewInformation(const ImportItem&) override {}
+    bool WatchesItems() const override { return false; }
     void LaneTraced(SpaceLane) override {}
     void ReadFailed(const Status&) override {}
 };

@@ -27,6 +27,7 @@ class UnwatchedImportEvents final : public ImportEvents {
 public:
     void Step(ImportStep) override {}
     void NewInformation(const ImportItem&) override {}
+    bool WatchesItems() const override { return false; }
     void LaneTraced(SpaceLane) override {}
     void ReadFailed(const Status& failure) override { readFailure = failure; }
 

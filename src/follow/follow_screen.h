@@ -27,6 +27,7 @@ private:
     class QuietEvents final : public ImportEvents {
         void Step(ImportStep) override {}
         void NewInformation(const ImportItem&) override {}
+        bool WatchesItems() const override { return false; }
         void LaneTraced(SpaceLane) override {}
         void ReadFailed(const Status&) override {}
     };

@@ -44,6 +44,9 @@ public:
     virtual ~ImportEvents() = default;
     virtual void Step(ImportStep step) = 0;
     virtual void NewInformation(const ImportItem& item) = 0;
+    // Asked once before a reading: false when nobody shows or keeps the items, and NewInformation
+    // is then never called (the parsers are handed no progress, a call less for each port).
+    virtual bool WatchesItems() const { return true; }
     virtual void LaneTraced(SpaceLane lane) = 0;
     // Reading the capture failed after it was opened (the reason alone); the import goes on with
     // what was read.

@@ -90,8 +90,9 @@ ImportCounts Workspace::ReadLines(CaptureReader& lines, ImportEvents& events, Re
         events.BlockRead();
         stop = stop || events.StopRequested();
     });
-    ImportCounts counts = ReadCapture(
-        u, lines, [&events](const ImportItem& item) { events.NewInformation(item); }, &stop, notes);
+    ImportProgress progress;
+    if (events.WatchesItems()) progress = [&events](const ImportItem& item) { events.NewInformation(item); };
+    ImportCounts counts = ReadCapture(u, lines, progress, &stop, notes);
     lines.OnEachBlock({});
     // A pipe that waits gives up once the program is being ended: the reading was cut short.
     if (lines.ReadStatus().IsCancelled()) counts.cutShort = true;
