@@ -44,6 +44,102 @@ TEST(ExpandThousands, ReplacesTAndFollowsM) {
     EXPECT_EQ(ExpandThousands(" "), " ");
 }
 
+// What the count of a deployment display gave when it was expanded into a copy and converted.
+TEST(ParseThousands, GivesWhatTheExpandedCopyGave) {
+    struct Case {
+        std::string text;
+        int expected;
+    } cases[] = {
+        {"  30T", 30000}, {"   2T", 2000},  {"  797", 797},    {"T", 0},         {"  T", 0},        {"TT", 0},
+        {"", 0},          {"     ", 0},     {"33T", 32767},    {"99999", 32767}, {"9TTTT", 32767},  {"-5T", -5000},
+        {"-40T", -32768}, {"+7T", 7000},    {"-T", 0},         {"-", 0},         {"5T ", 0},        {"5 T", 0},
+        {"1T5", 10005},    {"3M", 0},        {"3MT", 0},        {"5t", 0},        {"$1T", 4096},     {"$fT", 32767},
+        {"$T", 0},        {"$", 0},         {"-$1T", -4096},   {"$-1", 0},       {"1,2T", 0},       {"00012", 12},
+        {"32767", 32767}, {"-32768", -32768}, {std::string("1\0T", 3), 0},       {"\xff" "1T", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseThousands(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// Every text of up to four characters from those a count or a sector is made of, and others.
+std::vector<std::string> ShortTexts() {
+    const std::string alphabet = " 019TM-+$aFt,";
+    std::vector<std::string> texts = {""};
+    for (std::size_t from = 0, length = 1; length <= 4; ++length) {
+        const std::size_t to = texts.size();
+        for (std::size_t k = from; k < to; ++k)
+            for (char c : alphabet) texts.push_back(texts[k] + c);
+        from = to;
+    }
+    for (const char* longer : {"12345", "32768", "99999", " 4321", "123456", "  12345", "-1234", "0000012", "99999T",
+                               "  30T", "00001T", "12345TT"})
+        texts.emplace_back(longer);
+    return texts;
+}
+
+TEST(ParseThousands, AgreesWithTheExpandedCopyOnEveryShortText) {
+    for (const std::string& text : ShortTexts()) {
+        ASSERT_EQ(ParseThousands(text), ParseNumber(ExpandThousands(text))) << '"' << text << '"';
+        ASSERT_EQ(ParseEveryThousands(text), ParseNumber(ExpandThousands(text))) << '"' << text << '"';
+    }
+}
+
+TEST(ParseDecimalField, AgreesWithParseNumberOnEveryShortText) {
+    for (const std::string& text : ShortTexts()) ASSERT_EQ(ParseDecimalField(text), ParseNumber(text)) << '"' << text << '"';
+}
+
+// The line is followed by bytes that would complete a match, as a reused line buffer may hold
+// the rest of a longer line read before it.
+TEST(HoldsMarker, FindsTheMarkerOnlyWithinTheLine) {
+    struct Case {
+        std::string line;
+        std::string after;   // readable bytes past the line's end
+        std::string_view marker;
+        bool expected;
+    } cases[] = {
+        {"Command [TL=00:00:00]:[1] (?=Help)? :", "", "Command", true},
+        {"   37         30T       Personal    Defensive            N/A", "", "Command", false},
+        {"   64          2T         Corp      Defensive            N/A", "", "Command", false},
+        {"Comman", "d", "Command", false},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxComm", "and", "Command", false},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxCommand", "", "Command", true},
+        {"xxxxxxxxxCommand", "", "Command", true},                // ends a 16-byte block
+        {"xxxxxxxxxxxxxxCommand", "", "Command", true},           // across two blocks
+        {"xxxxxxxxxxxxxxxCommand", "", "Command", true},          // starts at a block's last byte
+        {"xxxxxxxxxxxxxxxxCommand", "", "Command", true},         // starts a block
+        {"Cxxxxxd Comxand Command", "", "Command", true},         // first and last alike, then a match
+        {"Cxxxxxd Comxand Commanx", "d", "Command", false},
+        {"Command", "", "Command", true},
+        {"ommand", "", "Command", false},
+        {"", "Command", "Command", false},
+        {"<Computer activated>", "", "Activated", false},
+        {"                 Activated  Limpet  Scan", "", "Activated", true},
+        {"Command [TL=00:00:00]", "", "ommand [TL=", true},
+        {"Command [TL", "=", "ommand [TL=", false},
+        {"Cd", "", "Cd", true},
+        {"C", "d", "Cd", false},
+        {"xx", "", "x", true},
+        {"x", "", "", true},
+        {"", "", "", true},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = c.line + c.after + std::string(32, ' ');
+        EXPECT_EQ(HoldsMarker(std::string_view(bytes.data(), c.line.size()), c.marker), c.expected)
+            << '"' << c.line << "\" for \"" << c.marker << '"';
+    }
+}
+
+TEST(HoldsMarker, AgreesWithASearchOnLinesOfEveryLength) {
+    std::mt19937 random(2002);
+    const std::string alphabet = "Cdomand ";
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string bytes(static_cast<std::size_t>(random() % 80) + 64, ' ');
+        for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+        const std::string_view line(bytes.data(), bytes.size() - 64);
+        for (std::string_view marker : {"Command", "Cd", "mand [", "Co"})
+            ASSERT_EQ(HoldsMarker(line, marker), line.find(marker) != std::string_view::npos) << '"' << line << '"';
+    }
+}
+
 TEST(CaptureColumns, BeyondTheLineHoldNothing) {
     EXPECT_EQ(ColumnChar("abc", 3), 'c');
     EXPECT_EQ(ColumnChar("abc", 4), -1);

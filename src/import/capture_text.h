@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/universe.h"
 #include "import/import_events.h"
 
@@ -64,6 +68,71 @@ inline bool IsStorableSector(const Universe& u, int sector, SectorsOutside* outs
 // outside -32768..32767 is clamped to the nearer end: captured data cannot be asked for again,
 // and the sign of an amount carries meaning.
 int16_t ParseNumber(std::string_view text);
+
+// ParseNumber, with the form nearly every field has (blanks, then at most five decimal digits)
+// read here without a call; any other text goes to ParseNumber.
+inline int16_t ParseDecimalField(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size() || text.size() - i > 5) return ParseNumber(text);
+    int value = 0;
+    for (; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9) return ParseNumber(text);
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return static_cast<int16_t>(std::min(value, int{INT16_MAX}));
+}
+
+// ParseNumber(ExpandThousands(text)) in one pass and without a copy: each T stands for "000"
+// ("30T" is 30000), and an M, as any other character that is no digit, gives 0.
+int16_t ParseEveryThousands(std::string_view text);
+
+// ParseEveryThousands, with the form a deployment's count has (blanks, at most five decimal
+// digits, perhaps a T after them) read here without a call.
+inline int16_t ParseThousands(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t first = i;
+    int value = 0;
+    for (; i < text.size() && i - first < 5; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9) break;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    if (i == first) return ParseEveryThousands(text);
+    if (i + 1 == text.size() && text[i] == 'T') value *= 1000;
+    else if (i != text.size()) return ParseEveryThousands(text);
+    return static_cast<int16_t>(std::min(value, int{INT16_MAX}));
+}
+
+// The marker in the line at one of the places whose bits are set in found (bit k: the place
+// from + k), given that the marker's first and last characters stand there.
+bool MarkerAtOneOf(std::string_view line, std::string_view marker, std::size_t from, unsigned found);
+
+// Whether the marker occurs in a line that may be read up to 16 bytes past its end, as a
+// CaptureReader's line may (LineSlack): the places holding the marker's first and last
+// characters are found 16 at a time, and only those compared whole.
+inline bool HoldsMarker(std::string_view line, std::string_view marker) {
+    const std::size_t length = marker.size();
+#if defined(__SSE2__)
+    if (length >= 2) {
+        if (length > line.size()) return false;
+        const std::size_t last = line.size() - length;   // the last place a match may start
+        const __m128i first = _mm_set1_epi8(marker.front()), final = _mm_set1_epi8(marker.back());
+        for (std::size_t i = 0; i <= last; i += 16) {
+            const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+            const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i + length - 1));
+            unsigned found = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, final))));
+            if (last - i < 15) found &= (2u << (last - i)) - 1;
+            if (found != 0 && MarkerAtOneOf(line, marker, i, found)) return true;
+        }
+        return false;
+    }
+#endif
+    return line.find(marker) != std::string_view::npos;
+}
 
 // True when every character is a decimal digit or a blank; true for an empty text.
 bool IsDigitsOrBlanks(std::string_view text);

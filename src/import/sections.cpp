@@ -10,7 +10,7 @@ namespace {
 template <typename Examine>
 void ReadSection(CaptureReader& lines, std::string_view endMarker, Examine examine) {
     lines.Next();
-    while (!Contains(lines.Line(), endMarker) && !lines.Ended()) {
+    while (!HoldsMarker(lines.Line(), endMarker) && !lines.Ended()) {
         lines.Next();
         examine(lines.Line());
     }
@@ -18,8 +18,8 @@ void ReadSection(CaptureReader& lines, std::string_view endMarker, Examine exami
 
 // Deployment and planet lines end the sector in column 6. A five-digit sector of a large game
 // starts in column 2 and is read whole, so that its last four digits are never taken for another.
-int SectorOfDisplayLine(std::string_view line) {
-    return ParseNumber(IsDigitAt(line, 2) ? Field(line, 2, 6) : Field(line, 3, 6));
+[[gnu::always_inline]] inline int SectorOfDisplayLine(std::string_view line) {
+    return ParseDecimalField(IsDigitAt(line, 2) ? Field(line, 2, 6) : Field(line, 3, 6));
 }
 
 int16_t& DeployedCount(SectorStatus& status, DeployedKind kind) {
@@ -66,9 +66,7 @@ int DeployedSection(Universe& u, CaptureReader& lines, DeployedKind kind, Sector
         if (!IsDigitAt(line, 6)) return;
         int sector = SectorOfDisplayLine(line);
         if (!IsStorableSector(u, sector, outside)) return;
-        std::string_view field = Field(line, 14, 18);
-        int16_t count = Contains(field, "T") ? ParseNumber(ExpandThousands(field)) : ParseNumber(field);
-        DeployedCount(u.SectorStatusTable[sector], kind) = count;
+        DeployedCount(u.SectorStatusTable[sector], kind) = ParseThousands(Field(line, 14, 18));
         ++stored;
     });
     return stored;
