@@ -3,7 +3,9 @@
 # same file: a memchr line loop (corvane-memchr-lines) and `wc -l`. The three run in turns, in a
 # rotating order, pinned to one core where taskset exists, so that all see the same load; the
 # script prints the minimum and the median of each time and of the import's ratio to each
-# reference over the pairs.
+# reference over the pairs. The import maps the regular file it reads (only its first block and
+# its last bytes are read with read()), so it is spared the system's copy that the memchr loop,
+# which reads 128 KiB blocks, and `wc -l` pay: the ratio includes that difference.
 #
 #   bench/import_ratio.sh [BUILD_DIR]     (default build-bench: `make bench` builds it)
 #   SIZE_MIB=512 PAIRS=7 CORE=N           the capture size, the number of turns, the core

@@ -1,5 +1,6 @@
 // corvane-memchr-lines FILE: the lines of a file counted with memchr, read 128 KiB at a time; the
-// reference a capture import is measured against (bench/import_ratio.sh).
+// reference a capture import is measured against (bench/import_ratio.sh). It pays the system's
+// copy of each block; the import maps a regular file instead and takes its bytes in place.
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "import/capture_bytes.h"
 #include "import/colour_codes.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 
 namespace corvane {
 
@@ -67,6 +69,7 @@ CaptureReader::~CaptureReader() { Close(); }
 
 void CaptureReader::Close() {
     bytes_.reset();
+    mapping_.reset();
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     source_ = nullptr;
@@ -91,6 +94,7 @@ Status CaptureReader::Open(const std::string& fileName, std::unique_ptr<CaptureR
         return opened->readStatus_.About("Cannot read " + fileName);
     }
     if (Status read = opened->ReadCompressedOrPiped(fileName, pipe, files); !read) return read;
+    if (opened->bytes_ == nullptr) opened->MapTheRest();
     reader = std::move(opened);
     return Status::Ok();
 }
@@ -133,16 +137,51 @@ bool CaptureReader::Refill() {
         std::memcpy(line_, lineData_, length_);
         lineData_ = line_;
     }
-    std::size_t n = bytes_    ? bytes_->Read(block_.get(), BlockSize, readStatus_)
-                    : source_ ? source_(block_.get(), BlockSize)
-                              : ReadBlock(file_, block_.get(), BlockSize, readStatus_);
-    if (n == 0) return false;
-    pos_ = block_.get();
-    end_ = pos_ + n;
+    if (mapping_ != nullptr && mapping_->Lost()) return Shortened();
+    if (mapping_ != nullptr && mapped_ + BlockSize + LineSlack <= mapping_->size()) {
+        pos_ = mapping_->data() + mapped_;
+        end_ = pos_ + BlockSize;
+        mapped_ += BlockSize;
+    } else {
+        if (mapping_ != nullptr && !LeaveMapping()) return false;
+        std::size_t n = bytes_    ? bytes_->Read(block_.get(), BlockSize, readStatus_)
+                        : source_ ? source_(block_.get(), BlockSize)
+                                  : ReadBlock(file_, block_.get(), BlockSize, readStatus_);
+        if (n == 0) return false;
+        pos_ = block_.get();
+        end_ = pos_ + n;
+    }
     readable_ = end_ + LineSlack;
     codesDropped_ = false;
     if (onBlock_) onBlock_();
     return true;
+}
+
+void CaptureReader::MapTheRest() {
+    // The first block was read: the file is neither a pipe nor compressed, and a short first block
+    // is all of it.
+    const auto first = static_cast<std::size_t>(end_ - pos_);
+    if (first < BlockSize) return;
+    mapping_ = MappedFile::Map(file_, first + BlockSize + LineSlack);
+    mapped_ = first;
+}
+
+bool CaptureReader::LeaveMapping() {
+    // Past the last whole block no slack is readable in the mapping (a file whose size is a whole
+    // number of pages has nothing past its end). A file cut meanwhile may have lost bytes that
+    // were read as zeros without a fault (those of the page the cut lies in).
+    if (mapping_->SizeNow() < mapping_->size()) return Shortened();
+    mapping_.reset();
+    if (std::fseek(file_, static_cast<long>(mapped_), SEEK_SET) == 0) return true;
+    readStatus_ = SystemStatus(errno);
+    return false;
+}
+
+bool CaptureReader::Shortened() {
+    cut_ = true;
+    readStatus_ = mapping_->SizeNow() < mapping_->size() ? Status::IoError("The capture got shorter while it was read")
+                                                           : SystemStatus(EIO);
+    return false;
 }
 
 void CaptureReader::DropColourCodes() {
@@ -290,6 +329,8 @@ void CaptureReader::NextSlowly() {
         }
         if (length_ < MaxLineLength) line_[length_++] = static_cast<char>(c);
     }
+    // The rest of a line cut where the file got shorter was read as zeros: it is no line.
+    if (cut_) length_ = 0;
 }
 
 void CaptureReader::SkipAfterCarriageReturn() {

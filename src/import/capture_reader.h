@@ -28,6 +28,7 @@
 namespace corvane {
 
 class CaptureBytes;
+class MappedFile;
 
 class CaptureReader {
 public:
@@ -53,6 +54,10 @@ public:
     // A pipe is read as far as its last whole line while it waits for more: once the program is
     // asked to end (a SIGTERM or SIGHUP the terminal takes over), the wait gives up, the capture
     // ends after the last whole line that came, and ReadStatus is Cancelled.
+    // A regular file's blocks after the first are read in place, mapped, and what lies past the
+    // mapping's last whole block is read from the file, so a capture that grows meanwhile is read
+    // to its end. One that gets shorter ends where it was cut: the line cut is not read, and
+    // ReadStatus says "The capture got shorter while it was read".
     static Status Open(const std::string& fileName, std::unique_ptr<CaptureReader>& reader,
                        const std::function<bool()>& stopWaiting = {}, FileSystem& files = SystemFiles());
     ~CaptureReader();
@@ -90,6 +95,12 @@ private:
     static constexpr unsigned char CtrlZ = 26;
 
     bool Refill();
+    // Maps the file past the first block when a whole block and its slack lie there.
+    void MapTheRest();
+    // The file is read again from where the mapping's blocks end; false when it got shorter.
+    bool LeaveMapping();
+    // Ends the capture where the mapped file got shorter or a page of it could not be read.
+    bool Shortened();
     // The line from pos_ when it ends in the block in plain text (perhaps after the block's
     // colour codes were dropped); false, having taken nothing, otherwise.
     [[gnu::always_inline]] bool NextInBlock() {
@@ -168,6 +179,9 @@ private:
     std::FILE* file_ = nullptr;
     BlockSource source_;
     std::unique_ptr<CaptureBytes> bytes_;   // where file_'s bytes come from when not read as they are
+    std::unique_ptr<MappedFile> mapping_;   // file_'s bytes, taken a block at a time from mapped_ on
+    std::size_t mapped_ = 0;
+    bool cut_ = false;                      // the file got shorter: the line being read is not kept
     std::unique_ptr<char[]> block_;   // BlockSize bytes, then LineSlack spare ones
     std::unique_ptr<char[]> stripped_;   // the same size: the block without its colour codes
     bool codesDropped_ = true;           // the block's colour codes from pos_ on are dropped already
