@@ -117,6 +117,21 @@ TEST(HoldsMarker, FindsTheMarkerOnlyWithinTheLine) {
         {"Command [TL", "=", "ommand [TL=", false},
         {"Cd", "", "Cd", true},
         {"C", "d", "Cd", false},
+        {"                   Deployed  Mine  Scan", "", " Mine ", true},
+        {"Deployed Mines", "", " Mine ", false},
+        {"Deployed  Mine", " ", " Mine ", false},
+        {" Mine ", "", " Mine ", true},
+        {"xxxxxxxxxxxxxxx Mine xxxxxxxx", "", " Mine ", true},   // its blank ends a block
+        {"xxxxxxxxxxxxxxxx Mine ", "", " Mine ", true},
+        {"                 Deployed  Fighter  Scan", "", " Fighter ", true},
+        {"Fighters: 159 (yours) [Defensive]", "", " Fighter ", false},
+        {"         Trade Wars 2002 Game Configuration and Status", "", " Configuration ", true},
+        {"                  Deployed  Limpet  Scan", "", "Deployed  Limpet ", true},
+        {"                  Deployed Limpet  Scan", "", "Deployed  Limpet ", false},
+        {"  ", "", " ", true},
+        {"", " ", " ", false},
+        {"a M b", "", " M ", true},
+        {"a Mb", " ", " M ", false},
         {"xx", "", "x", true},
         {"x", "", "", true},
         {"", "", "", true},
@@ -130,12 +145,12 @@ TEST(HoldsMarker, FindsTheMarkerOnlyWithinTheLine) {
 
 TEST(HoldsMarker, AgreesWithASearchOnLinesOfEveryLength) {
     std::mt19937 random(2002);
-    const std::string alphabet = "Cdomand ";
+    const std::string alphabet = "CdomandM ";
     for (int trial = 0; trial < 20000; ++trial) {
         std::string bytes(static_cast<std::size_t>(random() % 80) + 64, ' ');
         for (char& c : bytes) c = alphabet[random() % alphabet.size()];
         const std::string_view line(bytes.data(), bytes.size() - 64);
-        for (std::string_view marker : {"Command", "Cd", "mand [", "Co"})
+        for (std::string_view marker : {"Command", "Cd", "mand [", "Co", " Mine ", " d", "o  ", " M ", "  "})
             ASSERT_EQ(HoldsMarker(line, marker), line.find(marker) != std::string_view::npos) << '"' << line << '"';
     }
 }
