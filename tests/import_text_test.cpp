@@ -451,6 +451,37 @@ TEST(ColourCodeCopy, KeepsWhatThePlainRulesKeep) {
     }
 }
 
+// Bytes that make and break colour codes, drawn at random, so that codes of every shape (cut short,
+// broken off, lone ESCs, parameters longer than 64 bytes) cross the edges of the 64 bytes looked
+// at together and the end of the block: the faster copies keep exactly what the copy code by code
+// keeps, whatever lies past the end.
+TEST(ColourCodeCopy, KeepsWhatTheCopyCodeByCodeKeepsOnDenseCodes) {
+    const std::string alphabet("\x1b\x1b\x1b[[[0;1?9 m~@Ha\r\n\x7f\xff\0", 22);
+    std::mt19937 random(2002);
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t length = random() % 300;
+        std::string text;
+        while (text.size() < length) {
+            if (random() % 40 == 0) {
+                text += "\x1b[" + std::string(60 + random() % 90, '0' + random() % 10);
+            } else {
+                text += alphabet[random() % alphabet.size()];
+            }
+        }
+        text.resize(length);
+        // Past the end: "[" bytes, which would make an ESC at the end start a code, or more codes.
+        for (int k = 0; k < 64; ++k) text += random() % 2 == 0 ? '[' : alphabet[random() % alphabet.size()];
+        const char* const end = text.data() + length;
+        std::string expected(length + 64, '\0');
+        expected.resize(static_cast<std::size_t>(CopyWithoutColourCodes(text.data(), end, expected.data(), ColourCodeCopy::CodeByCode) - expected.data()));
+        for (const ColourCodeCopy way : {ColourCodeCopy::Fastest, ColourCodeCopy::Shuffles}) {
+            std::string out(length + 64, '\0');
+            out.resize(static_cast<std::size_t>(CopyWithoutColourCodes(text.data(), end, out.data(), way) - out.data()));
+            ASSERT_EQ(out, expected) << (way == ColourCodeCopy::Fastest ? "fastest: " : "shuffles: ") << testing::PrintToString(text.substr(0, length));
+        }
+    }
+}
+
 // A colour code, a coloured line end or a long line cut by the end of a block, at every place.
 TEST(CaptureReader, ReadsAcrossTheBlockEndAtEveryPlace) {
     constexpr std::size_t block = std::size_t{1} << 18;   // the size the reader reads in
