@@ -212,6 +212,28 @@ TEST_F(SectionFixture, DisplaysOfALargeUniverseStoreItsSectorsOnly) {
     }
 }
 
+// A display is known by its heading wherever the heading stands in its line, whatever comes
+// before it.
+TEST_F(SectionFixture, AHeadingIsKnownWhereverItStands) {
+    for (std::size_t place = 0; place <= 40; ++place) {
+        SCOPED_TRACE(place);
+        const std::string before(place, 'x');
+        u = std::make_unique<Universe>();
+        u->SectorCount = 5000;
+        Import(Capture({before + " Mine  Scan", "", At({{3, "  10"}, {18, "3"}}), Prompt,
+                        before + "Deployed  Limpet  Scan", "", At({{3, "  10"}, {18, "4"}}), "Activated",
+                        before + " Fighter  Scan", "", At({{3, "  10"}, {18, "5"}}), Prompt,
+                        before + " Planet Scan ", "---", PlanetLine("  10", "Terra"), ColonistsLine("7"), PlanetPrompt,
+                        before + " Configuration ", "", At({{10, "The StarDock is located in sector"}, {44, "10."}}),
+                        Prompt}));
+        EXPECT_EQ(Status(10).ArmidMines, 3);
+        EXPECT_EQ(Status(10).LimpetMines, 4);
+        EXPECT_EQ(Status(10).Fighters, 5);
+        EXPECT_EQ(u->PlanetTable[1].Colonists, 7);
+        EXPECT_EQ(u->BigPorts.SgaSector, 10);
+    }
+}
+
 TEST_F(SectionFixture, TheStatusDisplayGivesStarDockAgeAndPlanets) {
     u->BigPorts.SgaSector = 77;
     Import(Capture({"         Trade Wars 2002 Game Configuration and Status", "",
