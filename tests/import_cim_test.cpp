@@ -312,8 +312,12 @@ int Value(const std::string& line, int first, int last, long long limit = 32767)
 
 bool Storable(const Universe& u, int s) { return s >= 1 && s <= u.SectorCount; }
 
-// Returns what the line was stored as: 'w', 'p' or 0.
-char Read(Universe& u, const std::string& line, std::vector<std::string>& messages) {
+// Returns what the line was stored as: 'w', 'p' or 0. The largest sector beyond the universe that
+// a line of either shape names, its own or a warp's (unless its own is 0), is noted in largest.
+char Read(Universe& u, const std::string& line, std::vector<std::string>& messages, int& largest) {
+    const auto note = [&](int s) {
+        if (s > u.SectorCount) largest = std::max(largest, s);
+    };
     const int n = static_cast<int>(line.size());
     const int width = Digit(At(line, 5)) ? 5 : 4;
     const int stride = width + 1;
@@ -326,13 +330,16 @@ char Read(Universe& u, const std::string& line, std::vector<std::string>& messag
     for (int first = width + 1; warpShape && first <= n; first += stride)
         warpShape = BlanksThenDigits(line, first, first + stride - 1);
     if (warpShape) {
-        if (!Storable(u, sector)) return 0;
+        note(sector);
+        if (sector < 1) return 0;
         std::vector<int> fields;
         // A warp beyond the universe is none.
         for (int k = 1; k <= MaxWarps && n > stride * k; ++k) {
             const int warp = Value(line, stride * k, stride * k + width);
+            note(warp);
             fields.push_back(warp <= u.SectorCount ? warp : 0);
         }
+        if (!Storable(u, sector)) return 0;
         if (std::all_of(fields.begin(), fields.end(), [](int f) { return f == 0; })) return 0;
         for (std::size_t k = 0; k < fields.size(); ++k) u.WarpTable[sector].Warp[static_cast<int>(k) + 1] = static_cast<int16_t>(fields[k]);
         return 'w';
@@ -348,7 +355,9 @@ char Read(Universe& u, const std::string& line, std::vector<std::string>& messag
     }
     for (int c = width + 12 * products + 1; c <= n; ++c)
         if (At(line, c) != ' ') return 0;
-    if (products == 0 || !Storable(u, sector)) return 0;
+    if (products == 0) return 0;
+    note(sector);
+    if (!Storable(u, sector)) return 0;
     messages.push_back("New information for Port " + std::to_string(sector));
     PortRecord& port = u.PortTable[sector];
     for (int k = 1; k <= ProductCount; ++k) {
@@ -378,14 +387,16 @@ std::vector<std::string> EdgeLines() {
         "    8 -65535 100%  99999 999%      0   0%", "   3 - 2520 100%    850 100% - 2380 100%",
         "20000    1", "20001    1", "19999 - 2520 100%", " 5001    7", "0000    7", "   0    7",
     };
-    // Lengths 60..70: a blank or digit tail on warp and port lines.
-    for (int n = 60; n <= 70; ++n) {
-        std::string warps = "   9   10   11   12   13   14   15";
-        std::string port = "   9 - 2520 100%    850 100% - 2380 100%";
-        lines.push_back(warps + std::string(static_cast<std::size_t>(n) - warps.size(), ' '));
-        lines.push_back(port + std::string(static_cast<std::size_t>(n) - port.size(), ' '));
-        lines.push_back(port + std::string(static_cast<std::size_t>(n) - port.size() - 1, ' ') + "7");
-        lines.push_back(std::string(static_cast<std::size_t>(n) - 4, ' ') + "   9");
+    // Lengths around the blocks the masks are made of, 60..70 and up to the longest line read on
+    // them: a blank or digit tail on warp and port lines.
+    for (int n : {32, 33, 34, 35, 36, 40, 41, 44, 47, 48, 49, 50, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70}) {
+        const auto length = static_cast<std::size_t>(n);
+        for (const std::string text : {"   9   10   11   12   13   14   15", "   9 - 2520 100%    850 100% - 2380 100%"}) {
+            if (text.size() >= length) continue;
+            lines.push_back(text + std::string(length - text.size(), ' '));
+            lines.push_back(text + std::string(length - text.size() - 1, ' ') + "7");
+        }
+        lines.push_back(std::string(length - 4, ' ') + "   9");
     }
     return lines;
 }
@@ -408,35 +419,47 @@ TEST_F(CimFixture, TheReadingStoresWhatThePlainRulesStore) {
     std::mt19937 random(22);
     std::vector<std::string> lines = EdgeLines();
     for (int i = 0; i < 30000; ++i) lines.push_back(i % 3 == 0 ? RandomNoiseLine(random) : RandomCimLine(random));
-    for (const auto& [sectorCount, conversion] : {std::pair{5000, CimConversion::Fastest}, std::pair{20000, CimConversion::Fastest},
-                                                  std::pair{5000, CimConversion::FieldByField},
-                                                  std::pair{20000, CimConversion::FieldByField}}) {
-        SCOPED_TRACE(conversion == CimConversion::Fastest ? "fastest conversion" : "field by field");
-        auto reference = std::make_unique<Universe>(), read = std::make_unique<Universe>();
-        reference->SectorCount = read->SectorCount = static_cast<int16_t>(sectorCount);
-        std::vector<std::string> referenceMessages, readMessages;
-        for (const std::string& line : lines) {
-            // What follows a line in the reader's buffer is arbitrary: here, digits, blanks and "%".
-            std::string buffer = line;
-            for (int k = 0; k < 64; ++k) buffer += "0 9%-"[random() % 5];
-            const char expected = plain::Read(*reference, line, referenceMessages);
-            const CimLineKind kind = ReadCimLine(
-                *read, std::string_view(buffer.data(), line.size()),
-                [&](const ImportItem& item) { readMessages.push_back(testing::ProgressLine(item)); }, nullptr, conversion);
-            ASSERT_EQ(kind, expected == 'w' ? CimLineKind::Warps : expected == 'p' ? CimLineKind::Port : CimLineKind::None)
-                << '"' << line << '"';
-            ASSERT_EQ(readMessages, referenceMessages) << '"' << line << '"';
+    const std::pair<CimConversion, const char*> conversions[] = {
+        {CimConversion::Fastest, "fastest conversion"}, {CimConversion::Shuffles, "16-byte shuffles"},
+        {CimConversion::FieldByField, "field by field"}};
+    for (const auto& [conversion, name] : conversions) {
+        for (const int sectorCount : {5000, 20000}) {
+            SCOPED_TRACE(std::string(name) + ", " + std::to_string(sectorCount) + " sectors");
+            auto reference = std::make_unique<Universe>(), read = std::make_unique<Universe>();
+            reference->SectorCount = read->SectorCount = static_cast<int16_t>(sectorCount);
+            std::vector<std::string> referenceMessages, readMessages;
+            int referenceLargest = 0;
+            SectorsOutside outside;
+            for (const std::string& line : lines) {
+                // What follows a line in the reader's buffer is arbitrary: here, digits, blanks and "%".
+                std::string buffer = line;
+                for (int k = 0; k < 64; ++k) buffer += "0 9%-"[random() % 5];
+                const char expected = plain::Read(*reference, line, referenceMessages, referenceLargest);
+                const CimLineKind kind = ReadCimLine(
+                    *read, std::string_view(buffer.data(), line.size()),
+                    [&](const ImportItem& item) { readMessages.push_back(testing::ProgressLine(item)); }, &outside, conversion);
+                ASSERT_EQ(kind, expected == 'w' ? CimLineKind::Warps : expected == 'p' ? CimLineKind::Port : CimLineKind::None)
+                    << '"' << line << '"';
+                ASSERT_EQ(readMessages, referenceMessages) << '"' << line << '"';
+                ASSERT_EQ(outside.largest, referenceLargest) << '"' << line << '"';
+                // The line's own sector at once, so that a later line cannot hide what it stored.
+                const int sector = plain::Value(line, 1, plain::Digit(plain::At(line, 5)) ? 5 : 4);
+                if (sector >= 1 && sector <= sectorCount) {
+                    ASSERT_EQ(read->WarpTable[sector], reference->WarpTable[sector]) << '"' << line << '"';
+                    ASSERT_EQ(read->PortTable[sector], reference->PortTable[sector]) << '"' << line << '"';
+                }
+            }
+            for (int s = 1; s <= sectorCount; ++s) {
+                ASSERT_EQ(read->WarpTable[s], reference->WarpTable[s]) << s;
+                ASSERT_EQ(read->PortTable[s], reference->PortTable[s]) << s;
+                ASSERT_EQ(read->SectorStatusTable[s], reference->SectorStatusTable[s]) << s;
+            }
+            // The made lines must have been read, not only passed over alike.
+            EXPECT_GT(referenceMessages.size(), 2000u);
+            int withWarps = 0;
+            for (int s = 1; s <= 99; ++s) withWarps += reference->WarpTable[s].Warp[1] != 0;
+            EXPECT_GT(withWarps, 50);
         }
-        for (int s = 1; s <= sectorCount; ++s) {
-            ASSERT_EQ(read->WarpTable[s], reference->WarpTable[s]) << s;
-            ASSERT_EQ(read->PortTable[s], reference->PortTable[s]) << s;
-            ASSERT_EQ(read->SectorStatusTable[s], reference->SectorStatusTable[s]) << s;
-        }
-        // The made lines must have been read, not only passed over alike.
-        EXPECT_GT(referenceMessages.size(), 2000u);
-        int withWarps = 0;
-        for (int s = 1; s <= 99; ++s) withWarps += reference->WarpTable[s].Warp[1] != 0;
-        EXPECT_GT(withWarps, 50);
     }
 }
 

@@ -2,6 +2,8 @@
 // The columns of a CIM line as bit masks, bit c - 1 for column c (1..64), and the shapes of its
 // layouts' warp and port lines in them (see cim_lines.h for the layouts).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/universe.h"
@@ -57,5 +59,69 @@ inline constexpr PortShape PortShapes[2][ProductCount + 1] = {
     {PortShapeOf(4, 0), PortShapeOf(4, 1), PortShapeOf(4, 2), PortShapeOf(4, 3)},
     {PortShapeOf(5, 0), PortShapeOf(5, 1), PortShapeOf(5, 2), PortShapeOf(5, 3)},
 };
+
+// The sign and "%" columns of a narrow port line's first products.
+constexpr uint64_t NarrowSignColumns(int products) {
+    uint64_t columns = 0;
+    for (int k = 0; k < products; ++k) columns |= Column(6 + 12 * k);
+    return columns;
+}
+
+constexpr uint64_t NarrowPercentColumns(int products) {
+    uint64_t columns = 0;
+    for (int k = 0; k < products; ++k) columns |= Column(16 + 12 * k);
+    return columns;
+}
+
+inline constexpr uint64_t NarrowSignsOf[ProductCount + 1] = {NarrowSignColumns(0), NarrowSignColumns(1), NarrowSignColumns(2),
+                                                             NarrowSignColumns(3)};
+inline constexpr uint64_t NarrowPercentsOf[ProductCount + 1] = {NarrowPercentColumns(0), NarrowPercentColumns(1),
+                                                                NarrowPercentColumns(2), NarrowPercentColumns(3)};
+
+// The longest narrow line read on masks of its columns (three 16-byte blocks of them).
+constexpr int NarrowMaskedColumns = 48;
+
+// By a narrow line's length (0..48): the whole warp fields of a warp line that long, or -1 where
+// its last field is cut short (left over); and by the column of a port line's last "%" (0..64),
+// its whole products, or 0 where no port line ends there. Looked up, not divided out.
+inline constexpr auto WarpFieldsByLength = [] {
+    std::array<int8_t, NarrowMaskedColumns + 1> fields{};
+    for (int n = 0; n <= NarrowMaskedColumns; ++n) fields[n] = static_cast<int8_t>(n % 5 == 4 && n <= 4 + 5 * MaxWarps ? n / 5 : -1);
+    return fields;
+}();
+
+inline constexpr auto ProductsByLastColumn = [] {
+    std::array<int8_t, MaskedColumns + 1> products{};
+    for (int k = 1; k <= ProductCount; ++k) products[4 + 12 * k] = static_cast<int8_t>(k);
+    return products;
+}();
+
+template <typename T>
+constexpr auto Alike(T value) {
+    std::array<T, 32 / sizeof(T)> all{};
+    all.fill(value);
+    return all;
+}
+
+// The 32-byte constants of the shuffled reading whose lanes are all alike. AlikeLanes is defined
+// apart from the reading (in cim_shuffles.cpp), out of the compiler's sight, so that it reads
+// them as operands in memory: seen, each would be built from a general register, with three
+// instructions for every line.
+struct ShuffleConstants {
+    alignas(32) std::array<char, 32> digitShift = Alike(char{0x46}), aboveDigits = Alike(char{0x75}),
+                                     blank = Alike(' '), minus = Alike('-'), percent = Alike('%'),
+                                     lowBits = Alike(char{0x0F});
+    alignas(32) std::array<int16_t, 16> tensAndOnes = Alike(int16_t{0x010A});           // bytes 10, 1
+    alignas(32) std::array<int32_t, 8> hundredsAndOnes = Alike(int32_t{0x00010064});   // words 100, 1
+    // By the number of whole fields (0..6), the word lanes of the warps they give.
+    alignas(16) std::array<std::array<int16_t, 8>, MaxWarps + 1> givenWarps = [] {
+        std::array<std::array<int16_t, 8>, MaxWarps + 1> given{};
+        for (int fields = 0; fields <= MaxWarps; ++fields)
+            for (int k = 0; k < fields; ++k) given[static_cast<std::size_t>(fields)][static_cast<std::size_t>(k)] = -1;
+        return given;
+    }();
+};
+
+extern const ShuffleConstants AlikeLanes;
 
 }  // namespace corvane::cim

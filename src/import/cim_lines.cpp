@@ -246,8 +246,9 @@ CimLineKind ReadCimLineField(Universe& u, std::string_view line, int width, cons
 CimLineKind ReadCimLine(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside,
                         CimConversion conversion) {
 #if defined(CORVANE_CIM_SHUFFLES)
-    if (conversion == CimConversion::Fastest && shuffles) {
-        const ShuffledLine read = ReadShuffledLine(u, line, progress, outside);
+    if (conversion != CimConversion::FieldByField && shuffles) {
+        const ShuffledLine read = conversion == CimConversion::Fastest ? ReadShuffledLine(u, line, progress, outside)
+                                                                         : ReadShuffledLineSsse3(u, line, progress, outside);
         if (read != ShuffledLine::LeftOver) return static_cast<CimLineKind>(read);
     }
 #else

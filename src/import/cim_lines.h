@@ -37,9 +37,10 @@ bool IsCimPortLine(std::string_view line);
 
 enum class CimLineKind { None, Warps, Port };
 
-// How a line's numbers are converted: the fastest way this processor has, or field by field,
-// which every processor runs. Both store the same.
-enum class CimConversion { Fastest, FieldByField };
+// How a line's numbers are converted: the fastest way this processor has (32-byte shuffles where
+// it has AVX2), with 16-byte shuffles (where it has SSSE3), or field by field, which every
+// processor runs. A way the processor lacks falls back to the next. All store the same.
+enum class CimConversion { Fastest, Shuffles, FieldByField };
 
 // Does what the two tests and parsers below do, in this order, and tells which stored the line:
 // a warp line goes to CimWarpLine, a port line to CimPortLine, any other line is passed over. The

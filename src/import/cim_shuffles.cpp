@@ -13,6 +13,8 @@
 
 namespace corvane {
 
+const cim::ShuffleConstants cim::AlikeLanes{};
+
 #if defined(CORVANE_CIM_SHUFFLES)
 
 namespace {
@@ -120,37 +122,6 @@ __attribute__((target("ssse3"))) bool StorePortLine(Universe& u, const char* lin
     return true;
 }
 
-// The sign and "%" columns of a narrow port line's first products.
-constexpr uint64_t SignColumns(int products) {
-    uint64_t columns = 0;
-    for (int k = 0; k < products; ++k) columns |= cim::Column(6 + 12 * k);
-    return columns;
-}
-
-constexpr uint64_t PercentColumns(int products) {
-    uint64_t columns = 0;
-    for (int k = 0; k < products; ++k) columns |= cim::Column(16 + 12 * k);
-    return columns;
-}
-
-constexpr uint64_t SignsOf[ProductCount + 1] = {SignColumns(0), SignColumns(1), SignColumns(2), SignColumns(3)};
-constexpr uint64_t PercentsOf[ProductCount + 1] = {PercentColumns(0), PercentColumns(1), PercentColumns(2), PercentColumns(3)};
-
-// By a narrow line's length (0..48): the whole warp fields of a warp line that long, or -1 where
-// its last field is cut short (left over); and by the column of a port line's last "%" (0..64),
-// its whole products, or 0 where no port line ends there. Looked up, not divided out.
-constexpr auto WarpFieldsByLength = [] {
-    std::array<int8_t, 49> fields{};
-    for (int n = 0; n <= 48; ++n) fields[n] = static_cast<int8_t>(n % 5 == 4 && n <= 4 + 5 * MaxWarps ? n / 5 : -1);
-    return fields;
-}();
-
-constexpr auto ProductsByLastColumn = [] {
-    std::array<int8_t, 65> products{};
-    for (int k = 1; k <= ProductCount; ++k) products[4 + 12 * k] = static_cast<int8_t>(k);
-    return products;
-}();
-
 }  // namespace
 
 bool HasCimShuffles() {
@@ -161,7 +132,19 @@ bool HasCimShuffles() {
     return has;
 }
 
-__attribute__((target("ssse3"))) ShuffledLine ReadShuffledLine(Universe& u, std::string_view line,
+bool HasWideCimShuffles() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return HasCimShuffles() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+    }();
+    return has;
+}
+
+const ShuffledReading FastestShuffledReading =
+    HasWideCimShuffles() ? ReadShuffledLineAvx2 : HasCimShuffles() ? ReadShuffledLineSsse3 : nullptr;
+
+__attribute__((target("ssse3"))) ShuffledLine ReadShuffledLineSsse3(Universe& u, std::string_view line,
                                                                const ImportProgress& progress, SectorsOutside* outside) {
     using namespace cim;
     const int n = static_cast<int>(line.size());
@@ -210,7 +193,7 @@ __attribute__((target("ssse3"))) ShuffledLine ReadShuffledLine(Universe& u, std:
     const PortShape& shape = PortShapes[0][products];
     if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit ||
         ((digit | blank) & shape.number) != shape.number || (digitThenBlank & shape.digitNotEnding) != 0 ||
-        ((blank | minus) & SignsOf[products]) != SignsOf[products] || (percent & PercentsOf[products]) != PercentsOf[products])
+        ((blank | minus) & NarrowSignsOf[products]) != NarrowSignsOf[products] || (percent & NarrowPercentsOf[products]) != NarrowPercentsOf[products])
         return ShuffledLine::None;
     return StorePortLine(u, p, products, progress, outside) ? ShuffledLine::Port : ShuffledLine::None;
 }
@@ -218,6 +201,7 @@ __attribute__((target("ssse3"))) ShuffledLine ReadShuffledLine(Universe& u, std:
 #else
 
 bool HasCimShuffles() { return false; }
+bool HasWideCimShuffles() { return false; }
 
 #endif
 
