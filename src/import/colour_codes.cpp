@@ -187,19 +187,23 @@ inline uint64_t KeptBytes(const CodeMasks& m, OpenCode& open) {
 }
 
 // The kept bytes of the 64 from p moved to out, eight at a time; where the copy ends. The 64 are
-// loaded before anything is stored, so no store can make the compiler load them again.
+// loaded before anything is stored, so that no store makes the compiler load them again, and each
+// half of 32 is moved from where its kept bytes begin, so the halves do not wait on each other.
 __attribute__((target("ssse3,popcnt"))) inline char* CompactWindow(const char* p, uint64_t kept, char* out) {
     __m128i bytes[4];
     for (int i = 0; i < 4; ++i) bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    uint32_t rest[2] = {static_cast<uint32_t>(kept), static_cast<uint32_t>(kept >> 32)};
+    char* at[2] = {out, out + __builtin_popcount(rest[0])};
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
-        const unsigned eight = kept & 0xFF;
-        kept >>= 8;
+        const int half = i / 4;
+        const unsigned eight = rest[half] & 0xFF;
+        rest[half] >>= 8;
         const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(compaction.index[i % 2][eight]));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes[i / 2], index));
-        out += __builtin_popcount(eight);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at[half]), _mm_shuffle_epi8(bytes[i / 2], index));
+        at[half] += __builtin_popcount(eight);
     }
-    return out;
+    return out + __builtin_popcountll(kept);
 }
 
 // 64 bytes at a time, on the masks of NarrowMasks or WideMasks: the same loop either way, taken
