@@ -452,7 +452,7 @@ TEST(ColourCodeCopy, KeepsWhatThePlainRulesKeep) {
 }
 
 // Bytes that make and break colour codes, drawn at random, so that codes of every shape (cut short,
-// broken off, lone ESCs, parameters longer than 64 bytes) cross the edges of the 64 bytes looked
+// broken off, lone ESCs, parameters longer than 64 bytes) and runs of plain text cross the edges of the 64 bytes looked
 // at together and the end of the block: the faster copies keep exactly what the copy code by code
 // keeps, whatever lies past the end.
 TEST(ColourCodeCopy, KeepsWhatTheCopyCodeByCodeKeepsOnDenseCodes) {
@@ -464,6 +464,8 @@ TEST(ColourCodeCopy, KeepsWhatTheCopyCodeByCodeKeepsOnDenseCodes) {
         while (text.size() < length) {
             if (random() % 40 == 0) {
                 text += "\x1b[" + std::string(60 + random() % 90, '0' + random() % 10);
+            } else if (random() % 40 == 0) {
+                text += std::string(60 + random() % 90, 'x');   // whole windows of plain text
             } else {
                 text += alphabet[random() % alphabet.size()];
             }

@@ -192,6 +192,11 @@ inline uint64_t KeptBytes(const CodeMasks& m, OpenCode& open) {
 __attribute__((target("ssse3,popcnt"))) inline char* CompactWindow(const char* p, uint64_t kept, char* out) {
     __m128i bytes[4];
     for (int i = 0; i < 4; ++i) bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    // Plain text between codes far apart.
+    if (__builtin_expect(kept == ~uint64_t{0}, 0)) {
+        for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), bytes[i]);
+        return out + 64;
+    }
     uint32_t rest[2] = {static_cast<uint32_t>(kept), static_cast<uint32_t>(kept >> 32)};
     char* at[2] = {out, out + __builtin_popcount(rest[0])};
 #pragma GCC unroll 8
