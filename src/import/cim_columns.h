@@ -109,8 +109,7 @@ constexpr auto Alike(T value) {
 // instructions for every line.
 struct ShuffleConstants {
     alignas(32) std::array<char, 32> digitShift = Alike(char{0x46}), aboveDigits = Alike(char{0x75}),
-                                     blank = Alike(' '), minus = Alike('-'), percent = Alike('%'),
-                                     lowBits = Alike(char{0x0F});
+                                     blank = Alike(' '), lowBits = Alike(char{0x0F});
     alignas(32) std::array<int16_t, 16> tensAndOnes = Alike(int16_t{0x010A});           // bytes 10, 1
     alignas(32) std::array<int32_t, 8> hundredsAndOnes = Alike(int32_t{0x00010064});   // words 100, 1
     // By the number of whole fields (0..6), the word lanes of the warps they give.

@@ -8,6 +8,7 @@
 #include "import/cim_columns.h"
 
 #if defined(CORVANE_CIM_SHUFFLES)
+#include <cpuid.h>
 #include <tmmintrin.h>
 #endif
 
@@ -135,8 +136,11 @@ bool HasCimShuffles() {
 bool HasWideCimShuffles() {
     static const bool has = [] {
         __builtin_cpu_init();
+        // LZCNT is asked of the processor itself: not every compiler's builtin knows it.
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        const bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
         return HasCimShuffles() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+               __builtin_cpu_supports("bmi2") && lzcnt;
     }();
     return has;
 }

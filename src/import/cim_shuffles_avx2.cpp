@@ -55,10 +55,15 @@ CORVANE_AVX2 uint64_t Digits(const ShuffleConstants& c, __m256i low, __m128i hig
     return lowBits | uint64_t{highBits} << 32;
 }
 
-// The bytes of the 48 columns equal to like's, as bits.
-CORVANE_AVX2 uint64_t Equal(__m256i low, __m128i high, const std::array<char, 32>& like) {
-    const auto lowBits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, Wide(like))));
-    const auto highBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, Narrow(like))));
+// The bytes of the 48 columns equal to those of like, as bits: like holds 48 bytes, or 32 alike
+// ones whose last 16 serve for the 16 columns after the first 32.
+template <std::size_t N>
+CORVANE_AVX2 uint64_t Equal(__m256i low, __m128i high, const std::array<char, N>& like) {
+    static_assert(N == 32 || N == 48);
+    const auto lowBits = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(low, _mm256_load_si256(reinterpret_cast<const __m256i*>(like.data())))));
+    const auto highBits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(like.data() + N - 16)))));
     return lowBits | uint64_t{highBits} << 32;
 }
 
@@ -72,7 +77,8 @@ __attribute__((noinline)) ShuffledLine TellPort(const ImportProgress& progress, 
 
 // The given warps beyond the universe, noted in outside; the lanes they are in.
 CORVANE_AVX2 __m128i NoteOutsideWarps(const Universe& u, __m128i warps, __m128i given, SectorsOutside* outside) {
-    const __m128i beyond = _mm_and_si128(_mm_cmpgt_epi16(warps, _mm_set1_epi16(u.SectorCount)), given);
+    const __m128i sectorCount = _mm_broadcastw_epi16(_mm_loadu_si16(&u.SectorCount));
+    const __m128i beyond = _mm_and_si128(_mm_cmpgt_epi16(warps, sectorCount), given);
     if (!_mm_testz_si128(beyond, beyond) && outside != nullptr) {
         __m128i largest = _mm_and_si128(warps, beyond);
         largest = _mm_max_epu16(largest, _mm_srli_si128(largest, 8));
@@ -86,8 +92,10 @@ CORVANE_AVX2 __m128i NoteOutsideWarps(const Universe& u, __m128i warps, __m128i 
 // A line of n columns (at most 48) whose fields have the shape of a warp line's, stored as the
 // field by field reading stores it (see StoreWarps there); left over where its last field is cut
 // short by its end.
-CORVANE_AVX2 __attribute__((noinline)) ShuffledLine StoreWarpLine(Universe& u, const char* line, int n, SectorsOutside* outside) {
-    const int fields = cim::WarpFieldsByLength[static_cast<std::size_t>(n)];
+CORVANE_AVX2 __attribute__((noinline)) ShuffledLine StoreWarpLine(Universe& u, std::string_view text, const ImportProgress&,
+                                                                 SectorsOutside* outside) {
+    const char* line = text.data();
+    const int fields = cim::WarpFieldsByLength[text.size()];
     if (fields < 0) return ShuffledLine::LeftOver;
     // A line whose first warp starts with "0" is no CIM line (one of fewer columns names no warp).
     if (line[5] == '0') return ShuffledLine::None;
@@ -184,12 +192,28 @@ CORVANE_AVX2 ShuffledLine StorePortLine(const ShuffleConstants& c, Universe& u, 
     return progress ? TellPort(progress, sector) : ShuffledLine::Port;
 }
 
+// By column of a narrow port line, the mark it may hold: "-" in the sign columns, "%" after the
+// percents, and NUL (looked at nowhere) elsewhere.
+alignas(32) constexpr auto PortMarks = [] {
+    std::array<char, 48> marks{};
+    for (int k = 0; k < ProductCount; ++k) {
+        marks[static_cast<std::size_t>(5 + 12 * k)] = '-';
+        marks[static_cast<std::size_t>(15 + 12 * k)] = '%';
+    }
+    return marks;
+}();
+
 // A line with more than digits and blanks: a port line ends in the "%" of its last whole product,
 // and only blanks follow it; notBlank holds the line's columns that are not blanks. Apart from
 // the warp lines, so that neither keeps more registers than a call leaves free.
-CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadPortLine(Universe& u, const char* p, uint64_t digit, uint64_t notBlank,
-                                                                const ImportProgress& progress, SectorsOutside* outside) {
+CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadPortLine(Universe& u, std::string_view line, const ImportProgress& progress,
+                                                                SectorsOutside* outside, uint64_t digit) {
     using namespace cim;
+    const char* p = line.data();
+    const ShuffleConstants& c = cim::AlikeLanes;
+    const __m256i low = Load32(p);
+    const __m128i high = Load16(p + 32);
+    const uint64_t notBlank = ~Equal(low, high, c.blank) & _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(line.size()));
     const int last = 64 - std::countl_zero(notBlank);
     const int products = ProductsByLastColumn[static_cast<std::size_t>(last)];
     if (products == 0) return ShuffledLine::None;
@@ -199,14 +223,12 @@ CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadPortLine(Universe& u, co
     if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit ||
         (notBlank & ~digit & shape.number) != 0 || (digit & blank >> 1 & shape.digitNotEnding) != 0)
         return ShuffledLine::None;
-    const ShuffleConstants& c = cim::AlikeLanes;
-    const __m256i low = Load32(p);
-    const __m128i high = Load16(p + 32);
-    const uint64_t minus = Equal(low, high, c.minus), percent = Equal(low, high, c.percent);
-    if (((blank | minus) & NarrowSignsOf[products]) != NarrowSignsOf[products] ||
-        (percent & NarrowPercentsOf[products]) != NarrowPercentsOf[products])
+    // The signs and "%" of the products in one compare: each column holds the mark it may hold.
+    const uint64_t marks = Equal(low, high, PortMarks);
+    if (((blank | marks) & NarrowSignsOf[products]) != NarrowSignsOf[products] ||
+        (marks & NarrowPercentsOf[products]) != NarrowPercentsOf[products])
         return ShuffledLine::None;
-    return StorePortLine(c, u, p, products, minus, progress, outside);
+    return StorePortLine(c, u, p, products, marks, progress, outside);
 }
 
 }  // namespace
@@ -228,13 +250,13 @@ CORVANE_AVX2 ShuffledLine ReadShuffledLineAvx2(Universe& u, std::string_view lin
     // never "0" in a port line's shape, and a warp line's is looked at with its numbers.)
     if ((digit & Column(4)) == 0) return ShuffledLine::None;
     const uint64_t blank = Equal(low, high, c.blank) & inLine;
-    if ((digit | blank) != inLine) return ReadPortLine(u, p, digit, inLine & ~blank, progress, outside);
+    if ((digit | blank) != inLine) return ReadPortLine(u, line, progress, outside, digit);
 
     // A warp line: every digit followed by a blank ends a field, the second field starts with a
     // blank; blanks after a field or a digit in a column between fields are left to the field by
     // field reading, as the lines it tells apart from warp lines.
     if ((digit & NarrowSeparators) != 0 || (digit & blank >> 1 & ~FieldEndsOf[0]) != 0) return ShuffledLine::LeftOver;
-    return StoreWarpLine(u, p, n, outside);
+    return StoreWarpLine(u, line, progress, outside);
 }
 
 }  // namespace corvane
