@@ -1,7 +1,6 @@
 #include "import/colour_codes.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "platform/control_codes.h"
 
@@ -164,7 +163,7 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) inline CodeMasks WideMasks(const
 // What a code still open at the end of one window leaves to the next.
 struct OpenCode {
     uint64_t inParameters = 0;   // 1: its parameters ran to the window's end
-    uint64_t started = 0;        // bit 0 or 1: it started at byte 62 or 63, its parameters start there
+    uint64_t started = 0;        // bit 0 or 1: it started at byte 62 or 63, its parameters start at byte 0 or 1
     bool Open() const { return (inParameters | started) != 0; }
 };
 

@@ -7,8 +7,8 @@ namespace corvane {
 
 // How a block is gone through: 64 bytes at a time on bit masks of them, the kept bytes moved with
 // byte shuffles (where the processor has SSSE3 and POPCNT), the masks made with 32-byte compares
-// where it has AVX2 as well (Fastest) or with 16-byte ones (Shuffles); or from one colour code to
-// the next, which every processor runs. All copy the same.
+// where it has AVX2 and BMI as well (Fastest) or with 16-byte ones (Shuffles); or from one colour
+// code to the next, which every processor runs. All copy the same.
 enum class ColourCodeCopy { Fastest, Shuffles, CodeByCode };
 
 // Copies [p, end) to out without its colour codes and returns where the copy ends. A code cut short
