@@ -33,11 +33,11 @@ inline constexpr uint64_t FieldEndsOf[2] = {FieldEnds(4), FieldEnds(5)};
 inline constexpr uint64_t NarrowSeparators = FieldEnds(4) << 1 & ColumnRange(1, 5 * MaxWarps);
 
 // The shape of a port line of a layout with its first `products` products whole, as masks: the
-// columns that must be blanks, digits, or either, and those where a digit may not be followed by a
-// blank (inside a number, which ends in its field's last column). The sign and "%" columns are
-// looked at one by one.
+// columns that must be blanks, digits, or either, those where a digit may not be followed by a
+// blank (inside a number, which ends in its field's last column), the sign columns (a blank or
+// "-") and the "%" columns.
 struct PortShape {
-    uint64_t blank = 0, digit = 0, number = 0, digitNotEnding = 0;
+    uint64_t blank = 0, digit = 0, number = 0, digitNotEnding = 0, sign = 0, percent = 0;
 };
 
 constexpr PortShape PortShapeOf(int width, int products) {
@@ -51,6 +51,8 @@ constexpr PortShape PortShapeOf(int width, int products) {
         shape.number |= ColumnRange(end + 3, end + 7) | ColumnRange(end + 9, end + 11);
         shape.digit |= Column(end + 7) | Column(end + 11);
         shape.digitNotEnding |= ColumnRange(end + 3, end + 6) | ColumnRange(end + 9, end + 10);
+        shape.sign |= Column(end + 2);
+        shape.percent |= Column(end + 12);
     }
     return shape;
 }
@@ -59,24 +61,6 @@ inline constexpr PortShape PortShapes[2][ProductCount + 1] = {
     {PortShapeOf(4, 0), PortShapeOf(4, 1), PortShapeOf(4, 2), PortShapeOf(4, 3)},
     {PortShapeOf(5, 0), PortShapeOf(5, 1), PortShapeOf(5, 2), PortShapeOf(5, 3)},
 };
-
-// The sign and "%" columns of a narrow port line's first products.
-constexpr uint64_t NarrowSignColumns(int products) {
-    uint64_t columns = 0;
-    for (int k = 0; k < products; ++k) columns |= Column(6 + 12 * k);
-    return columns;
-}
-
-constexpr uint64_t NarrowPercentColumns(int products) {
-    uint64_t columns = 0;
-    for (int k = 0; k < products; ++k) columns |= Column(16 + 12 * k);
-    return columns;
-}
-
-inline constexpr uint64_t NarrowSignsOf[ProductCount + 1] = {NarrowSignColumns(0), NarrowSignColumns(1), NarrowSignColumns(2),
-                                                             NarrowSignColumns(3)};
-inline constexpr uint64_t NarrowPercentsOf[ProductCount + 1] = {NarrowPercentColumns(0), NarrowPercentColumns(1),
-                                                                NarrowPercentColumns(2), NarrowPercentColumns(3)};
 
 // The longest narrow line read on masks of its columns (three 16-byte blocks of them).
 constexpr int NarrowMaskedColumns = 48;

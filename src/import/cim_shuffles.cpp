@@ -197,7 +197,7 @@ __attribute__((target("ssse3"))) ShuffledLine ReadShuffledLineSsse3(Universe& u,
     const PortShape& shape = PortShapes[0][products];
     if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit ||
         ((digit | blank) & shape.number) != shape.number || (digitThenBlank & shape.digitNotEnding) != 0 ||
-        ((blank | minus) & NarrowSignsOf[products]) != NarrowSignsOf[products] || (percent & NarrowPercentsOf[products]) != NarrowPercentsOf[products])
+        ((blank | minus) & shape.sign) != shape.sign || (percent & shape.percent) != shape.percent)
         return ShuffledLine::None;
     return StorePortLine(u, p, products, progress, outside) ? ShuffledLine::Port : ShuffledLine::None;
 }

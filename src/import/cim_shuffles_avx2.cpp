@@ -89,11 +89,10 @@ CORVANE_AVX2 __m128i NoteOutsideWarps(const Universe& u, __m128i warps, __m128i 
     return beyond;
 }
 
-// A line of n columns (at most 48) whose fields have the shape of a warp line's, stored as the
+// A line of at most 48 columns whose fields have the shape of a warp line's, stored as the
 // field by field reading stores it (see StoreWarps there); left over where its last field is cut
 // short by its end.
-CORVANE_AVX2 __attribute__((noinline)) ShuffledLine StoreWarpLine(Universe& u, std::string_view text, const ImportProgress&,
-                                                                 SectorsOutside* outside) {
+CORVANE_AVX2 ShuffledLine StoreWarpLine(Universe& u, std::string_view text, SectorsOutside* outside) {
     const char* line = text.data();
     const int fields = cim::WarpFieldsByLength[text.size()];
     if (fields < 0) return ShuffledLine::LeftOver;
@@ -173,7 +172,7 @@ CORVANE_AVX2 ShuffledLine StorePortLine(const ShuffleConstants& c, Universe& u, 
     const __m256i numbers = _mm256_madd_epi16(words, _mm256_setr_epi16(10000, 1, 1, 0, 10000, 1, 1, 0,   //
                                                                         10000, 1, 1, 0, 10000, 1, 1, 0));
     // The signs of the three products, from columns 6, 18 and 30, as three bits.
-    const uint64_t signBits = (minus & cim::NarrowSignsOf[ProductCount]) * (uint64_t{1} << 24 | 1 << 13 | 1 << 2) >> 29 & 7;
+    const uint64_t signBits = (minus & cim::PortShapes[0][ProductCount].sign) * (uint64_t{1} << 24 | 1 << 13 | 1 << 2) >> 29 & 7;
     const __m256i signs = Wide(PortSigns[static_cast<std::size_t>(products)][signBits]);
     // A buying port may hold a size of 32768, which a selling one cannot: the sizes are given their
     // signs before they are narrowed, with saturation, to the amounts.
@@ -203,9 +202,9 @@ alignas(32) constexpr auto PortMarks = [] {
     return marks;
 }();
 
-// A line with more than digits and blanks: a port line ends in the "%" of its last whole product,
-// and only blanks follow it; notBlank holds the line's columns that are not blanks. Apart from
-// the warp lines, so that neither keeps more registers than a call leaves free.
+// A line with more than digits and blanks (digit holds its columns that are digits): a port line
+// ends in the "%" of its last whole product, and only blanks follow it. Apart from the warp lines,
+// so that neither keeps more registers than a call leaves free.
 CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadPortLine(Universe& u, std::string_view line, const ImportProgress& progress,
                                                                 SectorsOutside* outside, uint64_t digit) {
     using namespace cim;
@@ -225,9 +224,7 @@ CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadPortLine(Universe& u, st
         return ShuffledLine::None;
     // The signs and "%" of the products in one compare: each column holds the mark it may hold.
     const uint64_t marks = Equal(low, high, PortMarks);
-    if (((blank | marks) & NarrowSignsOf[products]) != NarrowSignsOf[products] ||
-        (marks & NarrowPercentsOf[products]) != NarrowPercentsOf[products])
-        return ShuffledLine::None;
+    if (((blank | marks) & shape.sign) != shape.sign || (marks & shape.percent) != shape.percent) return ShuffledLine::None;
     return StorePortLine(c, u, p, products, marks, progress, outside);
 }
 
@@ -256,7 +253,7 @@ CORVANE_AVX2 ShuffledLine ReadShuffledLineAvx2(Universe& u, std::string_view lin
     // blank; blanks after a field or a digit in a column between fields are left to the field by
     // field reading, as the lines it tells apart from warp lines.
     if ((digit & NarrowSeparators) != 0 || (digit & blank >> 1 & ~FieldEndsOf[0]) != 0) return ShuffledLine::LeftOver;
-    return StoreWarpLine(u, line, progress, outside);
+    return StoreWarpLine(u, line, outside);
 }
 
 }  // namespace corvane
