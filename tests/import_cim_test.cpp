@@ -391,7 +391,9 @@ std::vector<std::string> EdgeLines() {
     // them: a blank or digit tail on warp and port lines.
     for (int n : {32, 33, 34, 35, 36, 40, 41, 44, 47, 48, 49, 50, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70}) {
         const auto length = static_cast<std::size_t>(n);
-        for (const std::string text : {"   9   10   11   12   13   14   15", "   9 - 2520 100%    850 100% - 2380 100%"}) {
+        for (const std::string text : {"   9   10   11   12   13   14   15", "   9 - 2520 100%    850 100% - 2380 100%",
+                                       "    9    10    11    12    13    14    15",
+                                       "    9 - 2520 100%    850 100% - 2380 100%"}) {
             if (text.size() >= length) continue;
             lines.push_back(text + std::string(length - text.size(), ' '));
             lines.push_back(text + std::string(length - text.size() - 1, ' ') + "7");

@@ -29,8 +29,9 @@ constexpr uint64_t FieldEnds(int width) {
 
 inline constexpr uint64_t FieldEndsOf[2] = {FieldEnds(4), FieldEnds(5)};
 
-// The blanks before the warp fields of the narrow layout.
-inline constexpr uint64_t NarrowSeparators = FieldEnds(4) << 1 & ColumnRange(1, 5 * MaxWarps);
+// The blanks before the warp fields of the narrow and the wide layout.
+inline constexpr uint64_t SeparatorsOf[2] = {FieldEnds(4) << 1 & ColumnRange(1, 5 * MaxWarps),
+                                             FieldEnds(5) << 1 & ColumnRange(1, 6 * MaxWarps)};
 
 // The shape of a port line of a layout with its first `products` products whole, as masks: the
 // columns that must be blanks, digits, or either, those where a digit may not be followed by a
@@ -62,15 +63,20 @@ inline constexpr PortShape PortShapes[2][ProductCount + 1] = {
     {PortShapeOf(5, 0), PortShapeOf(5, 1), PortShapeOf(5, 2), PortShapeOf(5, 3)},
 };
 
-// The longest narrow line read on masks of its columns (three 16-byte blocks of them).
-constexpr int NarrowMaskedColumns = 48;
+// The longest line read on masks of its columns (three 16-byte blocks of them).
+constexpr int ShuffledColumns = 48;
 
-// By a narrow line's length (0..48): the whole warp fields of a warp line that long, or -1 where
-// its last field is cut short (left over); and by the column of a port line's last "%" (0..64),
-// its whole products, or 0 where no port line ends there. Looked up, not divided out.
+// By layout (0 narrow, 1 wide) and a line's length (0..48): the whole warp fields of a warp line
+// that long, or -1 where its last field is cut short (left over); and by the column of a narrow
+// port line's last "%" (0..64; a wide one's is a column further), its whole products, or 0 where
+// no port line ends there. Looked up, not divided out.
 inline constexpr auto WarpFieldsByLength = [] {
-    std::array<int8_t, NarrowMaskedColumns + 1> fields{};
-    for (int n = 0; n <= NarrowMaskedColumns; ++n) fields[n] = static_cast<int8_t>(n % 5 == 4 && n <= 4 + 5 * MaxWarps ? n / 5 : -1);
+    std::array<std::array<int8_t, ShuffledColumns + 1>, 2> fields{};
+    for (int width = 4; width <= 5; ++width)
+        for (int n = 0; n <= ShuffledColumns; ++n) {
+            const bool whole = n % (width + 1) == width && n <= width + (width + 1) * MaxWarps;
+            fields[static_cast<std::size_t>(width - 4)][static_cast<std::size_t>(n)] = static_cast<int8_t>(whole ? n / (width + 1) : -1);
+        }
     return fields;
 }();
 

@@ -179,8 +179,8 @@ __attribute__((target("ssse3"))) ShuffledLine ReadShuffledLineSsse3(Universe& u,
         // A warp line: every digit followed by a blank ends a field, the second field starts
         // with a blank; fields cut short by the line's end or blanks after it are left over.
         if ((n >= 10 && (blank & Column(10)) == 0) || (digitThenBlank & ~FieldEndsOf[0]) != 0) return ShuffledLine::None;
-        const int fields = WarpFieldsByLength[n];
-        if (fields < 0 || (blank & NarrowSeparators & inLine) != (NarrowSeparators & inLine)) return ShuffledLine::LeftOver;
+        const int fields = WarpFieldsByLength[0][static_cast<std::size_t>(n)];
+        if (fields < 0 || (blank & SeparatorsOf[0] & inLine) != (SeparatorsOf[0] & inLine)) return ShuffledLine::LeftOver;
         return StoreWarpLine(u, p, fields, outside) ? ShuffledLine::Warps : ShuffledLine::None;
     }
 

@@ -1,6 +1,6 @@
-// The shuffled reading of narrow CIM lines with 32-byte registers (AVX2): a line's first 32 columns
-// are tested in one register, a warp line's seven fields converted in one, a port line's three
-// products in two, and a port's amounts and percents stored together.
+// The shuffled reading of CIM lines with 32-byte registers (AVX2): a line's first 32 columns are
+// tested in one register, a warp line's seven fields converted in one (two in the wide layout), a
+// port line's three products in two, and a port's amounts and percents stored together.
 
 #include <array>
 #include <bit>
@@ -89,28 +89,12 @@ CORVANE_AVX2 __m128i NoteOutsideWarps(const Universe& u, __m128i warps, __m128i 
     return beyond;
 }
 
-// A line of at most 48 columns whose fields have the shape of a warp line's, stored as the
-// field by field reading stores it (see StoreWarps there); left over where its last field is cut
-// short by its end.
-CORVANE_AVX2 ShuffledLine StoreWarpLine(Universe& u, std::string_view text, SectorsOutside* outside) {
-    const char* line = text.data();
-    const int fields = cim::WarpFieldsByLength[text.size()];
-    if (fields < 0) return ShuffledLine::LeftOver;
-    // A line whose first warp starts with "0" is no CIM line (one of fewer columns names no warp).
-    if (line[5] == '0') return ShuffledLine::None;
-    const ShuffleConstants& c = cim::AlikeLanes;
-    // The warp fields of columns 6-21 and 21-36 in lanes 0-2 and 4-6, the sector in lane 3.
-    const __m256i fieldBytes = _mm256_shuffle_epi8(
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(line + 20), reinterpret_cast<const __m128i*>(line + 5)),
-        _mm256_setr_epi8(0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, Z, Z, Z, Z, 0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, Z, Z, Z, Z));
-    int32_t sectorBytes;
-    std::memcpy(&sectorBytes, line, sizeof sectorBytes);
-    const __m256i lanes = FourDigitLanes(c, _mm256_blend_epi32(fieldBytes, _mm256_set1_epi32(sectorBytes), 0x08));
-    // As words: w1 w2 w3 sector w4 w5 w6 0, then w1-w6 in order.
-    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
-    const int sector = _mm_extract_epi16(words, 3);
-    const __m128i warps = _mm_shuffle_epi8(words, _mm_setr_epi8(0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, Z, Z, Z, Z));
-    const __m128i given = Narrow(c.givenWarps[static_cast<std::size_t>(fields)]);
+// The warps of a line (lanes 0-5, those given all ones in given) of the given sector, stored as
+// the field by field reading stores them (see StoreWarps there). Always inlined, as StorePort: a
+// call would leave the reading without clearing the registers' upper halves (vzeroupper), and
+// the import's own code, which has no AVX, is slowed down by them.
+[[gnu::always_inline]] CORVANE_AVX2 inline ShuffledLine StoreWarps(Universe& u, int sector, __m128i warps, __m128i given,
+                                                                   SectorsOutside* outside) {
     if (!IsStorableSector(u, sector, outside)) {
         // The line of a sector beyond the universe stores nothing, but its warps are noted too.
         if (sector >= 1) NoteOutsideWarps(u, warps, given, outside);
@@ -135,23 +119,106 @@ CORVANE_AVX2 ShuffledLine StoreWarpLine(Universe& u, std::string_view text, Sect
     return ShuffledLine::Warps;
 }
 
+// A narrow line of at most 48 columns whose fields have the shape of a warp line's, stored as
+// the field by field reading stores it; left over where its last field is cut short by its end.
+CORVANE_AVX2 ShuffledLine StoreWarpLine(Universe& u, std::string_view text, SectorsOutside* outside) {
+    const char* line = text.data();
+    const int fields = cim::WarpFieldsByLength[0][text.size()];
+    if (fields < 0) return ShuffledLine::LeftOver;
+    // A line whose first warp starts with "0" is no CIM line (one of fewer columns names no warp).
+    if (line[5] == '0') return ShuffledLine::None;
+    const ShuffleConstants& c = cim::AlikeLanes;
+    // The warp fields of columns 6-21 and 21-36 in lanes 0-2 and 4-6, the sector in lane 3.
+    const __m256i fieldBytes = _mm256_shuffle_epi8(
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(line + 20), reinterpret_cast<const __m128i*>(line + 5)),
+        _mm256_setr_epi8(0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, Z, Z, Z, Z, 0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, Z, Z, Z, Z));
+    int32_t sectorBytes;
+    std::memcpy(&sectorBytes, line, sizeof sectorBytes);
+    const __m256i lanes = FourDigitLanes(c, _mm256_blend_epi32(fieldBytes, _mm256_set1_epi32(sectorBytes), 0x08));
+    // As words: w1 w2 w3 sector w4 w5 w6 0, then w1-w6 in order.
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+    const __m128i warps = _mm_shuffle_epi8(words, _mm_setr_epi8(0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, Z, Z, Z, Z));
+    return StoreWarps(u, _mm_extract_epi16(words, 3), warps, Narrow(c.givenWarps[static_cast<std::size_t>(fields)]), outside);
+}
+
+// Eight-byte lanes of five digits after three zero bytes to numbers, at most 99999: a lane gives
+// its first digit and its last four as two, joined here. The two numbers of each 16 bytes are in
+// their first two four-byte lanes, the others 0.
+CORVANE_AVX2 __m256i FiveDigitLanes(const ShuffleConstants& c, __m256i bytes) {
+    return _mm256_madd_epi16(_mm256_packus_epi32(FourDigitLanes(c, bytes), _mm256_setzero_si256()),
+                             _mm256_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0, 10000, 1, 10000, 1, 0, 0, 0, 0));
+}
+
+// A wide line of at most 48 columns whose fields have the shape of a warp line's, stored as the
+// field by field reading stores it; left over where its last field is cut short by its end.
+CORVANE_AVX2 ShuffledLine StoreWideWarpLine(Universe& u, std::string_view text, SectorsOutside* outside) {
+    const char* line = text.data();
+    const int fields = cim::WarpFieldsByLength[1][text.size()];
+    if (fields < 0) return ShuffledLine::LeftOver;
+    if (line[6] == '0') return ShuffledLine::None;   // as in a narrow line
+    const ShuffleConstants& c = cim::AlikeLanes;
+    // Two numbers of five digits from each 16 columns: the sector and w1 from columns 1-16, w2
+    // and w3 from 13-28, w4 and w5 from 25-40, w6 from 37-52.
+    const __m256i pattern =
+        _mm256_setr_epi8(Z, Z, Z, 0, 1, 2, 3, 4, Z, Z, Z, 6, 7, 8, 9, 10, Z, Z, Z, 0, 1, 2, 3, 4, Z, Z, Z, 6, 7, 8, 9, 10);
+    const __m256i first = FiveDigitLanes(
+        c, _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(line + 12), reinterpret_cast<const __m128i*>(line)),
+                               pattern));
+    const __m256i second = FiveDigitLanes(
+        c, _mm256_shuffle_epi8(
+               _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(line + 36), reinterpret_cast<const __m128i*>(line + 24)), pattern));
+    // Lanes sector w1 w4 w5 | w2 w3 w6, as words at most 32767 as the field by field reading
+    // takes them: sector w1 w4 w5 w2 w3 w6.
+    const __m256i numbers = _mm256_unpacklo_epi64(first, second);
+    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(numbers), _mm256_extracti128_si256(numbers, 1));
+    const __m128i warps = _mm_shuffle_epi8(words, _mm_setr_epi8(2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, Z, Z, Z, Z));
+    return StoreWarps(u, _mm_extract_epi16(words, 0), warps, Narrow(c.givenWarps[static_cast<std::size_t>(fields)]), outside);
+}
+
 // By the number of whole products (0..3) and which of the three signs are "-" (bits 0-2), what
-// the numbers of a port line are multiplied by, in the lanes of StorePortLine's sizes and percents:
-// -1 or 1 for a size, 1 for a percent, 0 for a product the line does not have.
-alignas(32) constexpr auto PortSigns = [] {
+// the numbers of a port line are multiplied by, in the lanes of its sizes, percents and sector
+// (order: the products 1-3 as k = 1..3 for a size, 4..6 for a percent, 0 for the sector, 7 for
+// none): -1 or 1 for a size, 1 for a percent or the sector, 0 for a product the line does not have.
+constexpr auto PortSignsIn(std::array<int, 8> order) {
     std::array<std::array<std::array<int32_t, 8>, 8>, ProductCount + 1> signs{};
     for (int products = 0; products <= ProductCount; ++products)
-        for (int minus = 0; minus < 8; ++minus) {
-            const auto size = [&](int k) { return k <= products ? (minus >> (k - 1) & 1 ? -1 : 1) : 0; };
-            const auto percent = [&](int k) { return k <= products ? 1 : 0; };
-            signs[static_cast<std::size_t>(products)][static_cast<std::size_t>(minus)] = {
-                size(1), percent(1), size(3), percent(3), size(2), percent(2), 0, 0};
-        }
+        for (int minus = 0; minus < 8; ++minus)
+            for (std::size_t lane = 0; lane < 8; ++lane) {
+                const int k = order[lane] > 3 ? order[lane] - 3 : order[lane];
+                const bool given = k >= 1 && k <= products;
+                const int32_t sign = order[lane] >= 1 && order[lane] <= 3 && (minus >> (k - 1) & 1) != 0 ? -1 : 1;
+                signs[static_cast<std::size_t>(products)][static_cast<std::size_t>(minus)][lane] =
+                    order[lane] == 0 ? 1 : order[lane] == 7 ? 0 : given ? sign : 0;
+            }
     return signs;
-}();
+}
 
-// A port line of the given number of whole products (1..3), stored as the field by field reading
-// stores it; minus holds the columns that are "-".
+// The layouts' lanes: size 1, percent 1, size 3, percent 3, size 2, percent 2; and sector,
+// size 1, size 3, percent 3, size 2, percent 2, percent 1.
+alignas(32) constexpr auto PortSigns = PortSignsIn({1, 4, 3, 6, 2, 5, 7, 7});
+alignas(32) constexpr auto WidePortSigns = PortSignsIn({0, 1, 3, 6, 2, 5, 4, 7});
+
+// The signs of the three products as three bits, from a narrow line's columns 6, 18 and 30 that
+// are "-" (a wide line's, a column further, moved back one).
+uint64_t SignBits(uint64_t minus) { return (minus & cim::PortShapes[0][ProductCount].sign) * (uint64_t{1} << 24 | 1 << 13 | 1 << 2) >> 29 & 7; }
+
+// A port's amounts 1-3 and percents 1-3 (stored, as words), stored as the field by field reading
+// stores them, the sector told.
+[[gnu::always_inline]] CORVANE_AVX2 inline ShuffledLine StorePort(Universe& u, int sector, __m128i stored,
+                                                                  const ImportProgress& progress) {
+    const auto index = static_cast<std::size_t>(sector - 1);   // a storable sector, indexed as in StoreWarps
+    PortRecord& port = u.PortTable.items[index];
+    static_assert(offsetof(PortRecord, Amount) == 0 && offsetof(PortRecord, Percent) == 6 && sizeof port.Percent == 6);
+    auto* record = reinterpret_cast<unsigned char*>(&port);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(record), stored);
+    const int32_t percents = _mm_extract_epi32(stored, 2);
+    std::memcpy(record + 8, &percents, sizeof percents);
+    u.SectorStatusTable.items[index].EnemyFlag = 0;
+    return progress ? TellPort(progress, sector) : ShuffledLine::Port;
+}
+
+// A narrow port line of the given number of whole products (1..3), stored as the field by field
+// reading stores it; minus holds the columns that are "-".
 CORVANE_AVX2 ShuffledLine StorePortLine(const ShuffleConstants& c, Universe& u, const char* line, int products, uint64_t minus,
                                         const ImportProgress& progress, SectorsOutside* outside) {
     // Four digits to a lane, a size's first digit apart from its last four: from columns 1-16
@@ -171,36 +238,56 @@ CORVANE_AVX2 ShuffledLine StorePortLine(const ShuffleConstants& c, Universe& u, 
     // size 2, percent 2.
     const __m256i numbers = _mm256_madd_epi16(words, _mm256_setr_epi16(10000, 1, 1, 0, 10000, 1, 1, 0,   //
                                                                         10000, 1, 1, 0, 10000, 1, 1, 0));
-    // The signs of the three products, from columns 6, 18 and 30, as three bits.
-    const uint64_t signBits = (minus & cim::PortShapes[0][ProductCount].sign) * (uint64_t{1} << 24 | 1 << 13 | 1 << 2) >> 29 & 7;
-    const __m256i signs = Wide(PortSigns[static_cast<std::size_t>(products)][signBits]);
     // A buying port may hold a size of 32768, which a selling one cannot: the sizes are given their
     // signs before they are narrowed, with saturation, to the amounts.
-    const __m256i withSigns = _mm256_sign_epi32(numbers, signs);
+    const __m256i withSigns =
+        _mm256_sign_epi32(numbers, Wide(PortSigns[static_cast<std::size_t>(products)][SignBits(minus)]));
     const __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(withSigns), _mm256_extracti128_si256(withSigns, 1));
     // Amounts 1-3 then percents 1-3, as a port record holds them.
-    const __m128i stored = _mm_shuffle_epi8(packed, _mm_setr_epi8(0, 1, 8, 9, 4, 5, 2, 3, 10, 11, 6, 7, Z, Z, Z, Z));
-    const auto index = static_cast<std::size_t>(sector - 1);   // a storable sector, indexed as in StoreWarpLine
-    PortRecord& port = u.PortTable.items[index];
-    static_assert(offsetof(PortRecord, Amount) == 0 && offsetof(PortRecord, Percent) == 6 && sizeof port.Percent == 6);
-    auto* record = reinterpret_cast<unsigned char*>(&port);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(record), stored);
-    const int32_t percents = _mm_extract_epi32(stored, 2);
-    std::memcpy(record + 8, &percents, sizeof percents);
-    u.SectorStatusTable.items[index].EnemyFlag = 0;
-    return progress ? TellPort(progress, sector) : ShuffledLine::Port;
+    return StorePort(u, sector, _mm_shuffle_epi8(packed, _mm_setr_epi8(0, 1, 8, 9, 4, 5, 2, 3, 10, 11, 6, 7, Z, Z, Z, Z)),
+                     progress);
 }
 
-// By column of a narrow port line, the mark it may hold: "-" in the sign columns, "%" after the
-// percents, and NUL (looked at nowhere) elsewhere.
-alignas(32) constexpr auto PortMarks = [] {
+// A wide port line, as StorePortLine stores a narrow one.
+CORVANE_AVX2 ShuffledLine StoreWidePortLine(const ShuffleConstants& c, Universe& u, const char* line, int products,
+                                            uint64_t minus, const ImportProgress& progress, SectorsOutside* outside) {
+    // Four digits to a lane, a five-digit number's first apart from its last four: from columns
+    // 1-16 the sector and the first size; from 17-32 the second size and percent; from 29-44 the
+    // third; from 13-28 the first percent.
+    const __m256i firstTwo = _mm256_shuffle_epi8(Load32(line), _mm256_setr_epi8(Z, Z, Z, 0, 1, 2, 3, 4, Z, Z, Z, 7, 8, 9, 10, 11,   //
+                                                                                Z, Z, Z, 3, 4, 5, 6, 7, Z, 9, 10, 11, Z, Z, Z, Z));
+    const __m256i rest = _mm256_shuffle_epi8(
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(line + 12), reinterpret_cast<const __m128i*>(line + 28)),
+        _mm256_setr_epi8(Z, Z, Z, 3, 4, 5, 6, 7, Z, 9, 10, 11, Z, Z, Z, Z,   //
+                         Z, 1, 2, 3, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z));
+    // As words: sector (two), size 1 (two), size 3 (two), percent 3, 0; size 2 (two), percent 2,
+    // 0, percent 1, 0, 0, 0. Then numbers: sector, size 1, size 3, percent 3; size 2, percent 2,
+    // percent 1.
+    const __m256i words = _mm256_packus_epi32(FourDigitLanes(c, firstTwo), FourDigitLanes(c, rest));
+    const __m256i numbers = _mm256_madd_epi16(words, _mm256_setr_epi16(10000, 1, 10000, 1, 10000, 1, 1, 0,   //
+                                                                        10000, 1, 1, 0, 1, 0, 0, 0));
+    const __m256i withSigns =
+        _mm256_sign_epi32(numbers, Wide(WidePortSigns[static_cast<std::size_t>(products)][SignBits(minus >> 1)]));
+    const __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(withSigns), _mm256_extracti128_si256(withSigns, 1));
+    const int sector = _mm_extract_epi16(packed, 0);   // at most 32767, as the field by field reading takes it
+    if (!IsStorableSector(u, sector, outside)) return ShuffledLine::None;
+    return StorePort(u, sector, _mm_shuffle_epi8(packed, _mm_setr_epi8(2, 3, 8, 9, 4, 5, 12, 13, 10, 11, 6, 7, Z, Z, Z, Z)),
+                     progress);
+}
+
+// By layout and column of a port line, the mark it may hold: "-" in the sign columns, "%" after
+// the percents, and NUL (looked at nowhere) elsewhere.
+constexpr auto PortMarksOf(int width) {
     std::array<char, 48> marks{};
     for (int k = 0; k < ProductCount; ++k) {
-        marks[static_cast<std::size_t>(5 + 12 * k)] = '-';
-        marks[static_cast<std::size_t>(15 + 12 * k)] = '%';
+        marks[static_cast<std::size_t>(width + 1 + 12 * k)] = '-';
+        marks[static_cast<std::size_t>(width + 11 + 12 * k)] = '%';
     }
     return marks;
-}();
+}
+
+alignas(32) constexpr auto PortMarks = PortMarksOf(4);
+alignas(32) constexpr auto WidePortMarks = PortMarksOf(5);
 
 // A line with more than digits and blanks (digit holds its columns that are digits): a port line
 // ends in the "%" of its last whole product, and only blanks follow it. Apart from the warp lines,
@@ -228,13 +315,43 @@ CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadPortLine(Universe& u, st
     return StorePortLine(c, u, p, products, marks, progress, outside);
 }
 
+// A line of the wide layout (its column 5 a digit; digit holds its columns that are digits), read
+// as ReadShuffledLineAvx2 reads a narrow one.
+CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadWideLine(Universe& u, std::string_view line, const ImportProgress& progress,
+                                                                SectorsOutside* outside, uint64_t digit) {
+    using namespace cim;
+    const char* p = line.data();
+    const ShuffleConstants& c = cim::AlikeLanes;
+    const __m256i low = Load32(p);
+    const __m128i high = Load16(p + 32);
+    const uint64_t inLine = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(line.size()));
+    const uint64_t blank = Equal(low, high, c.blank) & inLine;
+    const uint64_t other = inLine ^ (digit | blank);
+    const uint64_t digitThenBlank = digit & blank >> 1;
+    if (other == 0) {
+        if ((digit & SeparatorsOf[1]) != 0 || (digitThenBlank & ~FieldEndsOf[1]) != 0) return ShuffledLine::LeftOver;
+        return StoreWideWarpLine(u, line, outside);
+    }
+    // A port line ends in the "%" of its last whole product, a column after a narrow one's.
+    const int last = 64 - std::countl_zero(digit | other);
+    const int products = ProductsByLastColumn[static_cast<std::size_t>(last - 1)];
+    if (products == 0) return ShuffledLine::None;
+    const PortShape& shape = PortShapes[1][products];
+    if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit || (other & shape.number) != 0 ||
+        (digitThenBlank & shape.digitNotEnding) != 0)
+        return ShuffledLine::None;
+    const uint64_t marks = Equal(low, high, WidePortMarks);
+    if (((blank | marks) & shape.sign) != shape.sign || (marks & shape.percent) != shape.percent) return ShuffledLine::None;
+    return StoreWidePortLine(c, u, p, products, marks, progress, outside);
+}
+
 }  // namespace
 
 CORVANE_AVX2 ShuffledLine ReadShuffledLineAvx2(Universe& u, std::string_view line, const ImportProgress& progress,
                                                SectorsOutside* outside) {
     using namespace cim;
     const int n = static_cast<int>(line.size());
-    if (n > NarrowMaskedColumns) return ShuffledLine::LeftOver;
+    if (n > ShuffledColumns) return ShuffledLine::LeftOver;
     const char* p = line.data();
     // The digits and blanks of the 48 columns, bit c - 1 for column c.
     const ShuffleConstants& c = cim::AlikeLanes;
@@ -242,7 +359,7 @@ CORVANE_AVX2 ShuffledLine ReadShuffledLineAvx2(Universe& u, std::string_view lin
     const __m128i high = Load16(p + 32);
     const uint64_t inLine = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n));
     const uint64_t digit = Digits(c, low, high) & inLine;
-    if ((digit & Column(5)) != 0) return ShuffledLine::LeftOver;   // the wide layout
+    if ((digit & Column(5)) != 0) return ReadWideLine(u, line, progress, outside, digit);
     // Most lines of a capture are not CIM lines, and their first columns tell. (Column 6 is
     // never "0" in a port line's shape, and a warp line's is looked at with its numbers.)
     if ((digit & Column(4)) == 0) return ShuffledLine::None;
@@ -252,7 +369,7 @@ CORVANE_AVX2 ShuffledLine ReadShuffledLineAvx2(Universe& u, std::string_view lin
     // A warp line: every digit followed by a blank ends a field, the second field starts with a
     // blank; blanks after a field or a digit in a column between fields are left to the field by
     // field reading, as the lines it tells apart from warp lines.
-    if ((digit & NarrowSeparators) != 0 || (digit & blank >> 1 & ~FieldEndsOf[0]) != 0) return ShuffledLine::LeftOver;
+    if ((digit & SeparatorsOf[0]) != 0 || (digit & blank >> 1 & ~FieldEndsOf[0]) != 0) return ShuffledLine::LeftOver;
     return StoreWarpLine(u, line, outside);
 }
 
