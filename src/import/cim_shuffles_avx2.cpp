@@ -45,25 +45,35 @@ CORVANE_AVX2 __m256i FourDigitLanes(const ShuffleConstants& c, __m256i bytes) {
     return _mm256_madd_epi16(pairs, Wide(c.hundredsAndOnes));                  // 100 * first + second
 }
 
-// The bytes of 32 and 16 (the 48 columns) that are digits, as bits: moved up by 0x46, only a digit
-// lands in 0x76..0x7F, above 0x75 as a signed byte.
-CORVANE_AVX2 uint64_t Digits(const ShuffleConstants& c, __m256i low, __m128i high) {
-    const auto lowBits = static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_add_epi8(low, Wide(c.digitShift)), Wide(c.aboveDigits))));
+// A line's first 48 columns: 32 bytes and 16.
+struct Columns {
+    __m256i low;
+    __m128i high;
+};
+
+CORVANE_AVX2 Columns LoadColumns(const char* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
+}
+
+// The columns that are digits, as bits: moved up by 0x46, only a digit lands in 0x76..0x7F, above
+// 0x75 as a signed byte.
+CORVANE_AVX2 uint64_t Digits(const ShuffleConstants& c, Columns columns) {
+    const auto lowBits = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_cmpgt_epi8(_mm256_add_epi8(columns.low, Wide(c.digitShift)), Wide(c.aboveDigits))));
     const auto highBits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(high, Narrow(c.digitShift)), Narrow(c.aboveDigits))));
+        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(columns.high, Narrow(c.digitShift)), Narrow(c.aboveDigits))));
     return lowBits | uint64_t{highBits} << 32;
 }
 
-// The bytes of the 48 columns equal to those of like, as bits: like holds 48 bytes, or 32 alike
-// ones whose last 16 serve for the 16 columns after the first 32.
+// The columns equal to those of like, as bits: like holds 48 bytes, or 32 alike ones whose last 16
+// serve for the 16 columns after the first 32.
 template <std::size_t N>
-CORVANE_AVX2 uint64_t Equal(__m256i low, __m128i high, const std::array<char, N>& like) {
+CORVANE_AVX2 uint64_t Equal(Columns columns, const std::array<char, N>& like) {
     static_assert(N == 32 || N == 48);
     const auto lowBits = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_cmpeq_epi8(low, _mm256_load_si256(reinterpret_cast<const __m256i*>(like.data())))));
+        _mm256_cmpeq_epi8(columns.low, _mm256_load_si256(reinterpret_cast<const __m256i*>(like.data())))));
     const auto highBits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(like.data() + N - 16)))));
+        _mm_cmpeq_epi8(columns.high, _mm_load_si128(reinterpret_cast<const __m128i*>(like.data() + N - 16)))));
     return lowBits | uint64_t{highBits} << 32;
 }
 
@@ -289,6 +299,17 @@ constexpr auto PortMarksOf(int width) {
 alignas(32) constexpr auto PortMarks = PortMarksOf(4);
 alignas(32) constexpr auto WidePortMarks = PortMarksOf(5);
 
+// Whether a port line of the shape's layout and products has its columns, from the masks of its
+// columns up to the last that are digits, blanks, anything else, or the marks of PortMarksOf.
+CORVANE_AVX2 inline bool HasPortShape(const cim::PortShape& shape, uint64_t digit, uint64_t blank, uint64_t other) {
+    return (blank & shape.blank) == shape.blank && (digit & shape.digit) == shape.digit && (other & shape.number) == 0 &&
+           (digit & blank >> 1 & shape.digitNotEnding) == 0;
+}
+
+CORVANE_AVX2 inline bool HasPortMarks(const cim::PortShape& shape, uint64_t blank, uint64_t marks) {
+    return ((blank | marks) & shape.sign) == shape.sign && (marks & shape.percent) == shape.percent;
+}
+
 // A line with more than digits and blanks (digit holds its columns that are digits): a port line
 // ends in the "%" of its last whole product, and only blanks follow it. Apart from the warp lines,
 // so that neither keeps more registers than a call leaves free.
@@ -297,21 +318,18 @@ CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadPortLine(Universe& u, st
     using namespace cim;
     const char* p = line.data();
     const ShuffleConstants& c = cim::AlikeLanes;
-    const __m256i low = Load32(p);
-    const __m128i high = Load16(p + 32);
-    const uint64_t notBlank = ~Equal(low, high, c.blank) & _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(line.size()));
+    const Columns columns = LoadColumns(p);
+    const uint64_t notBlank = ~Equal(columns, c.blank) & _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(line.size()));
     const int last = 64 - std::countl_zero(notBlank);
     const int products = ProductsByLastColumn[static_cast<std::size_t>(last)];
     if (products == 0) return ShuffledLine::None;
     // Only the columns up to the last are looked at from here.
     const uint64_t blank = _bzhi_u64(~notBlank, static_cast<unsigned>(last));
     const PortShape& shape = PortShapes[0][products];
-    if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit ||
-        (notBlank & ~digit & shape.number) != 0 || (digit & blank >> 1 & shape.digitNotEnding) != 0)
-        return ShuffledLine::None;
+    if (!HasPortShape(shape, digit, blank, notBlank & ~digit)) return ShuffledLine::None;
     // The signs and "%" of the products in one compare: each column holds the mark it may hold.
-    const uint64_t marks = Equal(low, high, PortMarks);
-    if (((blank | marks) & shape.sign) != shape.sign || (marks & shape.percent) != shape.percent) return ShuffledLine::None;
+    const uint64_t marks = Equal(columns, PortMarks);
+    if (!HasPortMarks(shape, blank, marks)) return ShuffledLine::None;
     return StorePortLine(c, u, p, products, marks, progress, outside);
 }
 
@@ -322,14 +340,12 @@ CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadWideLine(Universe& u, st
     using namespace cim;
     const char* p = line.data();
     const ShuffleConstants& c = cim::AlikeLanes;
-    const __m256i low = Load32(p);
-    const __m128i high = Load16(p + 32);
+    const Columns columns = LoadColumns(p);
     const uint64_t inLine = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(line.size()));
-    const uint64_t blank = Equal(low, high, c.blank) & inLine;
+    const uint64_t blank = Equal(columns, c.blank) & inLine;
     const uint64_t other = inLine ^ (digit | blank);
-    const uint64_t digitThenBlank = digit & blank >> 1;
     if (other == 0) {
-        if ((digit & SeparatorsOf[1]) != 0 || (digitThenBlank & ~FieldEndsOf[1]) != 0) return ShuffledLine::LeftOver;
+        if ((digit & SeparatorsOf[1]) != 0 || (digit & blank >> 1 & ~FieldEndsOf[1]) != 0) return ShuffledLine::LeftOver;
         return StoreWideWarpLine(u, line, outside);
     }
     // A port line ends in the "%" of its last whole product, a column after a narrow one's.
@@ -337,11 +353,9 @@ CORVANE_AVX2 __attribute__((noinline)) ShuffledLine ReadWideLine(Universe& u, st
     const int products = ProductsByLastColumn[static_cast<std::size_t>(last - 1)];
     if (products == 0) return ShuffledLine::None;
     const PortShape& shape = PortShapes[1][products];
-    if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit || (other & shape.number) != 0 ||
-        (digitThenBlank & shape.digitNotEnding) != 0)
-        return ShuffledLine::None;
-    const uint64_t marks = Equal(low, high, WidePortMarks);
-    if (((blank | marks) & shape.sign) != shape.sign || (marks & shape.percent) != shape.percent) return ShuffledLine::None;
+    if (!HasPortShape(shape, digit, blank, other)) return ShuffledLine::None;
+    const uint64_t marks = Equal(columns, WidePortMarks);
+    if (!HasPortMarks(shape, blank, marks)) return ShuffledLine::None;
     return StoreWidePortLine(c, u, p, products, marks, progress, outside);
 }
 
@@ -355,15 +369,14 @@ CORVANE_AVX2 ShuffledLine ReadShuffledLineAvx2(Universe& u, std::string_view lin
     const char* p = line.data();
     // The digits and blanks of the 48 columns, bit c - 1 for column c.
     const ShuffleConstants& c = cim::AlikeLanes;
-    const __m256i low = Load32(p);
-    const __m128i high = Load16(p + 32);
+    const Columns columns = LoadColumns(p);
     const uint64_t inLine = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n));
-    const uint64_t digit = Digits(c, low, high) & inLine;
+    const uint64_t digit = Digits(c, columns) & inLine;
     if ((digit & Column(5)) != 0) return ReadWideLine(u, line, progress, outside, digit);
     // Most lines of a capture are not CIM lines, and their first columns tell. (Column 6 is
     // never "0" in a port line's shape, and a warp line's is looked at with its numbers.)
     if ((digit & Column(4)) == 0) return ShuffledLine::None;
-    const uint64_t blank = Equal(low, high, c.blank) & inLine;
+    const uint64_t blank = Equal(columns, c.blank) & inLine;
     if ((digit | blank) != inLine) return ReadPortLine(u, line, progress, outside, digit);
 
     // A warp line: every digit followed by a blank ends a field, the second field starts with a
