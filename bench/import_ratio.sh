@@ -9,12 +9,15 @@
 #
 #   bench/import_ratio.sh [BUILD_DIR]     (default build-bench: `make bench` builds it)
 #   SIZE_MIB=512 PAIRS=7 CORE=N           the capture size, the number of turns, the core
+#   SECTORS=5000                          the game's size: 20000 for one whose CIM lines are in
+#                                         the wide layout (five-column sectors)
 set -eu
 
 build=${1:-build-bench}
 size_mib=${SIZE_MIB:-512}
 pairs=${PAIRS:-7}
 core=${CORE:-$(($(nproc) - 1))}
+sectors=${SECTORS:-5000}
 for tool in corvane corvane-generate corvane-memchr-lines; do
     [ -x "$build/$tool" ] || { echo "import_ratio.sh: no $build/$tool (make bench builds it)" >&2; exit 1; }
 done
@@ -24,11 +27,11 @@ command -v taskset >/dev/null && pin=(taskset -c "$core")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A fully explored 5000-sector game, its capture repeated up to the size.
+# A fully explored game of the given size, its capture repeated up to the size.
 make_capture() {  # kind file
     local one="$work/one.cap" flags=()
     [ "$1" = ansi ] && flags=(--ansi)
-    "$build/corvane-generate" --sectors 5000 --seed 2002 --explored 100 --capture "$one" "${flags[@]}" \
+    "$build/corvane-generate" --sectors "$sectors" --seed 2002 --explored 100 --capture "$one" "${flags[@]}" \
         --data "$work/game.crv" >/dev/null
     local copies=$(((size_mib << 20) / $(stat -c %s "$one") + 1))
     for ((i = 0; i < copies; i++)); do cat "$one"; done >"$2"

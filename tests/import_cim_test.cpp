@@ -375,7 +375,7 @@ char Read(Universe& u, const std::string& line, std::vector<std::string>& messag
 }  // namespace plain
 
 // Lines at the edges the reading has: both layouts, numbers of up to ten digits in one field, line
-// lengths around the 64 columns read at once, the sector's bounds, signs and "%" out of place.
+// lengths around the 48 and 64 columns read at once, the sector's bounds, signs and "%" out of place.
 std::vector<std::string> EdgeLines() {
     std::vector<std::string> lines = {
         "   1    2    3    4    5    6    7", "    1     2     3     4     5     6     7",
@@ -386,10 +386,23 @@ std::vector<std::string> EdgeLines() {
         "   2 - 2520 100% - 2380 100%   12 100%", "   2 --2520 100%", "   2 - 2520 100%%", "   2 - 2520  100%",
         "    8 -65535 100%  99999 999%      0   0%", "   3 - 2520 100%    850 100% - 2380 100%",
         "20000    1", "20001    1", "19999 - 2520 100%", " 5001    7", "0000    7", "   0    7",
+        // The wide layout: five-digit numbers beyond the universe and beyond 32767, six digits where
+        // a field's blank should be, fields cut short or blank, "0" after the sector, a seventh
+        // warp, and port lines with their marks, amounts or percents out of place.
+        "32767     1", "32768     1", "99999     1     2", "65535 32768 99999 20001 20000 19999  5001",
+        "    9 99999 32768 20000 20001     0     1", "    0     1", "00000     1", "    7 123456", "    7 100000     3",
+        "    7     1 12345", "    7     1   2", "    7     1     2    3", "    7           3", "    7     1           3",
+        "    7 0   3", "    7 01234", "    7     0", "    7", "12345",
+        "    1     2     3     4     5     6     7     8", "    1     2     3     4     5     6     7  ",
+        "10101 -  137  10%    658 100%   2814 100%", "19999 -65535 100% -99999 999%  32768   0%",
+        "20000 - 2520 100%    850 100%", "99999 - 2520 100%", "32768 -32768 100%", "    7 + 2520 100%",
+        "    7 - 2520 100%%", "    7 - 2520 100 %", "    7 -      100%", "    7 - 2520    %", "    7 - 2520 10 %",
+        "    7 -2520  100%", "    7  - 2520 100%", "    7 - 2520 100%    850 100% - 2380 100%   12 100%",
+        "    7 - 2520 100%    850 100% - 2380 100%-", "    7 - 2520 100%    8 0 100%",
     };
     // Lengths around the blocks the masks are made of, 60..70 and up to the longest line read on
     // them: a blank or digit tail on warp and port lines.
-    for (int n : {32, 33, 34, 35, 36, 40, 41, 44, 47, 48, 49, 50, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70}) {
+    for (int n : {32, 33, 34, 35, 36, 40, 41, 42, 43, 44, 47, 48, 49, 50, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70}) {
         const auto length = static_cast<std::size_t>(n);
         for (const std::string text : {"   9   10   11   12   13   14   15", "   9 - 2520 100%    850 100% - 2380 100%",
                                        "    9    10    11    12    13    14    15",

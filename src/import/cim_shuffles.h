@@ -3,9 +3,9 @@
 // line's shape is tested on bit masks of its columns made at once, and as its fields lie at fixed
 // columns, the digits of all of them are gathered into the lanes of a register and multiplied out
 // together, the warps checked and stored lane by lane, instead of field after field. Where the
-// processor has AVX2 as well, a 32-byte register holds what takes two or three 16-byte ones, and
-// the wide layout is read so too. Where it has no such shuffles, the field by field reading of
-// cim_lines.cpp reads every line.
+// processor has AVX2 as well, a 32-byte register holds what takes two or three 16-byte ones. Both
+// layouts are read so (the 16-byte reading of the wide one is in cim_wide_shuffles.h). Where the
+// processor has no such shuffles, the field by field reading of cim_lines.cpp reads every line.
 
 #include <string_view>
 
@@ -27,10 +27,10 @@ bool HasWideCimShuffles();
 enum class ShuffledLine { None, Warps, Port, LeftOver };
 static_assert(static_cast<int>(ShuffledLine::Port) == static_cast<int>(CimLineKind::Port));
 
-// Reads a line of at most 48 columns as ReadCimLine reads it. A longer line, a warp line whose
-// fields are not all whole, or (in the Ssse3 reading) one of the wide layout, is left over. The
-// line must be followed by readable bytes up to 64 past its first character. The Ssse3 reading
-// only where HasCimShuffles(), the Avx2 one only where HasWideCimShuffles().
+// Reads a line of at most 48 columns as ReadCimLine reads it. A longer line, or a warp line whose
+// fields are not all whole, is left over. The line must be followed by readable bytes up to 64
+// past its first character. The Ssse3 reading only where HasCimShuffles(), the Avx2 one only where
+// HasWideCimShuffles().
 ShuffledLine ReadShuffledLineSsse3(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside);
 ShuffledLine ReadShuffledLineAvx2(Universe& u, std::string_view line, const ImportProgress& progress, SectorsOutside* outside);
 
