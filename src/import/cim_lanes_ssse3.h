@@ -67,6 +67,15 @@ __attribute__((target("ssse3"))) inline MarkColumns MinusAndPercent(const char* 
     return columns;
 }
 
+// Whether a port line's columns have the shape of its layout with its number of whole products:
+// blanks, digits, numbers, signs and "%" where they belong.
+inline bool FitsPortShape(const PortShape& shape, LineColumns columns, MarkColumns marks) {
+    const auto [digit, blank] = columns;
+    return (blank & shape.blank) == shape.blank && (digit & shape.digit) == shape.digit &&
+           ((digit | blank) & shape.number) == shape.number && (digit & blank >> 1 & shape.digitNotEnding) == 0 &&
+           ((blank | marks.minus) & shape.sign) == shape.sign && (marks.percent & shape.percent) == shape.percent;
+}
+
 template <int Lane>
 int Lane32(__m128i x) {
     return _mm_cvtsi128_si32(_mm_srli_si128(x, 4 * Lane));

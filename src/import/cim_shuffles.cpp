@@ -118,12 +118,7 @@ __attribute__((target("ssse3"))) ShuffledLine ReadShuffledLineSsse3(Universe& u,
     const int last = 64 - std::countl_zero(inLine & ~blank);
     const int products = ProductsByLastColumn[last];
     if (products == 0) return ShuffledLine::None;
-    const auto [minus, percent] = MinusAndPercent(p);
-    const PortShape& shape = PortShapes[0][products];
-    if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit ||
-        ((digit | blank) & shape.number) != shape.number || (digitThenBlank & shape.digitNotEnding) != 0 ||
-        ((blank | minus) & shape.sign) != shape.sign || (percent & shape.percent) != shape.percent)
-        return ShuffledLine::None;
+    if (!FitsPortShape(PortShapes[0][products], {digit, blank}, MinusAndPercent(p))) return ShuffledLine::None;
     return StorePortLine(u, p, products, progress, outside) ? ShuffledLine::Port : ShuffledLine::None;
 }
 

@@ -84,12 +84,7 @@ __attribute__((target("ssse3"))) ShuffledLine ReadWideShuffledLineSsse3(Universe
     const int last = 64 - std::countl_zero(inLine & ~blank);
     const int products = ProductsByLastColumn[static_cast<std::size_t>(last - 1)];
     if (products == 0) return ShuffledLine::None;
-    const auto [minus, percent] = MinusAndPercent(p);
-    const PortShape& shape = PortShapes[1][products];
-    if ((blank & shape.blank) != shape.blank || (digit & shape.digit) != shape.digit ||
-        ((digit | blank) & shape.number) != shape.number || (digitThenBlank & shape.digitNotEnding) != 0 ||
-        ((blank | minus) & shape.sign) != shape.sign || (percent & shape.percent) != shape.percent)
-        return ShuffledLine::None;
+    if (!FitsPortShape(PortShapes[1][products], {digit, blank}, MinusAndPercent(p))) return ShuffledLine::None;
     return StoreWidePortLine(u, p, products, progress, outside) ? ShuffledLine::Port : ShuffledLine::None;
 }
 
