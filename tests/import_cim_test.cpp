@@ -173,6 +173,27 @@ TEST_F(CimFixture, WhichSectorsAreStoredFollowsTheUniverseSize) {
     }
 }
 
+// A line of a sector alone names no warp, but a sector beyond the universe is noted all the same,
+// whatever the bytes after the line are: a capture of bare line feeds goes on with the next line.
+TEST_F(CimFixture, ASectorAloneIsNotedWhateverFollowsIt) {
+    const struct Case {
+        const char* line;
+        int noted;
+    } cases[] = {{"5001", 5001}, {"9999", 9999}, {"4999", 0}, {"12345", 12345}, {"20001", 20001}, {"99999", 32767}, {"    7", 0}};
+    const std::pair<CimConversion, const char*> conversions[] = {
+        {CimConversion::Fastest, "fastest conversion"}, {CimConversion::Shuffles, "16-byte shuffles"},
+        {CimConversion::FieldByField, "field by field"}};
+    for (const auto& [conversion, name] : conversions)
+        for (const Case& c : cases)
+            for (const char* after : {"\n0000000", "\r\n000000", "00000000", "        "}) {
+                const std::string buffer = c.line + std::string(after) + std::string(64, '0');
+                SectorsOutside outside;
+                const CimLineKind kind = ReadCimLine(*u, std::string_view(buffer.data(), std::strlen(c.line)), {}, &outside, conversion);
+                EXPECT_EQ(kind, CimLineKind::None) << name << " \"" << c.line << '"';
+                EXPECT_EQ(outside.largest, c.noted) << name << " \"" << c.line << "\" before \"" << after << '"';
+            }
+}
+
 TEST_F(CimFixture, PortLinesStoreAmountsWithTheirSignsAndPercents) {
     struct Case {
         const char* line;

@@ -135,8 +135,9 @@ CORVANE_AVX2 ShuffledLine StoreWarpLine(Universe& u, std::string_view text, Sect
     const char* line = text.data();
     const int fields = cim::WarpFieldsByLength[0][text.size()];
     if (fields < 0) return ShuffledLine::LeftOver;
-    // A line whose first warp starts with "0" is no CIM line (one of fewer columns names no warp).
-    if (line[5] == '0') return ShuffledLine::None;
+    // A line whose first warp starts with "0" is no CIM line. (One of the sector alone names no
+    // warp, but its sector is noted where it lies beyond the universe.)
+    if (fields > 0 && line[5] == '0') return ShuffledLine::None;
     const ShuffleConstants& c = cim::AlikeLanes;
     // The warp fields of columns 6-21 and 21-36 in lanes 0-2 and 4-6, the sector in lane 3.
     const __m256i fieldBytes = _mm256_shuffle_epi8(
@@ -165,7 +166,7 @@ CORVANE_AVX2 ShuffledLine StoreWideWarpLine(Universe& u, std::string_view text, 
     const char* line = text.data();
     const int fields = cim::WarpFieldsByLength[1][text.size()];
     if (fields < 0) return ShuffledLine::LeftOver;
-    if (line[6] == '0') return ShuffledLine::None;   // as in a narrow line
+    if (fields > 0 && line[6] == '0') return ShuffledLine::None;   // as in a narrow line
     const ShuffleConstants& c = cim::AlikeLanes;
     // Two numbers of five digits from each 16 columns: the sector and w1 from columns 1-16, w2
     // and w3 from 13-28, w4 and w5 from 25-40, w6 from 37-52.
