@@ -1,9 +1,6 @@
 #include "import/cim_shuffles.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
-#include <cstring>
 
 #include "import/cim_columns.h"
 #include "import/cim_lanes_ssse3.h"
