@@ -72,13 +72,22 @@ public:
         if (pos_ < end_ && ansi_.InText() && NextInBlock()) return;
         NextSlowly();
     }
+    // Whether the next line starts here in plain text: Ended() is false then, at once, and
+    // NextInPlainText() reads that line without asking again.
+    bool AtPlainText() const {
+        return pos_ < end_ && static_cast<unsigned char>(*pos_) > Esc && ansi_.InText();
+    }
+    // Next() where AtPlainText() holds.
+    void NextInPlainText() {
+        if (!NextInBlock()) [[unlikely]] NextSlowly();
+    }
     // The current line, valid until the next Next(). At least LineSlack readable bytes follow
     // its first character wherever it ends, so a scan may read whole blocks past its end.
     std::string_view Line() const { return {lineData_, length_}; }
     static constexpr std::size_t LineSlack = 64;
     // True when no line is left: the bytes are used up, or a Ctrl-Z comes next.
     bool Ended() {
-        if (pos_ < end_ && static_cast<unsigned char>(*pos_) > Esc && ansi_.InText()) return false;
+        if (AtPlainText()) return false;
         return EndedSlowly();
     }
     // Not OK when reading the file failed after it was opened (the reason alone, such as
@@ -105,31 +114,37 @@ private:
     // colour codes were dropped); false, having taken nothing, otherwise.
     [[gnu::always_inline]] bool NextInBlock() {
         const char* stop = FindControlNear(pos_, end_, readable_);
-        // The first colour code in a block has the rest of it copied without its codes.
-        if (stop < end_ && static_cast<unsigned char>(*stop) == Esc && !codesDropped_) {
-            DropColourCodes();
-            stop = FindControlNear(pos_, end_, readable_);
+        if (stop >= end_) return false;
+        if (*stop != '\r') [[unlikely]] {
+            // The first colour code in a block has the rest of it copied without its codes.
+            if (static_cast<unsigned char>(*stop) == Esc && !codesDropped_) {
+                DropColourCodes();
+                stop = FindControlNear(pos_, end_, readable_);
+                if (stop >= end_) return false;
+            }
+            if (*stop != '\r' && (*stop != '\n' || (stop == pos_ && afterCarriageReturn_))) return false;
         }
         const std::size_t length = static_cast<std::size_t>(stop - pos_);
-        if (stop >= end_ || (*stop != '\r' && *stop != '\n') || length > MaxLineLength ||
-            (length == 0 && *stop == '\n' && afterCarriageReturn_))
-            return false;
-        if (stop + LineSlack <= readable_) {
+        if (length > MaxLineLength) return false;
+        if (stop + LineSlack <= readable_) [[likely]] {
             lineData_ = pos_;
         } else {
             std::memcpy(line_, pos_, length);
             lineData_ = line_;
         }
         length_ = length;
-        afterCarriageReturn_ = *stop == '\r';
-        pos_ = stop + 1;
-        if (afterCarriageReturn_) {
-            if (pos_ < end_ && *pos_ == '\n' && (pos_ + 1 == end_ || static_cast<unsigned char>(pos_[1]) > Esc)) {
-                ++pos_;   // CR LF and text after it: the common case, at once
+        if (*stop == '\r') [[likely]] {
+            if (stop + 1 < end_ && stop[1] == '\n' && (stop + 2 == end_ || static_cast<unsigned char>(stop[2]) > Esc)) {
+                pos_ = stop + 2;   // CR LF and text after it: the common case, at once
                 afterCarriageReturn_ = false;
             } else {
+                pos_ = stop + 1;
+                afterCarriageReturn_ = true;
                 SkipAfterCarriageReturn();
             }
+        } else {
+            pos_ = stop + 1;
+            afterCarriageReturn_ = false;
         }
         return true;
     }
@@ -137,20 +152,23 @@ private:
     // another control byte), or end. Reads whole 16-byte blocks while they lie before readable.
     static const char* FindControl(const char* p, const char* end, const char* readable);
     // FindControl for a line that most likely ends within 64 bytes: they are looked at together,
-    // without a loop whose length follows the line's and mispredicts line after line.
+    // without a loop whose length follows the line's and mispredicts line after line. Where no
+    // byte before end is one, the place given may lie past end.
     [[gnu::always_inline]] static const char* FindControlNear(const char* p, const char* end, const char* readable) {
 #if defined(__SSE2__)
         if (p + 64 <= readable) {
+            // A control byte is one that taking ESC from, stopping at 0, leaves 0.
             const auto controls = [p](int i) {
-                const __m128i escape = _mm_set1_epi8(static_cast<char>(Esc));
                 const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, escape), bytes)))) << i;
+                const __m128i over = _mm_subs_epu8(bytes, _mm_set1_epi8(static_cast<char>(Esc)));
+                return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())));
             };
             // The second 32 bytes only when the first hold no line end: lines come in runs of
             // alike lengths (a listing of warps, then one of ports), so the branch is foreseen.
-            uint64_t low = controls(0) | controls(16);
-            if (low == 0) low = controls(32) | controls(48);
-            if (low != 0) return std::min(p + std::countr_zero(low), end);
+            const unsigned low = controls(0) | controls(16) << 16;
+            if (low != 0) return p + static_cast<unsigned>(std::countr_zero(low));
+            const unsigned high = controls(32) | controls(48) << 16;
+            if (high != 0) return p + 32 + static_cast<unsigned>(std::countr_zero(high));
             p = std::min(p + 64, end);
         }
 #endif

@@ -101,13 +101,22 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
     // Each test sees the line the previous one left: a section returns on the line it ended with.
     // A CIM line is made of digits, blanks, "-" and "%" alone, so it holds no section marker: it is
     // read first, and the marker tests are made only on a line that is no CIM line.
-    while (!lines.Ended()) {
-        noteGameText();
-        if (stop != nullptr && *stop) {
+    const bool neverStop = false;
+    const bool& stopAsked = stop != nullptr ? *stop : neverStop;
+    for (;;) {
+        // A line in plain text needs no second look to know that the capture goes on.
+        const bool plain = lines.AtPlainText();
+        if (!plain && lines.Ended()) break;
+        if (!notes.gameText) [[unlikely]] noteGameText();
+        if (stopAsked) [[unlikely]] {
             counts.cutShort = true;
             break;
         }
-        lines.Next();
+        if (plain) [[likely]] {
+            lines.NextInPlainText();
+        } else {
+            lines.Next();
+        }
         const CimLineKind kind = ReadLine(u, lines.Line(), progress, &outside);
         if (kind != CimLineKind::None || !MayHoldSectionMarker(lines.Line())) {
             count(kind);
