@@ -126,6 +126,12 @@ private:
         }
         const std::size_t length = static_cast<std::size_t>(stop - pos_);
         if (length > MaxLineLength) return false;
+        // Looked at before the line is kept: a store may change any byte as far as the compiler knows.
+        const char lineEnd = *stop;
+        const char* const end = end_;
+        // CR LF and text after it (or the block's end): the common case, taken at once.
+        const bool crLf = lineEnd == '\r' && (stop + 2 < end ? stop[1] == '\n' && static_cast<unsigned char>(stop[2]) > Esc
+                                                             : stop + 2 == end && stop[1] == '\n');
         if (stop + LineSlack <= readable_) [[likely]] {
             lineData_ = pos_;
         } else {
@@ -133,9 +139,9 @@ private:
             lineData_ = line_;
         }
         length_ = length;
-        if (*stop == '\r') [[likely]] {
-            if (stop + 1 < end_ && stop[1] == '\n' && (stop + 2 == end_ || static_cast<unsigned char>(stop[2]) > Esc)) {
-                pos_ = stop + 2;   // CR LF and text after it: the common case, at once
+        if (lineEnd == '\r') [[likely]] {
+            if (crLf) [[likely]] {
+                pos_ = stop + 2;
                 afterCarriageReturn_ = false;
             } else {
                 pos_ = stop + 1;
@@ -166,7 +172,7 @@ private:
             // The second 32 bytes only when the first hold no line end: lines come in runs of
             // alike lengths (a listing of warps, then one of ports), so the branch is foreseen.
             const unsigned low = controls(0) | controls(16) << 16;
-            if (low != 0) return p + static_cast<unsigned>(std::countr_zero(low));
+            if (low != 0) [[likely]] return p + static_cast<unsigned>(std::countr_zero(low));
             const unsigned high = controls(32) | controls(48) << 16;
             if (high != 0) return p + 32 + static_cast<unsigned>(std::countr_zero(high));
             p = std::min(p + 64, end);

@@ -89,8 +89,8 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
         notes.gameText = FoundGameText(so) || play.MetGameText();
     };
     const auto count = [&](CimLineKind kind) {
-        if (kind == CimLineKind::Warps) ++counts.sectors;
-        if (kind == CimLineKind::Port) ++counts.ports;
+        counts.sectors += kind == CimLineKind::Warps;
+        counts.ports += kind == CimLineKind::Port;
         // The line no CIM test took is ordinary play's, if anything.
         if (kind == CimLineKind::None) {
             play.Read(lines.Line());
@@ -118,7 +118,7 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
             lines.Next();
         }
         const CimLineKind kind = ReadLine(u, lines.Line(), progress, &outside);
-        if (kind != CimLineKind::None || !MayHoldSectionMarker(lines.Line())) {
+        if (kind != CimLineKind::None || !MayHoldSectionMarker(lines.Line())) [[likely]] {
             count(kind);
             continue;
         }
