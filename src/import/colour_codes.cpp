@@ -216,7 +216,7 @@ __attribute__((target("ssse3,popcnt"))) inline char* CompactWindow(const char* p
 // open when fewer than 64 are left, are copied code by code from its ESC (all its bytes were
 // dropped, so the copy stands where the code began).
 template <CodeMasks (*MasksOf)(const char*)>
-__attribute__((target("ssse3,popcnt"))) [[gnu::always_inline]] inline char* CopyWindowsOn(const char* p, const char* end, char* out) {
+[[gnu::always_inline]] __attribute__((target("ssse3,popcnt"))) inline char* CopyWindowsOn(const char* p, const char* end, char* out) {
     const char* const begin = p;
     OpenCode open;
     if (end - p >= 64) {
