@@ -114,8 +114,8 @@ bool MarkerAtOneOf(std::string_view line, std::string_view marker, std::size_t f
 // CaptureReader's line may (LineSlack): the places holding the marker's first and last
 // characters are found 16 at a time, and only those compared whole.
 inline bool HoldsMarker(std::string_view line, std::string_view marker) {
-    const std::size_t length = marker.size();
 #if defined(__SSE2__)
+    const std::size_t length = marker.size();
     if (length >= 2) {
         if (length > line.size()) return false;
         const std::size_t last = line.size() - length;   // the last place a match may start
