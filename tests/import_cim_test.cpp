@@ -499,5 +499,27 @@ TEST_F(CimFixture, TheReadingStoresWhatThePlainRulesStore) {
     }
 }
 
+// A line of a sector alone, beyond the universe, stores nothing but is noted, whatever the bytes
+// after it in the reader's buffer are (a "0" there is where a first warp's "0" would stand).
+TEST_F(CimFixture, ASectorAloneBeyondTheUniverseIsNotedWhateverFollowsIt) {
+    const std::pair<CimConversion, const char*> conversions[] = {
+        {CimConversion::Fastest, "fastest conversion"}, {CimConversion::Shuffles, "16-byte shuffles"},
+        {CimConversion::FieldByField, "field by field"}};
+    const std::pair<std::string, int> lines[] = {{"5346", 5346}, {" 5346", 5346}, {"12345", 12345}, {"   7", 0}, {"    7", 0}};
+    for (const auto& [conversion, name] : conversions) {
+        for (const auto& [line, noted] : lines) {
+            for (const char* after : {"\n    1", "\n00000", "\r\n0000", "  0    "}) {
+                SCOPED_TRACE(std::string(name) + ": \"" + line + "\" then \"" + after + "\"");
+                std::string buffer = line + after;
+                buffer.resize(line.size() + 64, '0');
+                SectorsOutside outside;
+                EXPECT_EQ(ReadCimLine(*u, std::string_view(buffer.data(), line.size()), {}, &outside, conversion), CimLineKind::None);
+                EXPECT_EQ(outside.largest, noted);
+            }
+        }
+    }
+    EXPECT_EQ(Warps(7), std::vector<int>(MaxWarps, 0));
+}
+
 }  // namespace
 }  // namespace corvane
