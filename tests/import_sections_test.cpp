@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data_file.h"
+#include "core/data_file_damage.h"
 #include "import/read_capture.h"
 #include "recorded_import_events.h"
 
@@ -148,6 +150,24 @@ TEST_F(SectionFixture, PlanetClassAndCitadelAreKeptWhenTheLineLacksThem) {
                     PlanetLine("  12", "Other", "O", " "), ColonistsLine(""), PlanetPrompt}));
     EXPECT_EQ(u->PlanetTable[1], (PlanetRecord{"Short", 11, 12, 5, 'L'}));
     EXPECT_EQ(u->PlanetTable[2], (PlanetRecord{"Other", 12, 0, 0, 'O'}));
+}
+
+// A capture's zero bytes are text, but the data file pads a name with them: a name read with
+// zero bytes at its end would be taken for damage when the file is opened again.
+TEST_F(SectionFixture, APlanetNameKeepsNoZeroBytesAtItsEnd) {
+    const std::string names[] = {std::string("Kept\0\0", 6), std::string("Kept \0 \0\0  ", 11), std::string("Ke\0pt", 5)};
+    const std::string stored[] = {"Kept", "Kept", std::string("Ke\0pt", 5)};
+    for (std::size_t k = 0; k < std::size(names); ++k) {
+        SCOPED_TRACE(k);
+        u->PlanetTable[1] = PlanetRecord{};
+        Import(Capture({PlanetHeading, "---", PlanetLine("  60", names[k]), ColonistsLine("5"), PlanetPrompt}));
+        EXPECT_EQ(u->PlanetTable[1].Name, stored[k]);
+        auto reopened = std::make_unique<Universe>();
+        DataFileDamage damage;
+        ASSERT_TRUE(DecodeDataFile(EncodeDataFile(*u), *reopened, &damage).ok());
+        EXPECT_EQ(damage.entries, 0) << damage.first;
+        EXPECT_EQ(reopened->PlanetTable[1].Name, stored[k]);
+    }
 }
 
 TEST_F(SectionFixture, ColonistsAreCountedInThousands) {

@@ -33,8 +33,9 @@ int16_t& DeployedCount(SectorStatus& status, DeployedKind kind) {
 
 std::string_view EndMarkerOf(DeployedKind kind) { return kind == DeployedKind::LimpetMines ? "Activated" : "Command"; }
 
+// Zero bytes too: the data file pads a name with them, so it would not read one at the end back.
 std::string_view TrimTrailingBlanks(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
     return text;
 }
 
