@@ -69,7 +69,8 @@ public:
     // loop; anything else, a colour code, a control byte, a block end or an overlong line, is read
     // byte by byte.
     void Next() {
-        if (pos_ < end_ && ansi_.InText() && NextInBlock()) return;
+        bool textAfter = false;
+        if (pos_ < end_ && ansi_.InText() && NextInBlock(textAfter)) return;
         NextSlowly();
     }
     // Whether the next line starts here in plain text: Ended() is false then, at once, and
@@ -77,9 +78,13 @@ public:
     bool AtPlainText() const {
         return pos_ < end_ && static_cast<unsigned char>(*pos_) > Esc && ansi_.InText();
     }
-    // Next() where AtPlainText() holds.
-    void NextInPlainText() {
-        if (!NextInBlock()) [[unlikely]] NextSlowly();
+    // Next() where AtPlainText() holds. True when AtPlainText() is known to hold for the line
+    // after it too, as long as nothing else is read meanwhile.
+    bool NextInPlainText() {
+        bool textAfter = false;
+        if (NextInBlock(textAfter)) [[likely]] return textAfter;
+        NextSlowly();
+        return false;
     }
     // The current line, valid until the next Next(). At least LineSlack readable bytes follow
     // its first character wherever it ends, so a scan may read whole blocks past its end.
@@ -111,8 +116,9 @@ private:
     // Ends the capture where the mapped file got shorter or a page of it could not be read.
     bool Shortened();
     // The line from pos_ when it ends in the block in plain text (perhaps after the block's
-    // colour codes were dropped); false, having taken nothing, otherwise.
-    [[gnu::always_inline]] bool NextInBlock() {
+    // colour codes were dropped); false, having taken nothing, otherwise. textAfter tells whether
+    // the next line starts in the block with text, so AtPlainText() holds for it.
+    [[gnu::always_inline]] bool NextInBlock(bool& textAfter) {
         const char* stop = FindControlNear(pos_, end_, readable_);
         if (stop >= end_) return false;
         if (*stop != '\r') [[unlikely]] {
@@ -130,8 +136,8 @@ private:
         const char lineEnd = *stop;
         const char* const end = end_;
         // CR LF and text after it (or the block's end): the common case, taken at once.
-        const bool crLf = lineEnd == '\r' && (stop + 2 < end ? stop[1] == '\n' && static_cast<unsigned char>(stop[2]) > Esc
-                                                             : stop + 2 == end && stop[1] == '\n');
+        textAfter = lineEnd == '\r' && stop + 2 < end && stop[1] == '\n' && static_cast<unsigned char>(stop[2]) > Esc;
+        const bool crLf = textAfter || (lineEnd == '\r' && stop + 2 == end && stop[1] == '\n');
         if (stop + LineSlack <= readable_) [[likely]] {
             lineData_ = pos_;
         } else {

@@ -89,8 +89,8 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
         notes.gameText = FoundGameText(so) || play.MetGameText();
     };
     const auto count = [&](CimLineKind kind) {
-        counts.sectors += kind == CimLineKind::Warps;
-        counts.ports += kind == CimLineKind::Port;
+        if (kind == CimLineKind::Warps) ++counts.sectors;
+        if (kind == CimLineKind::Port) ++counts.ports;
         // The line no CIM test took is ordinary play's, if anything.
         if (kind == CimLineKind::None) {
             play.Read(lines.Line());
@@ -103,9 +103,10 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
     // read first, and the marker tests are made only on a line that is no CIM line.
     const bool neverStop = false;
     const bool& stopAsked = stop != nullptr ? *stop : neverStop;
+    bool plainNext = false;   // the reader said the next line starts in plain text
     for (;;) {
         // A line in plain text needs no second look to know that the capture goes on.
-        const bool plain = lines.AtPlainText();
+        const bool plain = plainNext || lines.AtPlainText();
         if (!plain && lines.Ended()) break;
         if (!notes.gameText) [[unlikely]] noteGameText();
         if (stopAsked) [[unlikely]] {
@@ -113,15 +114,17 @@ ImportCounts ReadCapture(Universe& u, CaptureReader& lines, const ImportProgress
             break;
         }
         if (plain) [[likely]] {
-            lines.NextInPlainText();
+            plainNext = lines.NextInPlainText();
         } else {
             lines.Next();
+            plainNext = false;
         }
         const CimLineKind kind = ReadLine(u, lines.Line(), progress, &outside);
         if (kind != CimLineKind::None || !MayHoldSectionMarker(lines.Line())) [[likely]] {
             count(kind);
             continue;
         }
+        plainNext = false;   // a section reads on
         bool sectionRead = false;
         const auto section = [&] {
             if (!sectionRead) play.OtherLine();
