@@ -424,6 +424,46 @@ TEST(CaptureReader, ReadsWhatThePlainRulesRead) {
     }
 }
 
+// The lines as the import loop reads them: a line that starts in plain text is read at once, and
+// where the reader says the line after one starts in plain text too, it is not asked again. That
+// word is checked each time it is given.
+Lines ReadAsTheImportDoes(CaptureReader& reader) {
+    Lines lines;
+    bool plainNext = false;
+    for (;;) {
+        if (plainNext && !reader.AtPlainText()) lines.emplace_back("(said to start in plain text, but does not)");
+        const bool plain = plainNext || reader.AtPlainText();
+        if (!plain && reader.Ended()) return lines;
+        if (plain) {
+            plainNext = reader.NextInPlainText();
+        } else {
+            reader.Next();
+            plainNext = false;
+        }
+        lines.emplace_back(reader.Line());
+    }
+}
+
+TEST(CaptureReader, ReadsTheSameLinesWhereTheImportTrustsItsPlainText) {
+    std::mt19937 random(2002);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = i % 2 == 0 ? RandomCapture(random, random() % 400) : RandomColouredCapture(random, random() % 500);
+        CaptureReader reader(text);
+        const Lines read = ReadAsTheImportDoes(reader), expected = i % 2 == 0 ? ReadByteByByte(text) : PlainLines(text);
+        ASSERT_TRUE(read == expected) << testing::PrintToString(text) << ", " << FirstDifference(read, expected);
+    }
+    // From a file, with lines and colour codes cut by the blocks it is read in.
+    for (int i = 0; i < 4; ++i) {
+        std::string text = i % 2 == 0 ? RandomCapture(random, 600000) : RandomColouredCapture(random, 700000);
+        text.erase(std::remove(text.begin(), text.end(), '\x1a'), text.end());
+        std::FILE* file = fmemopen(text.data(), text.size(), "r");
+        ASSERT_NE(file, nullptr);
+        CaptureReader reader(file);
+        const Lines read = ReadAsTheImportDoes(reader), expected = i % 2 == 0 ? ReadByteByByte(text) : PlainLines(text);
+        ASSERT_TRUE(read == expected) << i << ", " << FirstDifference(read, expected);
+    }
+}
+
 // A block copied without its colour codes, any way, keeps what the plain rules keep, through
 // codes longer than the 64 bytes looked at together; a code the block's end cuts short is copied
 // as it is. Past the end lie bytes that would read as a code.
