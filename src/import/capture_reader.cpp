@@ -195,7 +195,7 @@ void CaptureReader::DropColourCodes() {
     readable_ = end_ + LineSlack;
 }
 
-const char* CaptureReader::FindControl(const char* p, const char* end, const char* readable) {
+const char* CaptureReader::FindControl(const char* p, const char* end, [[maybe_unused]] const char* readable) {
 #if defined(__SSE2__)
     const __m128i escape = _mm_set1_epi8(static_cast<char>(LastControl));
     for (; p < end && p + 16 <= readable; p += 16) {

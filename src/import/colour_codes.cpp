@@ -257,7 +257,7 @@ char* CopyWithoutColourCodes(const char* p, const char* end, char* out, ColourCo
     return CopyCodeByCode(p, end, out);
 }
 
-const char* ParametersEnd(const char* p, const char* end, const char* readable) {
+const char* ParametersEnd(const char* p, const char* end, [[maybe_unused]] const char* readable) {
     const char* q = p + 2;
 #if defined(__SSE2__)
     if (p + 16 <= readable) {
