@@ -22,6 +22,7 @@
 #include "home/main_menu.h"
 #include "import/import_capture_screen.h"
 #include "import/read_capture.h"
+#include "memory_file_system.h"
 #include "recorded_import_events.h"
 #include "screen_rows.h"
 #include "test_data.h"
@@ -206,6 +207,24 @@ TEST_F(ImportFixture, AReadErrorIsReportedAndTheImportFinishesOnWhatWasRead) {
     EXPECT_EQ(Written(), expected);
     EXPECT_EQ(u().WarpTable[8].Warp[1], 9);
     EXPECT_EQ(u().WarpTable[9].Warp[1], 1);
+}
+
+// At key I the read error stays on the screen until Enter, before the progress lines are cleared.
+TEST(ImportScreen, AReadErrorWaitsForEnterBeforeTheWindowIsCleared) {
+    testing::MemoryFileSystem files;
+    const std::string text = "   8    9\r\n   9   10\r\n";
+    files.Put("live.cap", text);
+    files.readsFailAfter["live.cap"] = text.size();
+    ScriptedConsole console("\r");
+    std::unique_ptr<App> app = MakeApp(console, files);
+    app->u.SectorCount = 100;
+    ImportCapture(*app, "live.cap");
+    EXPECT_TRUE(console.ScriptDone());
+    const std::string& shown = console.Transcript();
+    const std::size_t error = shown.find("Read error: Input/output error.\n");
+    ASSERT_NE(error, std::string::npos) << shown;
+    EXPECT_NE(shown.find("Press [ENTER] to continue", error), std::string::npos) << shown;
+    EXPECT_EQ(app->u.WarpTable[9].Warp[1], 10);
 }
 
 // A capture with no game text (empty, noise, words, compressed words) changes nothing

@@ -142,13 +142,17 @@ std::optional<ImportCounts> ImportCapture(App& app, const std::string& fileName)
     if (Status opened = CaptureReader::Open(fileName, lines, keyPressed, app.ws.files()); opened) {
         const ImportCounts counts = ImportLines(app, *lines, fileName);
         read = counts;
+        // A read error stands among the progress lines, which are cleared next: it waits to be seen.
+        const Status& reading = lines->ReadStatus();
+        bool waitForEnter = !reading && !reading.IsCancelled();
         if (!FoundGameText(counts)) {
             con.WriteLine(ShownName(NoGameTextLine(fileName)));
-            PressEnterToContinue(con, EnterPrompt::Bare);
+            waitForEnter = true;
         } else if (const std::string note = OutsideSectorsNote(app.u, counts); !note.empty()) {
             con.WriteLine(note);
-            PressEnterToContinue(con, EnterPrompt::Bare);
+            waitForEnter = true;
         }
+        if (waitForEnter) PressEnterToContinue(con, EnterPrompt::Bare);
     } else if (opened.IsCancelled()) {
         // given up at a key: nothing to say, nothing imported
     } else {
