@@ -1710,10 +1710,7 @@ TEST_P(SignalWhileAPipeStalls, EndsTheProgramWithTheWholeLinesKept) {
     ASSERT_EQ(::write(writer, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
     // The import has taken every byte and waits for more.
     int unread = 1;
-    for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
-        if (::ioctl(writer, FIONREAD, &unread) == 0 && unread == 0 && session.ProgramWaits()) break;
-        std::this_thread::sleep_for(50ms);
-    }
+    testing::PollUntil([&] { return ::ioctl(writer, FIONREAD, &unread) == 0 && unread == 0 && session.ProgramWaits(); });
     ASSERT_EQ(unread, 0);
     kill(pid, GetParam().signal);
     EXPECT_TRUE(session.WaitFor("exit=" + std::to_string(128 + GetParam().signal))) << session.Capture();
