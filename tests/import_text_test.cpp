@@ -77,10 +77,8 @@ std::vector<std::string> ShortTexts() {
 }
 
 TEST(ParseThousands, AgreesWithTheExpandedCopyOnEveryShortText) {
-    for (const std::string& text : ShortTexts()) {
+    for (const std::string& text : ShortTexts())
         ASSERT_EQ(ParseThousands(text), ParseNumber(ExpandThousands(text))) << '"' << text << '"';
-        ASSERT_EQ(ParseEveryThousands(text), ParseNumber(ExpandThousands(text))) << '"' << text << '"';
-    }
 }
 
 TEST(ParseDecimalField, AgreesWithParseNumberOnEveryShortText) {

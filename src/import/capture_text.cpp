@@ -36,34 +36,6 @@ int16_t ParseNumber(std::string_view text) {
     return static_cast<int16_t>(std::clamp<long>(*value, INT16_MIN, INT16_MAX));
 }
 
-int16_t ParseEveryThousands(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    const long base = i < text.size() && text[i] == '$' ? 16 : 10;
-    if (base == 16) ++i;
-    if (i == text.size()) return 0;
-    // Held at a bound beyond the clamp: a value only grows with each digit, so it clamps alike.
-    constexpr long bound = 1L << 20;
-    long value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == 'T') {
-            value *= base * base * base;
-        } else {
-            long digit = 16;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            if (digit >= base) return 0;
-            value = value * base + digit;
-        }
-        value = std::min(value, bound);
-    }
-    return static_cast<int16_t>(negative ? std::max(-value, long{INT16_MIN}) : std::min(value, long{INT16_MAX}));
-}
-
 bool MarkerAtOneOf(std::string_view line, std::string_view marker, std::size_t from, unsigned found) {
     for (; found != 0; found &= found - 1) {
         const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(found));

@@ -84,12 +84,12 @@ inline int16_t ParseDecimalField(std::string_view text) {
     return static_cast<int16_t>(std::min(value, int{INT16_MAX}));
 }
 
-// ParseNumber(ExpandThousands(text)) in one pass and without a copy: each T stands for "000"
-// ("30T" is 30000), and an M, as any other character that is no digit, gives 0.
-int16_t ParseEveryThousands(std::string_view text);
+// Leading blanks removed; each T becomes "000", and "000" is added after each M (kept).
+std::string ExpandThousands(std::string_view text);
 
-// ParseEveryThousands, with the form a deployment's count has (blanks, at most five decimal
-// digits, perhaps a T after them) read here without a call.
+// ParseNumber(ExpandThousands(text)): each T stands for "000" ("30T" is 30000). The form a
+// deployment's count has (blanks, at most five decimal digits, perhaps a T after them) is read
+// here without a call or a copy; any other text is expanded and converted.
 inline int16_t ParseThousands(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -100,9 +100,9 @@ inline int16_t ParseThousands(std::string_view text) {
         if (digit > 9) break;
         value = value * 10 + static_cast<int>(digit);
     }
-    if (i == first) return ParseEveryThousands(text);
+    if (i == first) return ParseNumber(ExpandThousands(text));
     if (i + 1 == text.size() && text[i] == 'T') value *= 1000;
-    else if (i != text.size()) return ParseEveryThousands(text);
+    else if (i != text.size()) return ParseNumber(ExpandThousands(text));
     return static_cast<int16_t>(std::min(value, int{INT16_MAX}));
 }
 
@@ -136,8 +136,5 @@ inline bool HoldsMarker(std::string_view line, std::string_view marker) {
 
 // True when every character is a decimal digit or a blank; true for an empty text.
 bool IsDigitsOrBlanks(std::string_view text);
-
-// Leading blanks removed; each T becomes "000", and "000" is added after each M (kept).
-std::string ExpandThousands(std::string_view text);
 
 }  // namespace corvane
