@@ -169,7 +169,7 @@ private:
     [[gnu::always_inline]] static const char* FindControlNear(const char* p, const char* end, const char* readable) {
 #if defined(__SSE2__)
         if (p + 64 <= readable) {
-            // A control byte is one that taking ESC from, stopping at 0, leaves 0.
+            // A control byte is at most ESC: taking ESC from it, saturating at 0, leaves 0.
             const auto controls = [p](int i) {
                 const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
                 const __m128i over = _mm_subs_epu8(bytes, _mm_set1_epi8(static_cast<char>(Esc)));
